@@ -1,0 +1,180 @@
+#pragma once
+// The NPSH calculation of one operating point: its inputs (CalculationInputs with the pipeline segments),
+// the completion and checks of those inputs, the pipeline losses segment by segment over one or many flows,
+// and `calculate`, which gives NPSHa with every intermediate value, the NPSHr used, reserve, status and
+// warnings.
+//
+// Units of the records: kPa, m, mm (diameters, roughness), mm²/s, kg/m³, °C, g/kg and the project's flow
+// unit; the result also carries the flow in m³/s and velocities in m/s. Inside, everything is SI.
+//
+// The member `case_` stands for the key "case" (a reserved word in C++).
+#include "core/pump_curve.h"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavitar::core {
+
+// ---------------------------------------------------------------------------------------------------------
+// Inputs
+
+// One segment of the suction pipeline, tank to pump; the last segment is the pump's suction connection.
+struct PipeSegment {
+    double length = 10.0;                    // m
+    double diameter = 100.0;                 // mm, inner
+    double roughness = 0.05;                 // mm, absolute
+    std::map<std::string, double> fittings;  // fitting id (FITTINGS) -> pieces; an absent id counts 0
+    double zeta_extra = 0.0;                 // additional local loss coefficient of the segment
+};
+
+// One calculation. Defaults are those of a new project.
+struct CalculationInputs {
+    std::string case_ = "A";              // suction case code "A" to "D"
+    double altitude = 40.0;               // m above sea level
+    double h_s = 3.0;                     // m, static height level <-> pump axis, never negative
+    double p_e = 0.0;                     // kPa gauge pressure in a closed tank (C, D); open tanks ignore it
+    double flow = 10.0;                   // operating flow in flow_unit
+    std::string flow_unit = "m3/h";       // key of FLOW_UNITS; also the unit of the curve's flows
+    std::string fluid_kind = "water";     // "water", "water_iapws", "seawater" or "custom"
+    double temperature = 20.0;            // °C
+    double salinity = 35.0;               // g/kg, sea water only
+    double rho = 998.2;                   // kg/m³, custom liquid only
+    double nu = 1.0023;                   // mm²/s, custom liquid only
+    double p_v = 2.337;                   // kPa, custom liquid only
+    std::vector<PipeSegment> segments{PipeSegment{}};
+    double npsh_r = 0.0;                  // m, 0 means no value given
+    RawCurve npsh_r_curve;                // (flow in flow_unit, NPSHr in m) in entry order
+    double margin = 1.0;                  // m, required reserve of NPSHa over NPSHr
+};
+
+// The segment keys in file order; a record giving them at its top level describes a one-segment pipeline.
+inline constexpr std::array<std::string_view, 5> SEGMENT_KEYS{"length", "diameter", "roughness", "fittings",
+                                                              "zeta_extra"};
+// The keys of CalculationInputs in file order.
+inline constexpr std::array<std::string_view, 16> INPUT_KEYS{
+    "case", "altitude",    "h_s",      "p_e", "flow",     "flow_unit",    "fluid_kind", "temperature",
+    "salinity", "rho", "nu", "p_v", "segments", "npsh_r", "npsh_r_curve", "margin"};
+
+inline const PipeSegment DEFAULT_SEGMENT{};
+inline const CalculationInputs DEFAULT_INPUTS{};
+
+// Independent copies of the defaults.
+CalculationInputs default_inputs();
+PipeSegment default_segment();
+
+// A completed copy of a record that is already complete: the copy shares nothing with the argument.
+CalculationInputs complete_inputs(const CalculationInputs &inputs);
+
+// InputError with `key` and no parameters unless `condition` holds.
+void check(bool condition, std::string_view key);
+
+// InputError for the first bad value of the first bad segment: "segments_empty", "length_negative",
+// "diameter_positive", "roughness_negative", "roughness_ge_diameter", "zeta_extra_negative". A value that is
+// not finite fails the first check that reads it.
+void check_segments(std::span<const PipeSegment> segments);
+
+// ---------------------------------------------------------------------------------------------------------
+// Pipeline losses
+
+// Per-segment losses over one or more flows. Flow-dependent arrays hold segment_count × flow_count values,
+// row-major: element [i * flow_count + j] belongs to segment i at flow j. Per-segment arrays hold
+// segment_count values. `diameter` is in metres here.
+struct PipeLosses {
+    std::size_t segment_count = 0;
+    std::size_t flow_count = 0;
+    // segments × flows
+    std::vector<double> velocity;         // m/s
+    std::vector<double> velocity_head;    // m
+    std::vector<double> reynolds;
+    std::vector<std::string> regime;      // "none", "laminar", "transitional", "turbulent"
+    std::vector<double> friction_factor;  // Darcy λ
+    std::vector<double> h_friction;       // m
+    std::vector<double> h_local;          // m
+    std::vector<double> h_loss;           // m
+    // segments
+    std::vector<double> length;           // m
+    std::vector<double> diameter;         // m
+    std::vector<double> rel_roughness;    // ε/d
+    std::vector<double> zeta_fittings;
+    std::vector<double> zeta_extra;
+    std::vector<double> zeta_sum;
+
+    std::size_t index(std::size_t segment, std::size_t flow) const { return segment * flow_count + flow; }
+};
+
+// Losses of checked segments (complete_inputs, then check_segments) at one flow or at many flows in m³/s,
+// with the kinematic viscosity in m²/s. InputError "fitting_unknown" / "fitting_count_negative" for the
+// first segment with bad fittings.
+PipeLosses pipe_losses(std::span<const PipeSegment> segments, double flow_m3s, double nu_m2s);
+PipeLosses pipe_losses(std::span<const PipeSegment> segments, std::span<const double> flows_m3s,
+                       double nu_m2s);
+
+// ---------------------------------------------------------------------------------------------------------
+// Result
+
+struct SegmentResult {
+    double length = 0.0;          // m
+    double diameter = 0.0;        // mm
+    double roughness = 0.0;       // mm
+    double velocity = 0.0;        // m/s
+    double velocity_head = 0.0;   // m
+    double reynolds = 0.0;
+    std::string regime;           // "none", "laminar", "transitional", "turbulent"
+    double friction_factor = 0.0; // Darcy λ
+    double rel_roughness = 0.0;   // ε/d
+    double zeta_fittings = 0.0;
+    double zeta_extra = 0.0;
+    double zeta_sum = 0.0;
+    double h_friction = 0.0;      // m
+    double h_local = 0.0;         // m
+    double h_loss = 0.0;          // m
+};
+
+struct CalculationResult {
+    std::string case_;            // case code "A" to "D"
+    std::string fluid_kind;
+    double temperature = 0.0;     // °C
+    double rho = 0.0;             // kg/m³
+    double nu = 0.0;              // mm²/s
+    double p_v = 0.0;             // kPa
+    double p_atm = 0.0;           // kPa
+    double p_e = 0.0;             // kPa, 0 for an open tank
+    double p_surface = 0.0;       // kPa absolute
+    double flow_m3s = 0.0;        // m³/s
+    std::vector<SegmentResult> segments;
+    // of the last segment (the pump's suction connection)
+    double velocity = 0.0;
+    double velocity_head = 0.0;
+    double reynolds = 0.0;
+    std::string regime;
+    double friction_factor = 0.0;
+    double rel_roughness = 0.0;
+    // sums over the segments
+    double zeta_fittings = 0.0;
+    double zeta_extra = 0.0;
+    double zeta_sum = 0.0;
+    double h_friction = 0.0;      // m
+    double h_local = 0.0;         // m
+    double h_loss = 0.0;          // m
+    double pressure_head = 0.0;   // m, (p_surface - p_v) / (ρ g)
+    double static_head = 0.0;     // m, +H_s or -H_s
+    double npsh_a = 0.0;          // m
+    double p_inlet = 0.0;         // kPa absolute at the suction connection
+    double npsh_r = 0.0;          // m, 0 when no NPSHr is available
+    std::string npsh_r_source;    // "manual" or "curve"
+    double margin = 0.0;          // m
+    std::optional<double> reserve;  // m, NPSHa - NPSHr; empty without NPSHr
+    std::string status;           // "ok", "fail", "unknown"
+    std::vector<std::string> warnings;  // "flow_outside_curve", "transitional_regime", "npsh_negative"
+};
+
+// NPSHa of the operating point. Throws InputError / DataError for the first bad input.
+CalculationResult calculate(const CalculationInputs &inputs);
+
+} // namespace kavitar::core
