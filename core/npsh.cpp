@@ -15,11 +15,9 @@ void check(bool condition, std::string_view key) {
 
 void check_segments(std::span<const PipeSegment>) {}
 
-PipeLosses pipe_losses(std::span<const PipeSegment> segments, double flow_m3s, double nu_m2s) {
-    return pipe_losses(segments, std::span<const double>(&flow_m3s, 1), nu_m2s);
-}
+PipeLosses pipe_losses(std::span<const PipeSegment>, const Array &, double) { return {}; }
 
-PipeLosses pipe_losses(std::span<const PipeSegment>, std::span<const double>, double) { return {}; }
+CalculationInputs complete_inputs(const json::Object &) { return default_inputs(); }
 
 CalculationResult calculate(const CalculationInputs &) { return {}; }
 

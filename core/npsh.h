@@ -8,6 +8,8 @@
 // unit; the result also carries the flow in m³/s and velocities in m/s. Inside, everything is SI.
 //
 // The member `case_` stands for the key "case" (a reserved word in C++).
+#include "core/array.h"
+#include "core/json.h"
 #include "core/pump_curve.h"
 
 #include <array>
@@ -31,6 +33,7 @@ struct PipeSegment {
     double roughness = 0.05;                 // mm, absolute
     std::map<std::string, double> fittings;  // fitting id (FITTINGS) -> pieces; an absent id counts 0
     double zeta_extra = 0.0;                 // additional local loss coefficient of the segment
+    json::Object extra;                      // further keys of the segment, kept in order for the file
 };
 
 // One calculation. Defaults are those of a new project.
@@ -51,6 +54,7 @@ struct CalculationInputs {
     double npsh_r = 0.0;                  // m, 0 means no value given
     RawCurve npsh_r_curve;                // (flow in flow_unit, NPSHr in m) in entry order
     double margin = 1.0;                  // m, required reserve of NPSHa over NPSHr
+    json::Object extra;                   // further keys, kept in order after the standard ones
 };
 
 // The segment keys in file order; a record giving them at its top level describes a one-segment pipeline.
@@ -71,6 +75,14 @@ PipeSegment default_segment();
 // A completed copy of a record that is already complete: the copy shares nothing with the argument.
 CalculationInputs complete_inputs(const CalculationInputs &inputs);
 
+// The completed inputs of a partial record (for example the inputs object of a project file): missing keys
+// take their defaults, the flat segment keys (SEGMENT_KEYS at the top level) give a one-segment pipeline,
+// further keys of the record and of each segment go to `extra` in their order. Numbers are read from
+// numbers, truth values and texts that spell a decimal number; any other value throws std::invalid_argument
+// naming the key (not a keyed error). A curve point that is not two numbers is kept as a pair of NaN, which
+// the calculation refuses as "curve_bad_point".
+CalculationInputs complete_inputs(const json::Object &inputs);
+
 // InputError with `key` and no parameters unless `condition` holds.
 void check(bool condition, std::string_view key);
 
@@ -82,38 +94,34 @@ void check_segments(std::span<const PipeSegment> segments);
 // ---------------------------------------------------------------------------------------------------------
 // Pipeline losses
 
-// Per-segment losses over one or more flows. Flow-dependent arrays hold segment_count × flow_count values,
-// row-major: element [i * flow_count + j] belongs to segment i at flow j. Per-segment arrays hold
-// segment_count values. `diameter` is in metres here.
+// Per-segment losses over one or more flows. Flow-dependent arrays have the segment axis first, then the
+// axes of the flow argument: shape (n) for one flow given as a number (a zero-dimensional Array), (n, m)
+// for m flows given as a sequence; element (i, j) is segment i at flow j. Per-segment arrays have shape (n)
+// whatever the flows. `diameter` is in metres here.
 struct PipeLosses {
-    std::size_t segment_count = 0;
-    std::size_t flow_count = 0;
     // segments × flows
-    std::vector<double> velocity;         // m/s
-    std::vector<double> velocity_head;    // m
-    std::vector<double> reynolds;
-    std::vector<std::string> regime;      // "none", "laminar", "transitional", "turbulent"
-    std::vector<double> friction_factor;  // Darcy λ
-    std::vector<double> h_friction;       // m
-    std::vector<double> h_local;          // m
-    std::vector<double> h_loss;           // m
+    Array velocity;          // m/s
+    Array velocity_head;     // m
+    Array reynolds;
+    KeyArray regime;         // "none", "laminar", "transitional", "turbulent"
+    Array friction_factor;   // Darcy λ
+    Array h_friction;        // m
+    Array h_local;           // m
+    Array h_loss;            // m
     // segments
-    std::vector<double> length;           // m
-    std::vector<double> diameter;         // m
-    std::vector<double> rel_roughness;    // ε/d
-    std::vector<double> zeta_fittings;
-    std::vector<double> zeta_extra;
-    std::vector<double> zeta_sum;
-
-    std::size_t index(std::size_t segment, std::size_t flow) const { return segment * flow_count + flow; }
+    Array length;            // m
+    Array diameter;          // m
+    Array rel_roughness;     // ε/d
+    Array zeta_fittings;
+    Array zeta_extra;
+    Array zeta_sum;
 };
 
-// Losses of checked segments (complete_inputs, then check_segments) at one flow or at many flows in m³/s,
-// with the kinematic viscosity in m²/s. InputError "fitting_unknown" / "fitting_count_negative" for the
-// first segment with bad fittings.
-PipeLosses pipe_losses(std::span<const PipeSegment> segments, double flow_m3s, double nu_m2s);
-PipeLosses pipe_losses(std::span<const PipeSegment> segments, std::span<const double> flows_m3s,
-                       double nu_m2s);
+// Losses of checked segments (complete_inputs, then check_segments) at one flow (a number) or at a
+// one-dimensional sequence of flows, in m³/s, with the kinematic viscosity in m²/s; all friction factors
+// come from one joint Colebrook iteration. InputError "fitting_unknown" / "fitting_count_negative" for the
+// first segment with bad fittings (a count that is not a finite number counts as bad).
+PipeLosses pipe_losses(std::span<const PipeSegment> segments, const Array &flow_m3s, double nu_m2s);
 
 // ---------------------------------------------------------------------------------------------------------
 // Result

@@ -9,8 +9,8 @@ PumpCurvePoints points(const RawCurve &raw) { return raw; }
 
 double npsh_r_at(const PumpCurvePoints &, double) { return std::numeric_limits<double>::quiet_NaN(); }
 
-std::vector<double> npsh_r_at(const PumpCurvePoints &, std::span<const double> flows) {
-    return std::vector<double>(flows.size(), std::numeric_limits<double>::quiet_NaN());
+Array npsh_r_at(const PumpCurvePoints &, const Array &flows) {
+    return Array::filled(flows.shape(), std::numeric_limits<double>::quiet_NaN());
 }
 
 } // namespace kavitar::core

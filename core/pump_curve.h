@@ -2,9 +2,10 @@
 // The pump's NPSHr curve: catalogue points (flow in the project's flow unit, NPSHr in m), validated and
 // sorted by `points`, read by `npsh_r_at` through a monotone piecewise cubic Hermite interpolant. Outside
 // the points' flow range the curve says nothing, so the value there is NaN: nothing is extrapolated.
+#include "core/array.h"
+
 #include <array>
 #include <cstddef>
-#include <span>
 #include <vector>
 
 namespace kavitar::core {
@@ -28,7 +29,8 @@ PumpCurvePoints points(const RawCurve &raw);
 
 // NPSHr at a flow in the unit of the points. NaN below the first or above the last flow, for a NaN flow,
 // and everywhere when the curve has fewer than MIN_POINTS rows. Both end points belong to the curve.
+// The array form keeps the shape of its argument; the interpolant is built once per call.
 double npsh_r_at(const PumpCurvePoints &pts, double flow);
-std::vector<double> npsh_r_at(const PumpCurvePoints &pts, std::span<const double> flows);
+Array npsh_r_at(const PumpCurvePoints &pts, const Array &flows);
 
 } // namespace kavitar::core
