@@ -1,0 +1,26 @@
+#pragma once
+// Folders and files that the program finds beside its executable. Every path is absolute and computed once,
+// on first use, from the folder of the running executable (as the operating system reports it for this
+// process, independent of the working directory and of how the program was started; links are not
+// resolved). Nothing is tested for existence and no folder is created: a missing file shows only when its
+// user opens it.
+//
+// The first call throws std::filesystem::filesystem_error (Linux) or std::system_error (Windows) if the
+// operating system cannot name the executable; a later call tries again.
+#include <filesystem>
+
+namespace kavitar::core {
+
+const std::filesystem::path &base_dir();   // the folder of the running executable
+const std::filesystem::path &data_dir();   // base_dir() / "data"
+const std::filesystem::path &fluid_db();   // data_dir() / "fluid_data.db": the water property table
+const std::filesystem::path &res_dir();    // base_dir() / "resources"
+const std::filesystem::path &fonts_dir();  // res_dir() / "fonts": the report fonts
+const std::filesystem::path &icons_dir();  // res_dir() / "icons"
+const std::filesystem::path &images_dir(); // res_dir() / "images": splash and case pictures
+
+// The folder of an executable given its full path as the operating system reports it: made absolute,
+// normalised, without its last component. Exposed for the tests of base_dir().
+std::filesystem::path executable_folder(const std::filesystem::path &executable);
+
+} // namespace kavitar::core
