@@ -1,6 +1,18 @@
 #include "core/json.h"
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace kavitar::core::json {
+
+// ---------------------------------------------------------------------------------------------------- Object
 
 Object::Object(std::initializer_list<Member> members) {
     for (const auto &m : members)
@@ -24,13 +36,13 @@ Value *Object::find(std::string_view key) noexcept {
 const Value &Object::at(std::string_view key) const {
     if (const Value *v = find(key))
         return *v;
-    throw std::out_of_range(std::string(key));
+    throw std::out_of_range("no member '" + std::string(key) + "'");
 }
 
 Value &Object::at(std::string_view key) {
     if (Value *v = find(key))
         return *v;
-    throw std::out_of_range(std::string(key));
+    throw std::out_of_range("no member '" + std::string(key) + "'");
 }
 
 Value &Object::set(std::string key, Value value) {
@@ -60,27 +72,502 @@ bool Object::erase(std::string_view key) {
 
 bool operator==(const Object &a, const Object &b) { return a.members_ == b.members_; }
 
-Value Value::integer_from_digits(std::string_view) { return {}; }
-bool Value::as_bool() const { return bool_; }
-long long Value::as_integer() const { return int_; }
-std::string Value::integer_digits() const { return text_; }
-double Value::as_real() const { return real_; }
-double Value::as_number() const { return real_; }
-const std::string &Value::as_string() const { return text_; }
-const Array &Value::as_array() const { return array_; }
-Array &Value::as_array() { return array_; }
-const Object &Value::as_object() const { return object_; }
-Object &Value::as_object() { return object_; }
-const Value *Value::find(std::string_view key) const noexcept { return is_object() ? object_.find(key) : nullptr; }
-Value *Value::find(std::string_view key) noexcept { return is_object() ? object_.find(key) : nullptr; }
-bool operator==(const Value &a, const Value &b) { return a.type_ == b.type_; }
+// ----------------------------------------------------------------------------------------------------- Value
+
+namespace {
+
+bool all_digits(std::string_view s) {
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+const char *type_name(Type t) {
+    switch (t) {
+    case Type::Null: return "null";
+    case Type::Bool: return "bool";
+    case Type::Integer: return "integer";
+    case Type::Real: return "real";
+    case Type::String: return "string";
+    case Type::Array: return "array";
+    case Type::Object: return "object";
+    }
+    return "?";
+}
+
+[[noreturn]] void wrong_type(Type have, const char *want) {
+    throw TypeError(std::string("JSON value is ") + type_name(have) + ", not " + want);
+}
+
+// Reads a decimal real in the JSON number grammar (sign, digits, point, exponent; no blanks). A value beyond
+// the range of a real gives ±infinity and one below the smallest subnormal gives ±0, as reading the same
+// text as a floating-point literal would.
+std::optional<double> read_decimal(std::string_view s) {
+    bool negative = !s.empty() && s.front() == '-';
+    std::string_view body = negative ? s.substr(1) : s;
+    double d = 0.0;
+    auto r = std::from_chars(body.data(), body.data() + body.size(), d, std::chars_format::general);
+    if (r.ptr != body.data() + body.size() || body.empty())
+        return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Overflow or underflow: the decimal exponent of the first significant digit tells which.
+        long long lead = 0;
+        bool found = false, in_fraction = false;
+        long long int_digits = 0, frac_zeros = 0;
+        std::size_t i = 0;
+        for (; i < body.size() && body[i] != 'e' && body[i] != 'E'; ++i) {
+            char c = body[i];
+            if (c == '.') {
+                in_fraction = true;
+                continue;
+            }
+            if (!found && c == '0') {
+                if (in_fraction)
+                    ++frac_zeros;
+                continue;
+            }
+            if (!found) {
+                found = true;
+                if (in_fraction)
+                    lead = -(frac_zeros + 1);
+            }
+            if (!in_fraction)
+                ++int_digits;
+        }
+        if (found && int_digits > 0)
+            lead = int_digits - 1;
+        long long exponent = 0;
+        if (i < body.size()) {
+            bool exp_negative = false;
+            std::size_t j = i + 1;
+            if (j < body.size() && (body[j] == '+' || body[j] == '-'))
+                exp_negative = body[j++] == '-';
+            for (; j < body.size(); ++j)
+                if (exponent < 1'000'000'000'000LL)
+                    exponent = exponent * 10 + (body[j] - '0');
+            if (exp_negative)
+                exponent = -exponent;
+        }
+        d = (found && lead + exponent > 0) ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (r.ec != std::errc{}) {
+        return std::nullopt;
+    }
+    return negative ? -d : d;
+}
+
+} // namespace
+
+Value Value::integer_from_digits(std::string_view digits) {
+    bool negative = !digits.empty() && digits.front() == '-';
+    std::string_view body = negative ? digits.substr(1) : digits;
+    if (!all_digits(body))
+        throw std::invalid_argument("not an integer: '" + std::string(digits) + "'");
+    std::size_t first = body.find_first_not_of('0');
+    body = first == std::string_view::npos ? std::string_view("0") : body.substr(first);
+    std::string text = negative && body != "0" ? "-" + std::string(body) : std::string(body);
+    long long v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc{} && r.ptr == text.data() + text.size())
+        return Value(v);
+    Value big;
+    big.type_ = Type::Integer;
+    big.big_ = true;
+    big.text_ = std::move(text);
+    return big;
+}
+
+bool Value::as_bool() const {
+    if (type_ != Type::Bool)
+        wrong_type(type_, "bool");
+    return bool_;
+}
+
+long long Value::as_integer() const {
+    if (type_ != Type::Integer)
+        wrong_type(type_, "integer");
+    if (big_)
+        throw TypeError("integer " + text_ + " is beyond the 64-bit range");
+    return int_;
+}
+
+std::string Value::integer_digits() const {
+    if (type_ != Type::Integer)
+        wrong_type(type_, "integer");
+    return big_ ? text_ : std::to_string(int_);
+}
+
+double Value::as_real() const {
+    if (type_ != Type::Real)
+        wrong_type(type_, "real");
+    return real_;
+}
+
+double Value::as_number() const {
+    if (type_ == Type::Real)
+        return real_;
+    if (type_ != Type::Integer)
+        wrong_type(type_, "number");
+    if (!big_)
+        return static_cast<double>(int_);
+    return *read_decimal(text_);
+}
+
+const std::string &Value::as_string() const {
+    if (type_ != Type::String)
+        wrong_type(type_, "string");
+    return text_;
+}
+
+const Array &Value::as_array() const {
+    if (type_ != Type::Array)
+        wrong_type(type_, "array");
+    return array_;
+}
+
+Array &Value::as_array() {
+    if (type_ != Type::Array)
+        wrong_type(type_, "array");
+    return array_;
+}
+
+const Object &Value::as_object() const {
+    if (type_ != Type::Object)
+        wrong_type(type_, "object");
+    return object_;
+}
+
+Object &Value::as_object() {
+    if (type_ != Type::Object)
+        wrong_type(type_, "object");
+    return object_;
+}
+
+const Value *Value::find(std::string_view key) const noexcept {
+    return type_ == Type::Object ? object_.find(key) : nullptr;
+}
+
+Value *Value::find(std::string_view key) noexcept { return type_ == Type::Object ? object_.find(key) : nullptr; }
+
+bool operator==(const Value &a, const Value &b) {
+    if (a.type_ != b.type_)
+        return false;
+    switch (a.type_) {
+    case Type::Null: return true;
+    case Type::Bool: return a.bool_ == b.bool_;
+    case Type::Integer: return a.big_ == b.big_ && (a.big_ ? a.text_ == b.text_ : a.int_ == b.int_);
+    case Type::Real:
+        return (std::isnan(a.real_) && std::isnan(b.real_)) ||
+               (a.real_ == b.real_ && std::signbit(a.real_) == std::signbit(b.real_));
+    case Type::String: return a.text_ == b.text_;
+    case Type::Array: return a.array_ == b.array_;
+    case Type::Object: return a.object_ == b.object_;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------- Reader
 
 ParseError::ParseError(std::string detail, long line)
-    : std::runtime_error(detail), detail_(std::move(detail)), line_(line) {}
+    : std::runtime_error(detail + " (line " + std::to_string(line) + ")"), detail_(std::move(detail)),
+      line_(line) {}
 
-Value parse(std::string_view) { return {}; }
-std::string emit(const Value &, std::string_view) { return {}; }
-std::string real_text(double) { return {}; }
-bool valid_utf8(std::string_view) noexcept { return true; }
+namespace {
+
+// Builds our own tree from the reader's events. Numbers arrive as their source text and are classified
+// here, so that integers of any size stay exact and only the three non-finite tokens of the file format
+// are taken (the reader itself would also take "Inf" and "-NaN").
+class TreeBuilder {
+public:
+
+    bool Null() { return add(Value{}); }
+    bool Bool(bool b) { return add(Value(b)); }
+    bool Int(int) { return unexpected(); }
+    bool Uint(unsigned) { return unexpected(); }
+    bool Int64(std::int64_t) { return unexpected(); }
+    bool Uint64(std::uint64_t) { return unexpected(); }
+    bool Double(double) { return unexpected(); }
+    bool RawNumber(const char *str, rapidjson::SizeType length, bool) {
+        std::string_view text(str, length);
+        if (text == "NaN")
+            return add(Value(std::numeric_limits<double>::quiet_NaN()));
+        if (text == "Infinity")
+            return add(Value(std::numeric_limits<double>::infinity()));
+        if (text == "-Infinity")
+            return add(Value(-std::numeric_limits<double>::infinity()));
+        if (text.find_first_of(".eE") != std::string_view::npos) {
+            auto d = read_decimal(text);
+            if (!d)
+                return fail("Invalid value.");
+            return add(Value(*d));
+        }
+        bool negative = !text.empty() && text.front() == '-';
+        if (!all_digits(negative ? text.substr(1) : text))
+            return fail("Invalid value.");
+        return add(Value::integer_from_digits(text));
+    }
+    bool String(const char *str, rapidjson::SizeType length, bool) {
+        return add(Value(std::string(str, length)));
+    }
+    bool StartObject() { return open(Value(Object{})); }
+    bool Key(const char *str, rapidjson::SizeType length, bool) {
+        frames_.back().key.assign(str, length);
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool StartArray() { return open(Value(Array{})); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    Value take_root() { return std::move(root_); }
+    const std::string &error() const { return error_; }
+
+private:
+    struct Frame {
+        Value value;
+        std::string key;
+    };
+
+    bool unexpected() { return fail("Invalid value."); }
+    bool fail(std::string detail) {
+        error_ = std::move(detail);
+        return false;
+    }
+    bool open(Value container) {
+        if (frames_.size() >= static_cast<std::size_t>(MAX_DEPTH))
+            return fail("Nesting of arrays and objects is too deep.");
+        frames_.push_back(Frame{std::move(container), {}});
+        return true;
+    }
+    bool close() {
+        Value done = std::move(frames_.back().value);
+        frames_.pop_back();
+        return add(std::move(done));
+    }
+    bool add(Value v) {
+        if (frames_.empty()) {
+            root_ = std::move(v);
+            return true;
+        }
+        Frame &top = frames_.back();
+        if (top.value.is_array())
+            top.value.as_array().push_back(std::move(v));
+        else
+            top.value.as_object().set(std::move(top.key), std::move(v)); // a repeated name: the last wins
+        return true;
+    }
+
+    std::vector<Frame> frames_;
+    Value root_;
+    std::string error_;
+};
+
+// 1-based line of a byte offset; CR LF, LF and CR alone each end one line.
+long line_at(std::string_view text, std::size_t offset) {
+    long line = 1;
+    offset = std::min(offset, text.size());
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n')
+            ++line;
+        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            ++line;
+    }
+    return line;
+}
+
+std::string without_final_period(std::string s) {
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+Value parse(std::string_view text) {
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    TreeBuilder builder;
+    rapidjson::Reader reader;
+    constexpr unsigned flags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
+    if (result.IsError()) {
+        std::string detail = result.Code() == rapidjson::kParseErrorTermination
+                                 ? builder.error()
+                                 : std::string(rapidjson::GetParseError_En(result.Code()));
+        throw ParseError(without_final_period(detail), line_at(text, result.Offset()));
+    }
+    // The reader stops at a NUL byte as if the text ended there; whatever follows is not white space.
+    if (stream.Tell() < text.size())
+        throw ParseError("The document root must not be followed by other values",
+                         line_at(text, stream.Tell()));
+    return builder.take_root();
+}
+
+// ---------------------------------------------------------------------------------------------------- Writer
+
+std::string real_text(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::string out;
+    if (sci.front() == '-') {
+        out = "-";
+        sci.remove_prefix(1);
+    }
+    std::size_t e = sci.find('e');
+    std::string_view mantissa = sci.substr(0, e);
+    int exponent = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
+    if (exponent < -4 || exponent >= 16)
+        return out + std::string(sci);
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.')
+            digits += c;
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    } else {
+        auto int_len = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= int_len) {
+            out += digits;
+            out.append(int_len - digits.size(), '0');
+            out += ".0";
+        } else {
+            out += digits.substr(0, int_len);
+            out += '.';
+            out += digits.substr(int_len);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+void emit_string(std::string &out, std::string_view s) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+void emit_value(std::string &out, const Value &v, int level, std::string_view newline) {
+    auto indent = [&](int n) {
+        out += newline;
+        out.append(static_cast<std::size_t>(2 * n), ' ');
+    };
+    switch (v.type()) {
+    case Type::Null: out += "null"; break;
+    case Type::Bool: out += v.as_bool() ? "true" : "false"; break;
+    case Type::Integer: out += v.integer_digits(); break;
+    case Type::Real: out += real_text(v.as_real()); break;
+    case Type::String: emit_string(out, v.as_string()); break;
+    case Type::Array: {
+        const Array &a = v.as_array();
+        if (a.empty()) {
+            out += "[]";
+            break;
+        }
+        out += '[';
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (i)
+                out += ',';
+            indent(level + 1);
+            emit_value(out, a[i], level + 1, newline);
+        }
+        indent(level);
+        out += ']';
+        break;
+    }
+    case Type::Object: {
+        const Object &o = v.as_object();
+        if (o.empty()) {
+            out += "{}";
+            break;
+        }
+        out += '{';
+        bool first = true;
+        for (const auto &[key, member] : o) {
+            if (!first)
+                out += ',';
+            first = false;
+            indent(level + 1);
+            emit_string(out, key);
+            out += ": ";
+            emit_value(out, member, level + 1, newline);
+        }
+        indent(level);
+        out += '}';
+        break;
+    }
+    }
+}
+
+} // namespace
+
+std::string emit(const Value &value, std::string_view newline) {
+    std::string out;
+    emit_value(out, value, 0, newline);
+    return out;
+}
+
+bool valid_utf8(std::string_view bytes) noexcept {
+    std::size_t i = 0, n = bytes.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        std::uint32_t cp = 0, min = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1, cp = c & 0x1F, min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2, cp = c & 0x0F, min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3, cp = c & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i <= static_cast<std::size_t>(extra))
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
 
 } // namespace kavitar::core::json
