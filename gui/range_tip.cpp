@@ -1,0 +1,86 @@
+#include "gui/range_tip.h"
+
+#include "core/format.h"
+
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLocale>
+#include <QSpinBox>
+#include <QVariant>
+
+#include <exception>
+
+namespace kavitar::gui {
+
+namespace {
+
+constexpr const char *TIP_BASE_PROPERTY = "tip_base";
+
+// Fixed decimals in the default locale, then trailing zeros dropped: "0,50" shows as "0,5", "200,00" as
+// "200". Integers have no decimal separator and keep their zeros.
+QString range_number(const QLocale &locale, double value, int decimals) {
+    QString text = locale.toString(value, 'f', decimals);
+    if (text.contains(locale.decimalPoint())) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(locale.decimalPoint()))
+            text.chop(locale.decimalPoint().size());
+    }
+    return text;
+}
+
+} // namespace
+
+void range_tip(QAbstractSpinBox *spin, const std::optional<QString> &unit) {
+    double minimum = 0.0;
+    double maximum = 0.0;
+    int decimals = 0;
+    QString suffix;
+    if (auto *dspin = qobject_cast<QDoubleSpinBox *>(spin)) {
+        minimum = dspin->minimum();
+        maximum = dspin->maximum();
+        decimals = dspin->decimals();
+        suffix = dspin->suffix();
+    } else if (auto *ispin = qobject_cast<QSpinBox *>(spin)) {
+        minimum = ispin->minimum();
+        maximum = ispin->maximum();
+        suffix = ispin->suffix();
+    } else {
+        return;
+    }
+
+    // The first tooltip is the field's own text; later calls rebuild from it, so exactly one range line
+    // stays however often the range or the unit changes.
+    QVariant stored = spin->property(TIP_BASE_PROPERTY);
+    if (!stored.isValid()) {
+        stored = spin->toolTip();
+        spin->setProperty(TIP_BASE_PROPERTY, stored);
+    }
+    const QString base = stored.toString();
+
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const std::string low = range_number(locale, minimum, decimals).toStdString();
+    const std::string high = range_number(locale, maximum, decimals).toStdString();
+
+    static constexpr const char *SOURCE = "Dozvoljeno od {0} do {1}";
+    const core::PositionalArgs args{low, high};
+    std::string filled;
+    try {
+        filled = core::format(QCoreApplication::translate("Labels", SOURCE).toStdString(), {}, args);
+    } catch (const std::exception &) {
+        // A damaged translation must not take the tooltip (or the slot that set it) down with it.
+        filled = core::format(SOURCE, {}, args);
+    }
+    QString line = QString::fromStdString(filled);
+
+    const QString shown_unit = (unit ? *unit : suffix).trimmed();
+    if (shown_unit == QStringLiteral("°"))
+        line += shown_unit;
+    else if (!shown_unit.isEmpty())
+        line += QLatin1Char(' ') + shown_unit;
+
+    spin->setToolTip(base.isEmpty() ? line : base + QLatin1Char('\n') + line);
+}
+
+} // namespace kavitar::gui

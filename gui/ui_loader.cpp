@@ -1,0 +1,110 @@
+#include "gui/ui_loader.h"
+
+#include "gui/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QUiLoader>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace kavitar::gui {
+
+namespace {
+
+// A QUiLoader whose first widget, the form's root, is the existing window object instead of a new widget.
+class InstanceLoader : public QUiLoader {
+public:
+    InstanceLoader(QWidget *base, const CustomWidgets &custom, Form &form)
+        : QUiLoader(base), base_(base), custom_(custom), form_(form) {
+        setWorkingDirectory(QDir(ui_dir()));
+    }
+
+    QWidget *createWidget(const QString &class_name, QWidget *parent, const QString &name) override {
+        // Qt's loader creates the root element before any other, and each loader serves one form.
+        if (!root_done_) {
+            root_done_ = true;
+            return base_;
+        }
+        QWidget *widget = nullptr;
+        if (const auto found = custom_.constFind(class_name); found != custom_.constEnd()) {
+            widget = (*found)(parent);
+            widget->setObjectName(name);
+        } else {
+            widget = QUiLoader::createWidget(class_name, parent, name);
+        }
+        if (widget != nullptr && !name.isEmpty())
+            form_.add_member(name, widget);
+        return widget;
+    }
+
+private:
+    QWidget *base_;
+    const CustomWidgets &custom_;
+    Form &form_;
+    bool root_done_ = false;
+};
+
+std::filesystem::path fs_path(const QString &text) { return std::filesystem::path(text.toStdU16String()); }
+
+std::error_code open_error_code(const QFile &file) {
+    if (!file.exists())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (QFileInfo(file).isDir())
+        return std::make_error_code(std::errc::is_a_directory);
+    return std::make_error_code(std::errc::permission_denied);
+}
+
+} // namespace
+
+FormFileError::FormFileError(const std::string &message, const std::filesystem::path &path,
+                             std::error_code code)
+    : std::filesystem::filesystem_error(message, path, code), message_(message) {}
+
+const char *FormFileError::what() const noexcept { return message_.c_str(); }
+
+QObject *Form::find(const QString &name) const {
+    if (const auto member = members_.constFind(name); member != members_.constEnd() && !member->isNull())
+        return member->data();
+    if (root_ == nullptr || name.isEmpty())
+        return nullptr;
+    return root_->findChild<QObject *>(name);
+}
+
+void Form::fail_missing(const QString &name, const QString &class_name, bool wrong_class) const {
+    const QString text = wrong_class ? QStringLiteral("UI fajl ") + path_ + QStringLiteral(": objekat „") + name +
+                                           QStringLiteral("“ nije klase ") + class_name
+                                     : QStringLiteral("UI fajl ") + path_ + QStringLiteral(" nema objekat „") +
+                                           name + QStringLiteral("“ klase ") + class_name;
+    throw std::runtime_error(text.toStdString());
+}
+
+Form load_ui(const QString &name, QWidget *base_instance, const CustomWidgets &custom_widgets) {
+    return load_ui_file(ui_path(name), base_instance, custom_widgets);
+}
+
+Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidgets &custom_widgets) {
+    // Binary read-only mode: the form parser handles the encoding and the line ends itself. The QFile
+    // closes the form on every way out of this function, errors included.
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        throw FormFileError("Ne mogu otvoriti UI fajl: " + path.toStdString(), fs_path(path),
+                            open_error_code(file));
+    }
+
+    Form form(base_instance, path);
+    InstanceLoader loader(base_instance, custom_widgets, form);
+    QWidget *root = loader.load(&file, base_instance->parentWidget());
+    file.close();
+    if (root == nullptr) {
+        throw std::runtime_error("Greška pri učitavanju UI fajla " + path.toStdString() + ": " +
+                                 loader.errorString().toStdString());
+    }
+    QMetaObject::connectSlotsByName(base_instance);
+    return form;
+}
+
+} // namespace kavitar::gui

@@ -1,0 +1,58 @@
+#include "gui/wheel_guard.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollBar>
+
+namespace kavitar::gui {
+
+namespace {
+
+bool is_wheel_field(QObject *obj) {
+    return qobject_cast<QAbstractSpinBox *>(obj) != nullptr || qobject_cast<QComboBox *>(obj) != nullptr;
+}
+
+} // namespace
+
+WheelGuard::WheelGuard(QObject *parent) : QObject(parent) {}
+
+bool WheelGuard::eventFilter(QObject *obj, QEvent *event) {
+    // Every event of the application passes here: the type test must stay first and cheap.
+    if (event->type() != QEvent::Wheel)
+        return false;
+
+    // The line edit inside a spin box or an editable combo box receives the wheel on the field's behalf.
+    QWidget *field = nullptr;
+    if (is_wheel_field(obj))
+        field = static_cast<QWidget *>(obj);
+    else if (obj->parent() != nullptr && is_wheel_field(obj->parent()))
+        field = static_cast<QWidget *>(obj->parent());
+    else
+        return false;
+
+    if (field->hasFocus())
+        return false;
+
+    // Without this a wheel over the field would give it focus and the next wheel would change it.
+    field->setFocusPolicy(Qt::StrongFocus);
+
+    QWidget *ancestor = field->parentWidget();
+    while (ancestor != nullptr && qobject_cast<QAbstractScrollArea *>(ancestor) == nullptr)
+        ancestor = ancestor->parentWidget();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor))
+        QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+
+    // The field keeps its value even when nothing could scroll.
+    return true;
+}
+
+WheelGuard *install_wheel_guard(QCoreApplication *app) {
+    auto *guard = new WheelGuard(app);
+    app->installEventFilter(guard);
+    return guard;
+}
+
+} // namespace kavitar::gui

@@ -1,0 +1,22 @@
+#pragma once
+// The application-wide guard that keeps the mouse wheel from changing a spin box or combo box the user has
+// not clicked into: over such a field the wheel scrolls the nearest enclosing scroll area instead.
+#include <QObject>
+
+class QCoreApplication;
+
+namespace kavitar::gui {
+
+class WheelGuard : public QObject {
+    Q_OBJECT
+public:
+    explicit WheelGuard(QObject *parent = nullptr);
+
+    bool eventFilter(QObject *obj, QEvent *event) override;
+};
+
+// Creates the guard as a child of the application object and installs it there, so it covers every field
+// of every window, cell widgets of tables included. The application keeps it alive.
+WheelGuard *install_wheel_guard(QCoreApplication *app);
+
+} // namespace kavitar::gui
