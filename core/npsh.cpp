@@ -1,24 +1,460 @@
 #include "core/npsh.h"
 
+#include "core/atmosphere.h"
+#include "core/cases.h"
 #include "core/errors.h"
+#include "core/hydraulics.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace kavitar::core {
 
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading a partial record
+
+bool is_segment_key(std::string_view key) {
+    for (std::string_view k : SEGMENT_KEYS)
+        if (k == key)
+            return true;
+    return false;
+}
+
+bool is_input_key(std::string_view key) {
+    for (std::string_view k : INPUT_KEYS)
+        if (k == key)
+            return true;
+    return false;
+}
+
+// A text that spells a decimal number, with blanks around it allowed (as a user may type it).
+bool parse_number(std::string_view text, double &out) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negate = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negate = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return false;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // A magnitude beyond the double range reads as infinity, as the ordinary number conversion does.
+    if (ec == std::errc::result_out_of_range) {
+        if (end != text.data() + text.size())
+            return false;
+        value = std::abs(value) < 1.0 ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (ec != std::errc{} || end != text.data() + text.size()) {
+        return false;
+    }
+    out = negate ? -value : value;
+    return true;
+}
+
+// The number a value stands for: numbers, truth values (1 and 0) and numeric texts; nothing else.
+bool to_number(const json::Value &value, double &out) {
+    switch (value.type()) {
+    case json::Type::Integer:
+    case json::Type::Real:
+        out = value.as_number();
+        return true;
+    case json::Type::Bool:
+        out = value.as_bool() ? 1.0 : 0.0;
+        return true;
+    case json::Type::String:
+        return parse_number(value.as_string(), out);
+    default:
+        return false;
+    }
+}
+
+double read_number(const json::Value &value, std::string_view key) {
+    double out = 0.0;
+    if (!to_number(value, out))
+        throw std::invalid_argument("the value of '" + std::string(key) + "' is not a number");
+    return out;
+}
+
+std::string read_text(const json::Value &value, std::string_view key) {
+    if (!value.is_string())
+        throw std::invalid_argument("the value of '" + std::string(key) + "' is not a text");
+    return value.as_string();
+}
+
+FittingCounts read_fittings(const json::Value &value) {
+    if (!value.is_object())
+        throw std::invalid_argument("the value of 'fittings' is not a record");
+    FittingCounts counts;
+    for (const auto &[id, count] : value.as_object())
+        counts[id] = read_number(count, "fittings");
+    return counts;
+}
+
+// Lays one segment key over a segment; false for a key that is not a segment key.
+bool set_segment_value(PipeSegment &segment, std::string_view key, const json::Value &value) {
+    if (key == "length")
+        segment.length = read_number(value, key);
+    else if (key == "diameter")
+        segment.diameter = read_number(value, key);
+    else if (key == "roughness")
+        segment.roughness = read_number(value, key);
+    else if (key == "fittings")
+        segment.fittings = read_fittings(value);
+    else if (key == "zeta_extra")
+        segment.zeta_extra = read_number(value, key);
+    else
+        return false;
+    return true;
+}
+
+PipeSegment read_segment(const json::Value &value) {
+    if (!value.is_object())
+        throw std::invalid_argument("a pipeline segment is not a record");
+    PipeSegment segment = default_segment();
+    for (const auto &[key, member] : value.as_object())
+        if (!set_segment_value(segment, key, member))
+            segment.extra.set(key, member);
+    return segment;
+}
+
+// A point that is not exactly two numbers is kept as a pair of NaN: the curve check refuses it in its turn,
+// after the checks that come before it, with the same error as any other bad point.
+CurvePoint read_point(const json::Value &value) {
+    CurvePoint point{NaN, NaN};
+    if (!value.is_array() || value.as_array().size() != 2)
+        return point;
+    double q = 0.0, h = 0.0;
+    if (!to_number(value.as_array()[0], q) || !to_number(value.as_array()[1], h))
+        return point;
+    return {q, h};
+}
+
+RawCurve read_curve(const json::Value &value) {
+    RawCurve curve;
+    if (value.is_array()) {
+        for (const json::Value &p : value.as_array())
+            curve.push_back(read_point(p));
+        return curve;
+    }
+    const bool nothing = value.is_null() || (value.is_string() && value.as_string().empty()) ||
+                         (value.is_object() && value.as_object().empty());
+    if (!nothing)
+        curve.push_back({NaN, NaN});
+    return curve;
+}
+
+void set_input_value(CalculationInputs &data, std::string_view key, const json::Value &value) {
+    if (key == "case")
+        data.case_ = read_text(value, key);
+    else if (key == "altitude")
+        data.altitude = read_number(value, key);
+    else if (key == "h_s")
+        data.h_s = read_number(value, key);
+    else if (key == "p_e")
+        data.p_e = read_number(value, key);
+    else if (key == "flow")
+        data.flow = read_number(value, key);
+    else if (key == "flow_unit")
+        data.flow_unit = read_text(value, key);
+    else if (key == "fluid_kind")
+        data.fluid_kind = read_text(value, key);
+    else if (key == "temperature")
+        data.temperature = read_number(value, key);
+    else if (key == "salinity")
+        data.salinity = read_number(value, key);
+    else if (key == "rho")
+        data.rho = read_number(value, key);
+    else if (key == "nu")
+        data.nu = read_number(value, key);
+    else if (key == "p_v")
+        data.p_v = read_number(value, key);
+    else if (key == "npsh_r")
+        data.npsh_r = read_number(value, key);
+    else if (key == "npsh_r_curve")
+        data.npsh_r_curve = read_curve(value);
+    else if (key == "margin")
+        data.margin = read_number(value, key);
+}
+
+bool nonnegative(double v) { return std::isfinite(v) && v >= 0.0; }
+
+// Liquid properties of the inputs (interim: the entered values of a custom liquid).
+struct Liquid {
+    std::string fluid_kind;
+    double temperature = 0.0;
+    double rho = 0.0;
+    double nu = 0.0;
+    double p_v = 0.0;
+};
+
+Liquid liquid_of(const CalculationInputs &data) {
+    if (data.fluid_kind != "custom")
+        throw std::logic_error("liquid properties of this kind are not available yet");
+    return {data.fluid_kind, data.temperature, data.rho, data.nu, data.p_v};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Inputs
+
 CalculationInputs default_inputs() { return DEFAULT_INPUTS; }
+
 PipeSegment default_segment() { return DEFAULT_SEGMENT; }
+
 CalculationInputs complete_inputs(const CalculationInputs &inputs) { return inputs; }
+
+CalculationInputs complete_inputs(const json::Object &inputs) {
+    CalculationInputs data = default_inputs();
+    bool flat = false;
+    for (const auto &[key, value] : inputs) {
+        if (is_segment_key(key))
+            flat = true;
+        else if (key == "segments")
+            continue; // read below, unless flat keys make it irrelevant
+        else if (is_input_key(key))
+            set_input_value(data, key, value);
+        else
+            data.extra.set(key, value);
+    }
+    if (flat) {
+        // The flat keys describe the whole pipeline: one segment, whatever a segment list says.
+        PipeSegment segment = default_segment();
+        for (std::string_view key : SEGMENT_KEYS)
+            if (const json::Value *value = inputs.find(key))
+                set_segment_value(segment, key, *value);
+        data.segments = {std::move(segment)};
+    } else if (const json::Value *segments = inputs.find("segments")) {
+        if (!segments->is_array())
+            throw std::invalid_argument("the value of 'segments' is not a sequence");
+        data.segments.clear();
+        for (const json::Value &s : segments->as_array())
+            data.segments.push_back(read_segment(s));
+    }
+    return data;
+}
 
 void check(bool condition, std::string_view key) {
     if (!condition)
         throw InputError{std::string(key)};
 }
 
-void check_segments(std::span<const PipeSegment>) {}
+// A value that is not a finite number fails the first check that reads it: an infinite length or roughness
+// is no more a pipe than a negative one.
+void check_segments(std::span<const PipeSegment> segments) {
+    check(!segments.empty(), "segments_empty");
+    for (const PipeSegment &s : segments) {
+        check(nonnegative(s.length), "length_negative");
+        check(std::isfinite(s.diameter) && s.diameter > 0.0, "diameter_positive");
+        check(nonnegative(s.roughness), "roughness_negative");
+        check(s.roughness < s.diameter, "roughness_ge_diameter");
+        check(nonnegative(s.zeta_extra), "zeta_extra_negative");
+    }
+}
 
-PipeLosses pipe_losses(std::span<const PipeSegment>, const Array &, double) { return {}; }
+// ---------------------------------------------------------------------------------------------------------
+// Pipeline losses
 
-CalculationInputs complete_inputs(const json::Object &) { return default_inputs(); }
+PipeLosses pipe_losses(std::span<const PipeSegment> segments, const Array &flow_m3s, double nu_m2s) {
+    const std::size_t n = segments.size();
+    std::vector<double> length(n), diameter_mm(n), rel_roughness(n), zeta_fittings(n), zeta_extra(n),
+        zeta_sum_(n), diameter_m(n);
+    for (std::size_t i = 0; i < n; ++i)
+        length[i] = segments[i].length;
+    for (std::size_t i = 0; i < n; ++i)
+        diameter_mm[i] = segments[i].diameter;
+    for (std::size_t i = 0; i < n; ++i)
+        rel_roughness[i] = segments[i].roughness / diameter_mm[i];
+    for (std::size_t i = 0; i < n; ++i) {
+        zeta_fittings[i] = zeta_sum(segments[i].fittings);
+        // A count that is not a number would pass as "not negative" and make every loss of the pipeline,
+        // and so NPSHa, NaN; an infinite one makes them infinite. Neither is a count of pieces.
+        for (const auto &[id, count] : segments[i].fittings)
+            check(std::isfinite(count), "fitting_count_negative");
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        zeta_extra[i] = segments[i].zeta_extra;
+    for (std::size_t i = 0; i < n; ++i)
+        zeta_sum_[i] = zeta_fittings[i] + zeta_extra[i];
+    for (std::size_t i = 0; i < n; ++i)
+        diameter_m[i] = diameter_mm[i] / 1000.0;
 
-CalculationResult calculate(const CalculationInputs &) { return {}; }
+    // Segment axis first, then the axes of the flows; every flow of a segment sees its geometry.
+    Shape shape{n};
+    shape.insert(shape.end(), flow_m3s.shape().begin(), flow_m3s.shape().end());
+    Shape column{n};
+    column.resize(shape.size(), 1);
+    const auto spread = [&](const std::vector<double> &values) {
+        return broadcast_to(Array(values).reshaped(column), shape);
+    };
+    const Array d = spread(diameter_m);
+    const Array len = spread(length);
+    const Array rel = spread(rel_roughness);
+    const Array zeta = spread(zeta_sum_);
+
+    PipeLosses out;
+    out.velocity = broadcast_to(velocity(flow_m3s, d), shape);
+    out.velocity_head = velocity_head(out.velocity);
+    out.reynolds = reynolds(out.velocity, d, Array(nu_m2s));
+    FrictionFactors ff = friction_factors(out.reynolds.flattened(), rel.flattened());
+    out.friction_factor = ff.lam.reshaped(shape);
+    out.regime = ff.regime.reshaped(shape);
+    out.h_friction = friction_loss(out.friction_factor, len, d, out.velocity);
+    out.h_local = zeta * out.velocity_head;
+    out.h_loss = out.h_friction + out.h_local;
+    out.length = Array(std::move(length));
+    out.diameter = Array(std::move(diameter_m));
+    out.rel_roughness = Array(std::move(rel_roughness));
+    out.zeta_fittings = Array(std::move(zeta_fittings));
+    out.zeta_extra = Array(std::move(zeta_extra));
+    out.zeta_sum = Array(std::move(zeta_sum_));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// NPSHa
+
+CalculationResult calculate(const CalculationInputs &inputs) {
+    const CalculationInputs data = complete_inputs(inputs);
+    const SuctionCase &suction = get_case(data.case_);
+    const double altitude = data.altitude;
+    const double h_s = data.h_s;
+    const double flow = data.flow;
+    double npsh_r = data.npsh_r;
+    const double margin = data.margin;
+    const std::vector<PipeSegment> &segments = data.segments;
+
+    // Only finite values pass: +infinity is not negative, but no height, flow or reserve either.
+    check(nonnegative(h_s), "h_s_negative");
+    check(nonnegative(flow), "flow_negative");
+    check_segments(segments);
+    check(nonnegative(npsh_r), "npsh_r_negative");
+    check(nonnegative(margin), "margin_negative");
+
+    // A bad curve point fails the calculation even when the curve is too short to be used.
+    const PumpCurvePoints curve = points(data.npsh_r_curve);
+    std::string npsh_r_source = "manual";
+    bool outside_curve = false;
+    if (curve.size() >= MIN_POINTS) {
+        npsh_r_source = "curve";
+        const double on_curve = npsh_r_at(curve, flow);
+        outside_curve = std::isnan(on_curve);
+        npsh_r = outside_curve ? 0.0 : on_curve;
+    }
+
+    const double p_atm = pressure_at_altitude(altitude);
+    const double p_e = suction.closed ? data.p_e * 1000.0 : 0.0;
+    const double p_surface = p_atm + p_e;
+    check(std::isfinite(p_surface) && p_surface > 0.0, "surface_pressure");
+
+    const Liquid props = liquid_of(data);
+    const double rho = props.rho;
+    const double p_v = props.p_v * 1000.0;
+
+    const double q = flow_to_m3s(flow, data.flow_unit);
+    const PipeLosses pipe = pipe_losses(segments, Array(q), props.nu * 1e-06);
+
+    const double h_friction = sum(pipe.h_friction);
+    const double h_local = sum(pipe.h_local);
+    const double h_loss = h_friction + h_local;
+    const double v_head = pipe.velocity_head[segments.size() - 1];
+
+    const double rho_g = rho * G0;
+    const double pressure_head = (p_surface - p_v) / rho_g;
+    const double static_head = suction.level_above ? h_s : -h_s;
+    const double npsh_a = (pressure_head + static_head) - h_loss;
+    // The inlet velocity head lowers the static pressure at the connection, not NPSHa.
+    const double p_inlet = p_surface + rho_g * ((static_head - h_loss) - v_head);
+
+    std::optional<double> reserve;
+    std::string status;
+    if (npsh_r > 0.0) {
+        reserve = npsh_a - npsh_r;
+        status = *reserve >= margin ? "ok" : "fail";
+    } else {
+        status = npsh_a <= 0.0 ? "fail" : "unknown";
+    }
+
+    std::vector<std::string> warnings;
+    if (outside_curve)
+        warnings.emplace_back("flow_outside_curve");
+    for (const std::string &regime : pipe.regime) {
+        if (regime == "transitional") {
+            warnings.emplace_back("transitional_regime");
+            break;
+        }
+    }
+    if (npsh_a <= 0.0)
+        warnings.emplace_back("npsh_negative");
+
+    CalculationResult r;
+    r.segments.reserve(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        SegmentResult s;
+        s.length = pipe.length[i];
+        s.diameter = pipe.diameter[i] * 1000.0;
+        s.roughness = segments[i].roughness;
+        s.velocity = pipe.velocity[i];
+        s.velocity_head = pipe.velocity_head[i];
+        s.reynolds = pipe.reynolds[i];
+        s.regime = pipe.regime[i];
+        s.friction_factor = pipe.friction_factor[i];
+        s.rel_roughness = pipe.rel_roughness[i];
+        s.zeta_fittings = pipe.zeta_fittings[i];
+        s.zeta_extra = pipe.zeta_extra[i];
+        s.zeta_sum = pipe.zeta_sum[i];
+        s.h_friction = pipe.h_friction[i];
+        s.h_local = pipe.h_local[i];
+        s.h_loss = pipe.h_loss[i];
+        r.segments.push_back(std::move(s));
+    }
+    const SegmentResult &inlet = r.segments.back();
+
+    r.case_ = std::string(suction.code);
+    r.fluid_kind = props.fluid_kind;
+    r.temperature = props.temperature;
+    r.rho = props.rho;
+    r.nu = props.nu;
+    r.p_v = props.p_v;
+    r.p_atm = p_atm / 1000.0;
+    r.p_e = p_e / 1000.0;
+    r.p_surface = p_surface / 1000.0;
+    r.flow_m3s = q;
+    r.velocity = inlet.velocity;
+    r.velocity_head = inlet.velocity_head;
+    r.reynolds = inlet.reynolds;
+    r.regime = inlet.regime;
+    r.friction_factor = inlet.friction_factor;
+    r.rel_roughness = inlet.rel_roughness;
+    r.zeta_fittings = sum(pipe.zeta_fittings);
+    r.zeta_extra = sum(pipe.zeta_extra);
+    r.zeta_sum = sum(pipe.zeta_sum);
+    r.h_friction = h_friction;
+    r.h_local = h_local;
+    r.h_loss = h_loss;
+    r.pressure_head = pressure_head;
+    r.static_head = static_head;
+    r.npsh_a = npsh_a;
+    r.p_inlet = p_inlet / 1000.0;
+    r.npsh_r = npsh_r;
+    r.npsh_r_source = std::move(npsh_r_source);
+    r.margin = margin;
+    r.reserve = reserve;
+    r.status = std::move(status);
+    r.warnings = std::move(warnings);
+    return r;
+}
 
 } // namespace kavitar::core

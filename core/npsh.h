@@ -9,12 +9,12 @@
 //
 // The member `case_` stands for the key "case" (a reserved word in C++).
 #include "core/array.h"
+#include "core/fittings.h"
 #include "core/json.h"
 #include "core/pump_curve.h"
 
 #include <array>
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +31,7 @@ struct PipeSegment {
     double length = 10.0;                    // m
     double diameter = 100.0;                 // mm, inner
     double roughness = 0.05;                 // mm, absolute
-    std::map<std::string, double> fittings;  // fitting id (FITTINGS) -> pieces; an absent id counts 0
+    FittingCounts fittings;                  // fitting id (FITTINGS) -> pieces; an absent id counts 0
     double zeta_extra = 0.0;                 // additional local loss coefficient of the segment
     json::Object extra;                      // further keys of the segment, kept in order for the file
 };
