@@ -34,6 +34,8 @@ struct PipeSegment {
     FittingCounts fittings;                  // fitting id (FITTINGS) -> pieces; an absent id counts 0
     double zeta_extra = 0.0;                 // additional local loss coefficient of the segment
     json::Object extra;                      // further keys of the segment, kept in order for the file
+
+    friend bool operator==(const PipeSegment &, const PipeSegment &) = default;
 };
 
 // One calculation. Defaults are those of a new project.
@@ -55,6 +57,8 @@ struct CalculationInputs {
     RawCurve npsh_r_curve;                // (flow in flow_unit, NPSHr in m) in entry order
     double margin = 1.0;                  // m, required reserve of NPSHa over NPSHr
     json::Object extra;                   // further keys, kept in order after the standard ones
+
+    friend bool operator==(const CalculationInputs &, const CalculationInputs &) = default;
 };
 
 // The segment keys in file order; a record giving them at its top level describes a one-segment pipeline.
