@@ -105,12 +105,37 @@ const char *type_name(Type t) {
 // Reads a decimal real in the JSON number grammar (sign, digits, point, exponent; no blanks). A value beyond
 // the range of a real gives ±infinity and one below the smallest subnormal gives ±0, as reading the same
 // text as a floating-point literal would.
-std::optional<double> read_decimal(std::string_view s) {
+} // namespace
+
+std::optional<double> read_real(std::string_view s) {
     bool negative = !s.empty() && s.front() == '-';
     std::string_view body = negative ? s.substr(1) : s;
+    {
+        // digits [. digits] [e [sign] digits], at least one mantissa digit
+        std::size_t i = 0, mantissa_digits = 0;
+        while (i < body.size() && body[i] >= '0' && body[i] <= '9')
+            ++i, ++mantissa_digits;
+        if (i < body.size() && body[i] == '.')
+            for (++i; i < body.size() && body[i] >= '0' && body[i] <= '9'; ++i)
+                ++mantissa_digits;
+        if (mantissa_digits == 0)
+            return std::nullopt;
+        if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+            ++i;
+            if (i < body.size() && (body[i] == '+' || body[i] == '-'))
+                ++i;
+            std::size_t exp_start = i;
+            while (i < body.size() && body[i] >= '0' && body[i] <= '9')
+                ++i;
+            if (i == exp_start)
+                return std::nullopt;
+        }
+        if (i != body.size())
+            return std::nullopt;
+    }
     double d = 0.0;
     auto r = std::from_chars(body.data(), body.data() + body.size(), d, std::chars_format::general);
-    if (r.ptr != body.data() + body.size() || body.empty())
+    if (r.ptr != body.data() + body.size())
         return std::nullopt;
     if (r.ec == std::errc::result_out_of_range) {
         // Overflow or underflow: the decimal exponent of the first significant digit tells which.
@@ -157,8 +182,6 @@ std::optional<double> read_decimal(std::string_view s) {
     }
     return negative ? -d : d;
 }
-
-} // namespace
 
 Value Value::integer_from_digits(std::string_view digits) {
     bool negative = !digits.empty() && digits.front() == '-';
@@ -212,7 +235,7 @@ double Value::as_number() const {
         wrong_type(type_, "number");
     if (!big_)
         return static_cast<double>(int_);
-    return *read_decimal(text_);
+    return *read_real(text_);
 }
 
 const std::string &Value::as_string() const {
@@ -298,7 +321,7 @@ public:
         if (text == "-Infinity")
             return add(Value(-std::numeric_limits<double>::infinity()));
         if (text.find_first_of(".eE") != std::string_view::npos) {
-            auto d = read_decimal(text);
+            auto d = read_real(text);
             if (!d)
                 return fail("Invalid value.");
             return add(Value(*d));

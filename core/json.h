@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -161,6 +162,11 @@ std::string emit(const Value &value, std::string_view newline = "\n");
 // below 1e-4 and from 1e16 on in magnitude (2.5, 10.0, 0.0001, 1e-06, 1e+16). Non-finite values give the
 // JSON tokens NaN, Infinity, -Infinity.
 std::string real_text(double value);
+
+// A real from decimal text in the JSON number form (optional '-', digits, point, exponent; a lone point
+// before or after the digits is allowed). Beyond the range of a real it gives ±infinity, below the smallest
+// subnormal ±0, as a floating-point literal would; no value for any other text.
+std::optional<double> read_real(std::string_view text);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool valid_utf8(std::string_view bytes) noexcept;
