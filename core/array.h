@@ -52,6 +52,8 @@ public:
     // A zero-dimensional array: one number that still knows it was not a sequence.
     NdArray(T value) : shape_{}, data_{std::move(value)} {} // NOLINT(google-explicit-constructor)
     NdArray(std::initializer_list<T> values) : shape_{values.size()}, data_(values) {}
+    // Rows of a two-dimensional array; a one-column literal such as {{1.0}, {2.0}} is ambiguous with the
+    // one-dimensional form, so write it with its shape: Array(Shape{2, 1}, {1.0, 2.0}).
     NdArray(std::initializer_list<std::initializer_list<T>> rows)
     {
         const std::size_t cols = rows.size() ? rows.begin()->size() : 0;

@@ -8,34 +8,36 @@ namespace kavitar::core {
 
 namespace {
 
-bool is_known(std::string_view id)
+// Position of an identifier in FITTINGS, or FITTINGS.size() when it is not a standard fitting.
+std::size_t position_of(std::string_view id)
 {
-    return std::any_of(FITTINGS.begin(), FITTINGS.end(), [&](const Fitting &f) { return f.id == id; });
+    const auto it = std::find_if(FITTINGS.begin(), FITTINGS.end(), [&](const Fitting &f) { return f.id == id; });
+    return static_cast<std::size_t>(it - FITTINGS.begin());
 }
 
 } // namespace
 
 double zeta_sum(const FittingCounts &counts)
 {
-    // std::map orders its keys by byte value, which for UTF-8 is code-point order.
+    // One pass over the record gives both the unknown identifiers (std::map keeps them in byte order, which
+    // for UTF-8 is code-point order) and the counts in table order.
+    std::array<double, FITTINGS.size()> n{};
     std::string unknown;
-    for (const auto &[id, n] : counts) {
-        if (is_known(id))
+    for (const auto &[id, count] : counts) {
+        const std::size_t i = position_of(id);
+        if (i < FITTINGS.size()) {
+            n[i] = count;
             continue;
+        }
         if (!unknown.empty())
             unknown += ", ";
         unknown += id;
     }
     if (!unknown.empty())
         throw InputError{"fitting_unknown", {{"names", unknown}}};
-
-    std::array<double, FITTINGS.size()> n{};
-    for (std::size_t i = 0; i < FITTINGS.size(); ++i) {
-        const auto it = counts.find(FITTINGS[i].id);
-        n[i] = it == counts.end() ? 0.0 : it->second;
-        if (n[i] < 0.0)
+    for (double count : n)
+        if (count < 0.0)
             throw InputError{"fitting_count_negative"};
-    }
 
     double total = 0.0;
     for (std::size_t i = 0; i < FITTINGS.size(); ++i)

@@ -33,7 +33,7 @@ inline constexpr std::array<Fitting, 13> FITTINGS{{
 
 // Piece counts of one segment by fitting identifier (fractional counts allowed); a fitting not named
 // counts 0.
-using FittingCounts = std::map<std::string, double, std::less<>>;
+using FittingCounts = std::map<std::string, double>;
 
 // Σ ζᵢ·nᵢ over the table in table order. Throws InputError "fitting_unknown" (every unknown identifier,
 // sorted by code point, joined by ", ") before looking at any count, then "fitting_count_negative" for a
