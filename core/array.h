@@ -268,6 +268,24 @@ inline Array operator*(const Array &a, const Array &b) { return zip(a, b, std::m
 inline Array operator/(const Array &a, const Array &b) { return zip(a, b, std::divides<>{}); }
 inline Array operator-(const Array &a) { return map(a, std::negate<>{}); }
 
+// n evenly spaced values from start to stop, both ends exact: start + i·((stop − start)/(n − 1)), the last
+// value set to stop. One value gives start; none gives an empty array.
+inline Array linspace(double start, double stop, std::size_t n)
+{
+    std::vector<double> out(n);
+    const double delta = stop - start;
+    const double div = n > 1 ? static_cast<double>(n - 1) : 0.0;
+    const double step = n > 1 ? delta / div : 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double k = static_cast<double>(i);
+        // A step that underflows to zero would flatten the grid; scale by the whole span instead.
+        out[i] = (step == 0.0 && n > 1 ? (k / div) * delta : k * step) + start;
+    }
+    if (n > 1)
+        out.back() = stop;
+    return Array(std::move(out));
+}
+
 // Sum of all elements, added one after another in row-major order, starting from the first element (so a
 // lone -0.0 keeps its sign); 0.0 for an empty array.
 inline double sum(const Array &a)
