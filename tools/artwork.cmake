@@ -43,8 +43,8 @@ if(NOT KAVITAR_CORE_ONLY)
     kavitar_render_png(${_art_src}/icons/${name}.svg ${_icons_out}/${name}.png 20 20)
   endforeach()
 
-  # Splash background at the size of the splash form (640 x 400).
-  kavitar_render_png(${_art_src}/splash_screen_back.svg ${_images_out}/splash_screen_back.png 640 400)
+  # Splash background at the size of the splash form (640 x 380).
+  kavitar_render_png(${_art_src}/splash_screen_back.svg ${_images_out}/splash_screen_back.png 640 380)
 
   # Case pictures for the report: 120 x 75 mm on the page, about 340 dpi.
   foreach(c a b c d)
@@ -61,7 +61,7 @@ if(NOT KAVITAR_CORE_ONLY)
     COMMENT "Rendering the Windows program icon"
     VERBATIM)
   list(APPEND _art_outputs ${_ico})
-  set(KAVITAR_APP_ICON_ICO ${_ico})
+  set(KAVITAR_APP_ICON_ICO ${_ico} CACHE INTERNAL "Windows icon of the executable, rendered by the build")
   set(KAVITAR_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
   set(KAVITAR_VERSION_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
   configure_file(${CMAKE_CURRENT_LIST_DIR}/kavitar.rc.in ${CMAKE_BINARY_DIR}/artwork/kavitar.rc @ONLY)
