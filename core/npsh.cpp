@@ -3,6 +3,7 @@
 #include "core/atmosphere.h"
 #include "core/cases.h"
 #include "core/errors.h"
+#include "core/fluid.h"
 #include "core/hydraulics.h"
 
 #include <charconv>
@@ -37,7 +38,9 @@ bool is_input_key(std::string_view key) {
 
 // A text that spells a decimal number, with blanks around it allowed (as a user may type it).
 bool parse_number(std::string_view text, double &out) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
@@ -188,21 +191,8 @@ void set_input_value(CalculationInputs &data, std::string_view key, const json::
         data.margin = read_number(value, key);
 }
 
-bool nonnegative(double v) { return std::isfinite(v) && v >= 0.0; }
-
-// Liquid properties of the inputs (interim: the entered values of a custom liquid).
-struct Liquid {
-    std::string fluid_kind;
-    double temperature = 0.0;
-    double rho = 0.0;
-    double nu = 0.0;
-    double p_v = 0.0;
-};
-
-Liquid liquid_of(const CalculationInputs &data) {
-    if (data.fluid_kind != "custom")
-        throw std::logic_error("liquid properties of this kind are not available yet");
-    return {data.fluid_kind, data.temperature, data.rho, data.nu, data.p_v};
+bool nonnegative(double v) {
+    return std::isfinite(v) && v >= 0.0;
 }
 
 } // namespace
@@ -210,11 +200,17 @@ Liquid liquid_of(const CalculationInputs &data) {
 // ---------------------------------------------------------------------------------------------------------
 // Inputs
 
-CalculationInputs default_inputs() { return DEFAULT_INPUTS; }
+CalculationInputs default_inputs() {
+    return DEFAULT_INPUTS;
+}
 
-PipeSegment default_segment() { return DEFAULT_SEGMENT; }
+PipeSegment default_segment() {
+    return DEFAULT_SEGMENT;
+}
 
-CalculationInputs complete_inputs(const CalculationInputs &inputs) { return inputs; }
+CalculationInputs complete_inputs(const CalculationInputs &inputs) {
+    return inputs;
+}
 
 CalculationInputs complete_inputs(const json::Object &inputs) {
     CalculationInputs data = default_inputs();
@@ -359,7 +355,8 @@ CalculationResult calculate(const CalculationInputs &inputs) {
     const double p_surface = p_atm + p_e;
     check(std::isfinite(p_surface) && p_surface > 0.0, "surface_pressure");
 
-    const Liquid props = liquid_of(data);
+    const WorkingFluid props = fluid_properties(
+        FluidInputs{data.fluid_kind, data.temperature, data.salinity, data.rho, data.nu, data.p_v});
     const double rho = props.rho;
     const double p_v = props.p_v * 1000.0;
 

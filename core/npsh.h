@@ -28,35 +28,35 @@ namespace kavitar::core {
 
 // One segment of the suction pipeline, tank to pump; the last segment is the pump's suction connection.
 struct PipeSegment {
-    double length = 10.0;                    // m
-    double diameter = 100.0;                 // mm, inner
-    double roughness = 0.05;                 // mm, absolute
-    FittingCounts fittings;                  // fitting id (FITTINGS) -> pieces; an absent id counts 0
-    double zeta_extra = 0.0;                 // additional local loss coefficient of the segment
-    json::Object extra;                      // further keys of the segment, kept in order for the file
+    double length = 10.0;    // m
+    double diameter = 100.0; // mm, inner
+    double roughness = 0.05; // mm, absolute
+    FittingCounts fittings;  // fitting id (FITTINGS) -> pieces; an absent id counts 0
+    double zeta_extra = 0.0; // additional local loss coefficient of the segment
+    json::Object extra;      // further keys of the segment, kept in order for the file
 
     friend bool operator==(const PipeSegment &, const PipeSegment &) = default;
 };
 
 // One calculation. Defaults are those of a new project.
 struct CalculationInputs {
-    std::string case_ = "A";              // suction case code "A" to "D"
-    double altitude = 40.0;               // m above sea level
-    double h_s = 3.0;                     // m, static height level <-> pump axis, never negative
-    double p_e = 0.0;                     // kPa gauge pressure in a closed tank (C, D); open tanks ignore it
-    double flow = 10.0;                   // operating flow in flow_unit
-    std::string flow_unit = "m3/h";       // key of FLOW_UNITS; also the unit of the curve's flows
-    std::string fluid_kind = "water";     // "water", "water_iapws", "seawater" or "custom"
-    double temperature = 20.0;            // °C
-    double salinity = 35.0;               // g/kg, sea water only
-    double rho = 998.2;                   // kg/m³, custom liquid only
-    double nu = 1.0023;                   // mm²/s, custom liquid only
-    double p_v = 2.337;                   // kPa, custom liquid only
+    std::string case_ = "A";          // suction case code "A" to "D"
+    double altitude = 40.0;           // m above sea level
+    double h_s = 3.0;                 // m, static height level <-> pump axis, never negative
+    double p_e = 0.0;                 // kPa gauge pressure in a closed tank (C, D); open tanks ignore it
+    double flow = 10.0;               // operating flow in flow_unit
+    std::string flow_unit = "m3/h";   // key of FLOW_UNITS; also the unit of the curve's flows
+    std::string fluid_kind = "water"; // "water", "water_iapws", "seawater" or "custom"
+    double temperature = 20.0;        // °C
+    double salinity = 35.0;           // g/kg, sea water only
+    double rho = 998.2;               // kg/m³, custom liquid only
+    double nu = 1.0023;               // mm²/s, custom liquid only
+    double p_v = 2.337;               // kPa, custom liquid only
     std::vector<PipeSegment> segments{PipeSegment{}};
-    double npsh_r = 0.0;                  // m, 0 means no value given
-    RawCurve npsh_r_curve;                // (flow in flow_unit, NPSHr in m) in entry order
-    double margin = 1.0;                  // m, required reserve of NPSHa over NPSHr
-    json::Object extra;                   // further keys, kept in order after the standard ones
+    double npsh_r = 0.0;   // m, 0 means no value given
+    RawCurve npsh_r_curve; // (flow in flow_unit, NPSHr in m) in entry order
+    double margin = 1.0;   // m, required reserve of NPSHa over NPSHr
+    json::Object extra;    // further keys, kept in order after the standard ones
 
     friend bool operator==(const CalculationInputs &, const CalculationInputs &) = default;
 };
@@ -66,8 +66,8 @@ inline constexpr std::array<std::string_view, 5> SEGMENT_KEYS{"length", "diamete
                                                               "zeta_extra"};
 // The keys of CalculationInputs in file order.
 inline constexpr std::array<std::string_view, 16> INPUT_KEYS{
-    "case", "altitude",    "h_s",      "p_e", "flow",     "flow_unit",    "fluid_kind", "temperature",
-    "salinity", "rho", "nu", "p_v", "segments", "npsh_r", "npsh_r_curve", "margin"};
+    "case",     "altitude", "h_s", "p_e", "flow",     "flow_unit", "fluid_kind",   "temperature",
+    "salinity", "rho",      "nu",  "p_v", "segments", "npsh_r",    "npsh_r_curve", "margin"};
 
 inline const PipeSegment DEFAULT_SEGMENT{};
 inline const CalculationInputs DEFAULT_INPUTS{};
@@ -104,18 +104,18 @@ void check_segments(std::span<const PipeSegment> segments);
 // whatever the flows. `diameter` is in metres here.
 struct PipeLosses {
     // segments × flows
-    Array velocity;          // m/s
-    Array velocity_head;     // m
+    Array velocity;      // m/s
+    Array velocity_head; // m
     Array reynolds;
-    KeyArray regime;         // "none", "laminar", "transitional", "turbulent"
-    Array friction_factor;   // Darcy λ
-    Array h_friction;        // m
-    Array h_local;           // m
-    Array h_loss;            // m
+    KeyArray regime;       // "none", "laminar", "transitional", "turbulent"
+    Array friction_factor; // Darcy λ
+    Array h_friction;      // m
+    Array h_local;         // m
+    Array h_loss;          // m
     // segments
-    Array length;            // m
-    Array diameter;          // m
-    Array rel_roughness;     // ε/d
+    Array length;        // m
+    Array diameter;      // m
+    Array rel_roughness; // ε/d
     Array zeta_fittings;
     Array zeta_extra;
     Array zeta_sum;
@@ -131,11 +131,11 @@ PipeLosses pipe_losses(std::span<const PipeSegment> segments, const Array &flow_
 // Result
 
 struct SegmentResult {
-    double length = 0.0;          // m
-    double diameter = 0.0;        // mm
-    double roughness = 0.0;       // mm
-    double velocity = 0.0;        // m/s
-    double velocity_head = 0.0;   // m
+    double length = 0.0;        // m
+    double diameter = 0.0;      // mm
+    double roughness = 0.0;     // mm
+    double velocity = 0.0;      // m/s
+    double velocity_head = 0.0; // m
     double reynolds = 0.0;
     std::string regime;           // "none", "laminar", "transitional", "turbulent"
     double friction_factor = 0.0; // Darcy λ
@@ -143,22 +143,22 @@ struct SegmentResult {
     double zeta_fittings = 0.0;
     double zeta_extra = 0.0;
     double zeta_sum = 0.0;
-    double h_friction = 0.0;      // m
-    double h_local = 0.0;         // m
-    double h_loss = 0.0;          // m
+    double h_friction = 0.0; // m
+    double h_local = 0.0;    // m
+    double h_loss = 0.0;     // m
 };
 
 struct CalculationResult {
-    std::string case_;            // case code "A" to "D"
+    std::string case_; // case code "A" to "D"
     std::string fluid_kind;
-    double temperature = 0.0;     // °C
-    double rho = 0.0;             // kg/m³
-    double nu = 0.0;              // mm²/s
-    double p_v = 0.0;             // kPa
-    double p_atm = 0.0;           // kPa
-    double p_e = 0.0;             // kPa, 0 for an open tank
-    double p_surface = 0.0;       // kPa absolute
-    double flow_m3s = 0.0;        // m³/s
+    double temperature = 0.0; // °C
+    double rho = 0.0;         // kg/m³
+    double nu = 0.0;          // mm²/s
+    double p_v = 0.0;         // kPa
+    double p_atm = 0.0;       // kPa
+    double p_e = 0.0;         // kPa, 0 for an open tank
+    double p_surface = 0.0;   // kPa absolute
+    double flow_m3s = 0.0;    // m³/s
     std::vector<SegmentResult> segments;
     // of the last segment (the pump's suction connection)
     double velocity = 0.0;
@@ -171,19 +171,19 @@ struct CalculationResult {
     double zeta_fittings = 0.0;
     double zeta_extra = 0.0;
     double zeta_sum = 0.0;
-    double h_friction = 0.0;      // m
-    double h_local = 0.0;         // m
-    double h_loss = 0.0;          // m
-    double pressure_head = 0.0;   // m, (p_surface - p_v) / (ρ g)
-    double static_head = 0.0;     // m, +H_s or -H_s
-    double npsh_a = 0.0;          // m
-    double p_inlet = 0.0;         // kPa absolute at the suction connection
-    double npsh_r = 0.0;          // m, 0 when no NPSHr is available
-    std::string npsh_r_source;    // "manual" or "curve"
-    double margin = 0.0;          // m
-    std::optional<double> reserve;  // m, NPSHa - NPSHr; empty without NPSHr
-    std::string status;           // "ok", "fail", "unknown"
-    std::vector<std::string> warnings;  // "flow_outside_curve", "transitional_regime", "npsh_negative"
+    double h_friction = 0.0;           // m
+    double h_local = 0.0;              // m
+    double h_loss = 0.0;               // m
+    double pressure_head = 0.0;        // m, (p_surface - p_v) / (ρ g)
+    double static_head = 0.0;          // m, +H_s or -H_s
+    double npsh_a = 0.0;               // m
+    double p_inlet = 0.0;              // kPa absolute at the suction connection
+    double npsh_r = 0.0;               // m, 0 when no NPSHr is available
+    std::string npsh_r_source;         // "manual" or "curve"
+    double margin = 0.0;               // m
+    std::optional<double> reserve;     // m, NPSHa - NPSHr; empty without NPSHr
+    std::string status;                // "ok", "fail", "unknown"
+    std::vector<std::string> warnings; // "flow_outside_curve", "transitional_regime", "npsh_negative"
 };
 
 // NPSHa of the operating point. Throws InputError / DataError for the first bad input.

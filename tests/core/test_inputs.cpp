@@ -16,8 +16,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-template <class F>
-std::string error_key(F &&f) {
+template <class F> std::string error_key(F &&f) {
     try {
         f();
     } catch (const KeyedError &e) {
@@ -60,9 +59,9 @@ TEST(CompleteInputs, EmptyRecordGivesTheDefaults) {
 }
 
 TEST(CompleteInputs, GivenValuesReplaceDefaults) {
-    const json::Object partial{{"case", "D"},     {"h_s", 2},           {"p_e", "-12.5"},
-                               {"flow", 4.5},     {"flow_unit", "l/s"}, {"fluid_kind", "custom"},
-                               {"rho", " 850 "},  {"npsh_r", true},     {"margin", "1e-1"},
+    const json::Object partial{{"case", "D"},    {"h_s", 2},           {"p_e", "-12.5"},
+                               {"flow", 4.5},    {"flow_unit", "l/s"}, {"fluid_kind", "custom"},
+                               {"rho", " 850 "}, {"npsh_r", true},     {"margin", "1e-1"},
                                {"altitude", -20}};
     const CalculationInputs d = complete_inputs(partial);
     EXPECT_EQ(d.case_, "D");
@@ -104,8 +103,9 @@ TEST(CompleteInputs, FlatSegmentKeysDescribeOneSegment) {
 
 TEST(CompleteInputs, SegmentsTakeDefaultsForMissingKeys) {
     const CalculationInputs d = complete_inputs(json::Object{
-        {"segments", json::Array{json::Object{{"diameter", 80}},
-                                 json::Object{{"fittings", json::Object{{"elbow_45", 1.5}}}, {"zeta_extra", 0.3}}}}});
+        {"segments",
+         json::Array{json::Object{{"diameter", 80}},
+                     json::Object{{"fittings", json::Object{{"elbow_45", 1.5}}}, {"zeta_extra", 0.3}}}}});
     ASSERT_EQ(d.segments.size(), 2u);
     PipeSegment first = default_segment();
     first.diameter = 80.0;
@@ -125,7 +125,8 @@ TEST(CompleteInputs, FurtherKeysPassThroughInOrder) {
         {"zz_note", "pump P-101"},
         {"case", "B"},
         {"a_count", 3},
-        {"segments", json::Array{json::Object{{"label", "suction line"}, {"length", 4}, {"x", json::Array{1, 2}}}}}});
+        {"segments",
+         json::Array{json::Object{{"label", "suction line"}, {"length", 4}, {"x", json::Array{1, 2}}}}}});
     EXPECT_EQ(d.extra, (json::Object{{"zz_note", "pump P-101"}, {"a_count", 3}}));
     ASSERT_EQ(d.segments.size(), 1u);
     EXPECT_EQ(d.segments[0].length, 4.0);
