@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace kavitar::core::json {
@@ -304,6 +305,11 @@ namespace {
 // are taken (the reader itself would also take "Inf" and "-NaN").
 class TreeBuilder {
 public:
+    // `stream` tells where a number ended; `originals` holds the texts of number tokens that were replaced
+    // by "0" before the read, by their offset.
+    TreeBuilder(const rapidjson::MemoryStream &stream, const std::map<std::size_t, std::string> &originals)
+        : stream_(stream), originals_(originals) {}
+
 
     bool Null() { return add(Value{}); }
     bool Bool(bool b) { return add(Value(b)); }
@@ -314,6 +320,9 @@ public:
     bool Double(double) { return unexpected(); }
     bool RawNumber(const char *str, rapidjson::SizeType length, bool) {
         std::string_view text(str, length);
+        if (!originals_.empty())
+            if (auto it = originals_.find(stream_.Tell() - length); it != originals_.end())
+                text = it->second;
         if (text == "NaN")
             return add(Value(std::numeric_limits<double>::quiet_NaN()));
         if (text == "Infinity")
@@ -381,6 +390,8 @@ private:
         return true;
     }
 
+    const rapidjson::MemoryStream &stream_;
+    const std::map<std::size_t, std::string> &originals_;
     std::vector<Frame> frames_;
     Value root_;
     std::string error_;
@@ -407,24 +418,120 @@ std::string without_final_period(std::string s) {
 
 } // namespace
 
-Value parse(std::string_view text) {
+namespace {
+
+// Length of the JSON number token at text[i] ('-'? int frac? exp?), 0 when none starts there.
+std::size_t number_token_length(std::string_view text, std::size_t i) {
+    const std::size_t start = i;
+    auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (!digit(i))
+        return 0;
+    if (text[i] == '0')
+        ++i;
+    else
+        while (digit(i))
+            ++i;
+    if (i < text.size() && text[i] == '.' && digit(i + 1))
+        for (++i; digit(i); ++i) {
+        }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t k = i + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+            ++k;
+        if (digit(k)) {
+            for (i = k; digit(i); ++i) {
+            }
+        }
+    }
+    return i - start;
+}
+
+// The reader refuses number literals beyond the range of a real, which the file format reads as infinity
+// (reals) or keeps exactly (integers). From `from` on, every number token outside texts is replaced by "0"
+// and blanks of the same length, so that offsets and lines stay those of the file, and its own text is kept
+// for the tree builder.
+std::map<std::size_t, std::string> mask_numbers(std::string &text, std::size_t from) {
+    std::map<std::size_t, std::string> originals;
+    bool in_string = false;
+    for (std::size_t i = from; i < text.size();) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                i += 2;
+            else {
+                in_string = c != '"';
+                ++i;
+            }
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+            ++i;
+            continue;
+        }
+        std::size_t n = (c == '-' || (c >= '0' && c <= '9')) ? number_token_length(text, i) : 0;
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (n > 1) {
+            originals.emplace(i, text.substr(i, n));
+            text[i] = '0';
+            std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(i + 1), n - 1, ' ');
+        }
+        i += n;
+    }
+    return originals;
+}
+
+constexpr unsigned PARSE_FLAGS =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+struct Attempt {
+    rapidjson::ParseResult result;
+    std::size_t end = 0;
+    std::string handler_error;
+    Value root;
+};
+
+Attempt attempt(std::string_view text, const std::map<std::size_t, std::string> &originals) {
     rapidjson::MemoryStream stream(text.data(), text.size());
-    TreeBuilder builder;
+    TreeBuilder builder(stream, originals);
     rapidjson::Reader reader;
-    constexpr unsigned flags =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseNumbersAsStringsFlag;
-    rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
-    if (result.IsError()) {
-        std::string detail = result.Code() == rapidjson::kParseErrorTermination
-                                 ? builder.error()
-                                 : std::string(rapidjson::GetParseError_En(result.Code()));
-        throw ParseError(without_final_period(detail), line_at(text, result.Offset()));
+    Attempt a;
+    a.result = reader.Parse<PARSE_FLAGS>(stream, builder);
+    a.end = stream.Tell();
+    a.handler_error = builder.error();
+    if (!a.result.IsError())
+        a.root = builder.take_root();
+    return a;
+}
+
+} // namespace
+
+Value parse(std::string_view text) {
+    std::map<std::size_t, std::string> originals;
+    std::string masked;
+    std::string_view read = text;
+    Attempt a = attempt(read, originals);
+    if (a.result.Code() == rapidjson::kParseErrorNumberTooBig) {
+        masked.assign(text);
+        originals = mask_numbers(masked, a.result.Offset());
+        read = masked;
+        a = attempt(read, originals);
+    }
+    if (a.result.IsError()) {
+        std::string detail = a.result.Code() == rapidjson::kParseErrorTermination
+                                 ? a.handler_error
+                                 : std::string(rapidjson::GetParseError_En(a.result.Code()));
+        throw ParseError(without_final_period(detail), line_at(text, a.result.Offset()));
     }
     // The reader stops at a NUL byte as if the text ended there; whatever follows is not white space.
-    if (stream.Tell() < text.size())
-        throw ParseError("The document root must not be followed by other values",
-                         line_at(text, stream.Tell()));
-    return builder.take_root();
+    if (a.end < text.size())
+        throw ParseError("The document root must not be followed by other values", line_at(text, a.end));
+    return std::move(a.root);
 }
 
 // ---------------------------------------------------------------------------------------------------- Writer

@@ -648,8 +648,11 @@ ProjectDocument normalize(const json::Value &document) {
     return out;
 }
 
-ProjectDocument load_project(const fs::path &path) {
-    const std::string bytes = read_file(path);
+ProjectDocument load_project(const fs::path &path) { return project_from_bytes(read_file(path)); }
+
+ProjectDocument project_from_bytes(std::string_view bytes) {
+    // The whole text is checked before it is parsed: bytes that are not UTF-8 anywhere make the file
+    // unreadable as text, whatever else is wrong with it.
     if (!json::valid_utf8(bytes))
         throw InputError("project_not_utf8");
     json::Value value;

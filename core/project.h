@@ -56,6 +56,9 @@ ProjectDocument new_project();
 // opening and reading pass unchanged as std::filesystem::filesystem_error.
 ProjectDocument load_project(const std::filesystem::path &path);
 
+// What load_project does with the file's bytes once they are read.
+ProjectDocument project_from_bytes(std::string_view bytes);
+
 // Checks and completes a JSON value read from a project file: the six project data texts and the 16 inputs
 // in their order, at least one complete segment, the curve as number pairs. Members it does not know are
 // dropped. Ranges and signs are left to the calculation. Throws InputError with a "project_" key for the
