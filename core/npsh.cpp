@@ -54,11 +54,13 @@ bool parse_number(std::string_view text, double &out) {
         return false;
     double value = 0.0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    // A magnitude beyond the double range reads as infinity, as the ordinary number conversion does.
-    if (ec == std::errc::result_out_of_range) {
-        if (end != text.data() + text.size())
-            return false;
-        value = std::abs(value) < 1.0 ? 0.0 : std::numeric_limits<double>::infinity();
+    if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
+        // Beyond the double range: too large reads as infinity, too small as zero, as the ordinary number
+        // conversion does.
+        const std::size_t e = text.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos ? text.substr(e + 1).starts_with('-')
+                                                      : text.starts_with('.') || text.starts_with("0.");
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (ec != std::errc{} || end != text.data() + text.size()) {
         return false;
     }

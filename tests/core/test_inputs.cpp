@@ -162,6 +162,33 @@ TEST(CompleteInputs, ValuesThatAreNoNumbersFailWithAConversionError) {
     }
 }
 
+TEST(CompleteInputs, NumbersAreReadFromNumericTexts) {
+    struct Case {
+        const char *text;
+        bool reads;
+        double value;
+    };
+    const Case cases[] = {
+        {"3.5", true, 3.5},   {" 4 ", true, 4.0},     {"+2", true, 2.0},     {"-1.5e2", true, -150.0},
+        {"1e999", true, Inf}, {"-1e999", true, -Inf}, {"1e-999", true, 0.0}, {"inf", true, Inf},
+        {"nan", true, NaN},   {"", false, 0.0},       {"abc", false, 0.0},   {"1,5", false, 0.0},
+        {"--1", false, 0.0},  {"+-1", false, 0.0},    {"0x10", false, 0.0},  {"1.5.2", false, 0.0},
+        {"2 m", false, 0.0},
+    };
+    for (const Case &c : cases) {
+        try {
+            const double v = complete_inputs(json::Object{{"h_s", c.text}}).h_s;
+            EXPECT_TRUE(c.reads) << "'" << c.text << "' read as " << v;
+            if (std::isnan(c.value))
+                EXPECT_TRUE(std::isnan(v)) << c.text;
+            else
+                EXPECT_EQ(v, c.value) << c.text;
+        } catch (const std::invalid_argument &) {
+            EXPECT_FALSE(c.reads) << "'" << c.text << "' refused";
+        }
+    }
+}
+
 TEST(CompleteInputs, CurvePointsThatAreNoPairsOfNumbersFailAsBadPoints) {
     struct Case {
         const char *name;
