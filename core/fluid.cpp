@@ -30,20 +30,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string utf8(const std::filesystem::path &path)
-{
+std::string utf8(const std::filesystem::path &path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
 }
 
-std::string percent_encoded(std::string_view text)
-{
+std::string percent_encoded(std::string_view text) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~' || c == '/') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~' || c == '/') {
             out += ch;
         } else {
             out += '%';
@@ -56,8 +54,7 @@ std::string percent_encoded(std::string_view text)
 
 // The read-only SQLite URI of the database: its absolute path with links resolved, so that the file that
 // was checked is the file that is opened, and the query that keeps SQLite from ever creating or writing it.
-std::string read_only_uri(const std::filesystem::path &db_path)
-{
+std::string read_only_uri(const std::filesystem::path &db_path) {
     std::error_code ec;
     std::filesystem::path full = std::filesystem::canonical(db_path, ec);
     if (ec)
@@ -68,9 +65,9 @@ std::string read_only_uri(const std::filesystem::path &db_path)
         return std::string(text.begin(), text.end());
     }();
     std::string uri;
-    if (root_name.size() == 2 && root_name[1] == ':')  // a Windows drive: file:///C:/...
+    if (root_name.size() == 2 && root_name[1] == ':') // a Windows drive: file:///C:/...
         uri = "file:///" + root_name + percent_encoded(std::string_view(generic).substr(2));
-    else if (generic.starts_with("//"))  // a network share: file://server/share/...
+    else if (generic.starts_with("//")) // a network share: file://server/share/...
         uri = "file:" + percent_encoded(generic);
     else
         uri = "file://" + percent_encoded(generic);
@@ -79,8 +76,7 @@ std::string read_only_uri(const std::filesystem::path &db_path)
 
 // A cell as a number: SQLite's integers and reals, or a text that spells a decimal number. Anything else
 // (NULL, a blob, other text, an infinite or NaN value) makes the table unusable.
-double cell_value(sqlite3_stmt *stmt, int column, std::size_t row)
-{
+double cell_value(sqlite3_stmt *stmt, int column, std::size_t row) {
     double value = 0.0;
     bool ok = false;
     switch (sqlite3_column_type(stmt, column)) {
@@ -114,8 +110,7 @@ double cell_value(sqlite3_stmt *stmt, int column, std::size_t row)
 constexpr const char *TABLE_QUERY =
     "SELECT temperatura, gustina, kinematska_viskoznost, vapor_pressure FROM fluid_voda ORDER BY temperatura";
 
-WaterTable read_rows(sqlite3 *db)
-{
+WaterTable read_rows(sqlite3 *db) {
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, TABLE_QUERY, -1, &stmt, nullptr) != SQLITE_OK)
         throw SqliteError(sqlite3_errmsg(db));
@@ -141,8 +136,7 @@ WaterTable read_rows(sqlite3 *db)
 
 // The interpolation needs at least one row and distinct temperatures in ascending order (numbers stored as
 // text would sort after all others).
-void check_rows(const WaterTable &table)
-{
+void check_rows(const WaterTable &table) {
     if (table.temperature.empty())
         throw TableError("the table fluid_voda has no rows");
     for (std::size_t i = 1; i < table.temperature.size(); ++i)
@@ -151,8 +145,7 @@ void check_rows(const WaterTable &table)
                              ": the temperatures are not distinct and in ascending order");
 }
 
-WaterTable read_table(const std::filesystem::path &db_path)
-{
+WaterTable read_table(const std::filesystem::path &db_path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(db_path, ec))
         throw DataError("fluid_db_missing", {{"path", utf8(db_path)}});
@@ -184,8 +177,7 @@ WaterTable read_table(const std::filesystem::path &db_path)
 
 class TableCache {
 public:
-    std::shared_ptr<const WaterTable> get(const std::filesystem::path &db_path)
-    {
+    std::shared_ptr<const WaterTable> get(const std::filesystem::path &db_path) {
         const std::lock_guard lock(mutex_);
         const auto hit = std::find_if(entries_.begin(), entries_.end(),
                                       [&](const Entry &e) { return e.first == db_path.native(); });
@@ -204,18 +196,16 @@ private:
     static constexpr std::size_t CAPACITY = 4;
     using Entry = std::pair<std::filesystem::path::string_type, std::shared_ptr<const WaterTable>>;
     std::mutex mutex_;
-    std::list<Entry> entries_;  // most recently used first
+    std::list<Entry> entries_; // most recently used first
 };
 
-TableCache &table_cache()
-{
+TableCache &table_cache() {
     static TableCache cache;
     return cache;
 }
 
 // Linear interpolation of the column v at x, which lies within the table's temperatures.
-double interpolate(const std::vector<double> &t, const std::vector<double> &v, double x)
-{
+double interpolate(const std::vector<double> &t, const std::vector<double> &v, double x) {
     const std::size_t n = t.size();
     if (x == t[n - 1])
         return v[n - 1];
@@ -226,8 +216,7 @@ double interpolate(const std::vector<double> &t, const std::vector<double> &v, d
     return slope * (x - t[j]) + v[j];
 }
 
-void check_range(double temperature, TemperatureSpan span)
-{
+void check_range(double temperature, TemperatureSpan span) {
     if (!(span.first <= temperature && temperature <= span.second))
         throw InputError("fluid_temperature_range", {{"low", span.first}, {"high", span.second}});
 }
@@ -235,8 +224,7 @@ void check_range(double temperature, TemperatureSpan span)
 // One evaluation of the property model; its failure becomes the program's keyed error, with the model's
 // own error kept as the cause.
 double props(std::string_view output, std::string_view name1, double value1, std::string_view name2,
-             double value2, std::string_view fluid)
-{
+             double value2, std::string_view fluid) {
     try {
         return props_si(output, name1, value1, name2, value2, fluid);
     } catch (const PropsError &e) {
@@ -244,10 +232,11 @@ double props(std::string_view output, std::string_view name1, double value1, std
     }
 }
 
-double value_or_nan(const std::optional<double> &value) { return value.value_or(std::nan("")); }
+double value_or_nan(const std::optional<double> &value) {
+    return value.value_or(std::nan(""));
+}
 
-WorkingFluid named(std::string_view kind, WorkingFluid fluid)
-{
+WorkingFluid named(std::string_view kind, WorkingFluid fluid) {
     fluid.fluid_kind = kind;
     return fluid;
 }
@@ -256,13 +245,11 @@ WorkingFluid named(std::string_view kind, WorkingFluid fluid)
 
 namespace detail {
 
-std::shared_ptr<const WaterTable> water_table(const std::filesystem::path &db_path)
-{
+std::shared_ptr<const WaterTable> water_table(const std::filesystem::path &db_path) {
     return table_cache().get(db_path);
 }
 
-std::string seawater_fluid(double salinity)
-{
+std::string seawater_fluid(double salinity) {
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, salinity / 1000.0, std::chars_format::general, 6);
     return "INCOMP::MITSW[" + std::string(buf, res.ptr) + "]";
@@ -270,14 +257,12 @@ std::string seawater_fluid(double salinity)
 
 } // namespace detail
 
-TemperatureSpan water_range(const std::filesystem::path &db_path)
-{
+TemperatureSpan water_range(const std::filesystem::path &db_path) {
     const auto table = detail::water_table(db_path);
     return {table->temperature.front(), table->temperature.back()};
 }
 
-WorkingFluid water_properties(double temperature, const std::filesystem::path &db_path)
-{
+WorkingFluid water_properties(double temperature, const std::filesystem::path &db_path) {
     const auto table = detail::water_table(db_path);
     const std::vector<double> &t = table->temperature;
     if (!(t.front() <= temperature && temperature <= t.back()))
@@ -290,8 +275,7 @@ WorkingFluid water_properties(double temperature, const std::filesystem::path &d
     return fluid;
 }
 
-std::optional<TemperatureSpan> temperature_range(std::string_view kind)
-{
+std::optional<TemperatureSpan> temperature_range(std::string_view kind) {
     if (kind == "water")
         return water_range();
     if (kind == "water_iapws")
@@ -301,8 +285,7 @@ std::optional<TemperatureSpan> temperature_range(std::string_view kind)
     return std::nullopt;
 }
 
-WorkingFluid water_iapws_properties(double temperature)
-{
+WorkingFluid water_iapws_properties(double temperature) {
     check_range(temperature, IAPWS_RANGE);
     const double t_k = temperature + T_KELVIN;
     const double rho = props("D", "T", t_k, "Q", 0.0, "Water");
@@ -316,8 +299,7 @@ WorkingFluid water_iapws_properties(double temperature)
     return fluid;
 }
 
-WorkingFluid seawater_properties(double temperature, double salinity)
-{
+WorkingFluid seawater_properties(double temperature, double salinity) {
     check_range(temperature, SEAWATER_RANGE);
     if (!(SALINITY_RANGE.first <= salinity && salinity <= SALINITY_RANGE.second))
         throw InputError("salinity_range", {{"low", SALINITY_RANGE.first}, {"high", SALINITY_RANGE.second}});
@@ -337,15 +319,15 @@ WorkingFluid seawater_properties(double temperature, double salinity)
     return fluid;
 }
 
-WorkingFluid fluid_properties(const FluidInputs &inputs)
-{
+WorkingFluid fluid_properties(const FluidInputs &inputs) {
     const std::string &kind = inputs.fluid_kind;
     if (kind == "water")
         return named(kind, water_properties(value_or_nan(inputs.temperature)));
     if (kind == "water_iapws")
         return named(kind, water_iapws_properties(value_or_nan(inputs.temperature)));
     if (kind == "seawater")
-        return named(kind, seawater_properties(value_or_nan(inputs.temperature), value_or_nan(inputs.salinity)));
+        return named(kind,
+                     seawater_properties(value_or_nan(inputs.temperature), value_or_nan(inputs.salinity)));
     if (kind == "custom") {
         const double rho = value_or_nan(inputs.rho);
         const double nu = value_or_nan(inputs.nu);

@@ -24,13 +24,13 @@ inline constexpr std::array<std::string_view, 4> FLUID_KINDS{"water", "water_iap
 // The kinds whose properties the program computes.
 inline constexpr std::array<std::string_view, 3> COMPUTED_KINDS{"water", "water_iapws", "seawater"};
 
-using TemperatureSpan = std::pair<double, double>;  // (low, high), both included
+using TemperatureSpan = std::pair<double, double>; // (low, high), both included
 
 inline constexpr double T_KELVIN = 273.15;
 // IAPWS-95 water from 0.1 °C (not 0) to 370 °C, below the critical point.
 inline constexpr TemperatureSpan IAPWS_RANGE{0.1, 370.0};
-inline constexpr TemperatureSpan SEAWATER_RANGE{0.1, 120.0};  // °C
-inline constexpr TemperatureSpan SALINITY_RANGE{0.0, 120.0};  // g/kg
+inline constexpr TemperatureSpan SEAWATER_RANGE{0.1, 120.0}; // °C
+inline constexpr TemperatureSpan SALINITY_RANGE{0.0, 120.0}; // g/kg
 // Sea water's density and viscosity are evaluated at no lower pressure than this (Pa).
 inline constexpr double P_ATM = 101325.0;
 
@@ -38,11 +38,11 @@ inline constexpr double P_ATM = 101325.0;
 // fluid_kind; fluid_properties names the kind.
 struct WorkingFluid {
     std::string fluid_kind;
-    double temperature = 0.0;         // °C
-    std::optional<double> salinity;   // g/kg, sea water only
-    double rho = 0.0;                 // kg/m³
-    double nu = 0.0;                  // mm²/s
-    double p_v = 0.0;                 // kPa
+    double temperature = 0.0;       // °C
+    std::optional<double> salinity; // g/kg, sea water only
+    double rho = 0.0;               // kg/m³
+    double nu = 0.0;                // mm²/s
+    double p_v = 0.0;               // kPa
 };
 
 // The liquid choice of a calculation. A computed kind needs its temperature (and sea water its salinity);
@@ -50,19 +50,19 @@ struct WorkingFluid {
 // A value the kind needs but does not get counts as NaN and fails that value's check.
 struct FluidInputs {
     std::string fluid_kind = "water";
-    std::optional<double> temperature;  // °C
-    std::optional<double> salinity;     // g/kg
-    std::optional<double> rho;          // kg/m³
-    std::optional<double> nu;           // mm²/s
-    std::optional<double> p_v;          // kPa
+    std::optional<double> temperature; // °C
+    std::optional<double> salinity;    // g/kg
+    std::optional<double> rho;         // kg/m³
+    std::optional<double> nu;          // mm²/s
+    std::optional<double> p_v;         // kPa
 };
 
 // The water property table in the units of the database, rows in ascending order of temperature.
 struct WaterTable {
-    std::vector<double> temperature;  // °C
-    std::vector<double> rho;          // kg/m³
-    std::vector<double> nu;           // m²/s
-    std::vector<double> p_v;          // Pa
+    std::vector<double> temperature; // °C
+    std::vector<double> rho;         // kg/m³
+    std::vector<double> nu;          // m²/s
+    std::vector<double> p_v;         // Pa
 };
 
 // The admissible temperature span (°C) of a computed kind; no value for "custom" and unknown kinds.

@@ -32,6 +32,7 @@ struct ExpTerm {
     int d;
     int t;
 };
+// clang-format off
 constexpr std::array<ExpTerm, 44> EXPO = {{
     {-0.66856572307965, 1, 1, 4},
     {0.20433810950965, 1, 1, 6},
@@ -78,6 +79,7 @@ constexpr std::array<ExpTerm, 44> EXPO = {{
     {0.31777497330738, 6, 6, 46},
     {-0.11841182425981, 6, 6, 50},
 }};
+// clang-format on
 
 // Gaussian bell terms n·δ^d·τ^t·exp(−α(δ−ε)² − β(τ−γ)²).
 struct GaussTerm {
@@ -115,14 +117,15 @@ constexpr int MAX_D = 15;
 constexpr int MAX_T = 50;
 constexpr std::array<int, 5> EXP_C = {1, 2, 3, 4, 6};
 
-constexpr int exp_slot(int c) { return c == 1 ? 0 : c == 2 ? 1 : c == 3 ? 2 : c == 4 ? 3 : 4; }
+constexpr int exp_slot(int c) {
+    return c == 1 ? 0 : c == 2 ? 1 : c == 3 ? 2 : c == 4 ? 3 : 4;
+}
 
 // Everything of the residual energy that depends on the temperature alone, computed once per
 // temperature: a saturation solve evaluates many densities on one isotherm.
 class Isotherm {
 public:
-    explicit Isotherm(double tau) : tau_(tau)
-    {
+    explicit Isotherm(double tau) : tau_(tau) {
         std::array<double, MAX_T + 1> tp{};
         tp[0] = 1.0;
         for (int k = 1; k <= MAX_T; ++k)
@@ -142,8 +145,7 @@ public:
         }
     }
 
-    Residual at(double delta) const
-    {
+    Residual at(double delta) const {
         // dp[k + 1] = δ^k for k = −1 … MAX_D
         std::array<double, MAX_D + 2> dp{};
         dp[0] = 1.0 / delta;
@@ -170,7 +172,7 @@ public:
         for (std::size_t i = 0; i < EXPO.size(); ++i) {
             const ExpTerm &term = EXPO[i];
             const int slot = exp_slot(term.c);
-            const double x = term.c * dc[slot];  // c·δ^c
+            const double x = term.c * dc[slot]; // c·δ^c
             const double ce = expo_[i] * ec[slot];
             const double d = term.d;
             r.phi += ce * dpow(term.d);
@@ -202,10 +204,10 @@ public:
             const double Delta_d = dm * (k.A * theta * (2.0 / k.beta) * std::pow(dm2, e - 1.0) +
                                          2.0 * k.B * k.a * std::pow(dm2, k.a - 1.0));
             const double Delta_dd =
-                Delta_d / dm +
-                dm2 * (4.0 * k.B * k.a * (k.a - 1.0) * std::pow(dm2, k.a - 2.0) +
-                       2.0 * k.A * k.A * (1.0 / k.beta) * (1.0 / k.beta) * std::pow(std::pow(dm2, e - 1.0), 2.0) +
-                       k.A * theta * (4.0 / k.beta) * (e - 1.0) * std::pow(dm2, e - 2.0));
+                Delta_d / dm + dm2 * (4.0 * k.B * k.a * (k.a - 1.0) * std::pow(dm2, k.a - 2.0) +
+                                      2.0 * k.A * k.A * (1.0 / k.beta) * (1.0 / k.beta) *
+                                          std::pow(std::pow(dm2, e - 1.0), 2.0) +
+                                      k.A * theta * (4.0 / k.beta) * (e - 1.0) * std::pow(dm2, e - 2.0));
             const double Db = std::pow(Delta, k.b);
             const double Db_d = k.b * std::pow(Delta, k.b - 1.0) * Delta_d;
             const double Db_dd = k.b * (std::pow(Delta, k.b - 1.0) * Delta_dd +
@@ -233,8 +235,7 @@ struct Start {
     double delta_liquid;
     double delta_vapour;
 };
-Start auxiliary_start(double temperature)
-{
+Start auxiliary_start(double temperature) {
     const double t = 1.0 - temperature / T_C;
     const double b = 1.0 + 1.99274064 * std::cbrt(t) + 1.09965342 * std::pow(t, 2.0 / 3.0) -
                      0.510839303 * std::pow(t, 5.0 / 3.0) - 1.75493479 * std::pow(t, 16.0 / 3.0) -
@@ -245,8 +246,7 @@ Start auxiliary_start(double temperature)
     return {b, std::exp(c)};
 }
 
-std::string kelvin_text(double temperature)
-{
+std::string kelvin_text(double temperature) {
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, temperature, std::chars_format::general, 6);
     return std::string(buf, res.ptr) + " K";
@@ -254,24 +254,25 @@ std::string kelvin_text(double temperature)
 
 } // namespace
 
-Residual residual(double delta, double tau) { return Isotherm(tau).at(delta); }
+Residual residual(double delta, double tau) {
+    return Isotherm(tau).at(delta);
+}
 
-double pressure(double rho, double temperature)
-{
+double pressure(double rho, double temperature) {
     const double delta = rho / RHO_C;
     const Residual r = residual(delta, T_C / temperature);
     return rho * R * temperature * (1.0 + delta * r.phi_d);
 }
 
-Saturation saturation(double temperature)
-{
+Saturation saturation(double temperature) {
     // 273.15 K, the table's first row, lies just below the triple point; the equation extrapolates
     // smoothly there. Close to the critical point the two phases merge and the solve loses its footing.
     constexpr double T_LOW = 273.15;
     constexpr double T_HIGH = 646.0;
     if (!(temperature >= T_LOW && temperature <= T_HIGH))
-        throw SolveError("no saturated water at " + kelvin_text(temperature) + " (the equation of state covers " +
-                         kelvin_text(T_LOW) + " to " + kelvin_text(T_HIGH) + ")");
+        throw SolveError("no saturated water at " + kelvin_text(temperature) +
+                         " (the equation of state covers " + kelvin_text(T_LOW) + " to " +
+                         kelvin_text(T_HIGH) + ")");
 
     const double tau = T_C / temperature;
     const Isotherm iso(tau);
@@ -321,8 +322,7 @@ Saturation saturation(double temperature)
     throw SolveError("the saturation state of water at " + kelvin_text(temperature) + " did not converge");
 }
 
-double viscosity(double rho, double temperature)
-{
+double viscosity(double rho, double temperature) {
     constexpr std::array<double, 4> H0 = {1.67752, 2.20462, 0.6366564, -0.241605};
     // H1[i][j] multiplies (1/T̄ − 1)^i · (ρ̄ − 1)^j.
     constexpr double H1[6][7] = {

@@ -6,11 +6,11 @@
 
 namespace kavitar::core::iapws95 {
 
-inline constexpr double T_C = 647.096;      // critical temperature, K
-inline constexpr double RHO_C = 322.0;      // critical density, kg/m³
-inline constexpr double P_C = 22.064e6;     // critical pressure, Pa
-inline constexpr double R = 461.51805;      // specific gas constant, J/(kg·K)
-inline constexpr double T_TRIPLE = 273.16;  // triple-point temperature, K
+inline constexpr double T_C = 647.096;     // critical temperature, K
+inline constexpr double RHO_C = 322.0;     // critical density, kg/m³
+inline constexpr double P_C = 22.064e6;    // critical pressure, Pa
+inline constexpr double R = 461.51805;     // specific gas constant, J/(kg·K)
+inline constexpr double T_TRIPLE = 273.16; // triple-point temperature, K
 
 // A state the equation cannot deliver (temperature out of its reach, a saturation solve that does not
 // converge, a non-finite value): what() says which and why.
@@ -33,10 +33,10 @@ double pressure(double rho, double temperature);
 
 // The two coexisting phases at the temperature T (Maxwell criterion: equal pressure and equal Gibbs energy).
 struct Saturation {
-    double temperature = 0.0;   // K
-    double pressure = 0.0;      // Pa
-    double rho_liquid = 0.0;    // kg/m³
-    double rho_vapour = 0.0;    // kg/m³
+    double temperature = 0.0; // K
+    double pressure = 0.0;    // Pa
+    double rho_liquid = 0.0;  // kg/m³
+    double rho_vapour = 0.0;  // kg/m³
 };
 
 // Solves the saturation state at T. Works from 0.01 K below the triple point (the table's 0 °C row) up to

@@ -2,8 +2,7 @@
 
 namespace kavitar::core::seawater {
 
-double density(double t, double s)
-{
+double density(double t, double s) {
     const double t2 = t * t;
     const double t3 = t2 * t;
     const double t4 = t3 * t;
@@ -14,8 +13,7 @@ double density(double t, double s)
     return pure + s * salt;
 }
 
-double viscosity(double t, double s)
-{
+double viscosity(double t, double s) {
     const double tt = t + 64.99262005;
     const double pure = 4.2844324477e-5 + 1.0 / (0.15700386464 * tt * tt - 91.296496657);
     const double a = 1.540913604 + 1.9981117208e-2 * t - 9.5203865864e-5 * t * t;
@@ -23,9 +21,8 @@ double viscosity(double t, double s)
     return pure * (1.0 + a * s + b * s * s);
 }
 
-double vapour_pressure(double p_w, double s)
-{
-    const double s_g = 1000.0 * s;  // g/kg
+double vapour_pressure(double p_w, double s) {
+    const double s_g = 1000.0 * s; // g/kg
     return p_w / (1.0 + 0.57357 * s_g / (1000.0 - s_g));
 }
 

@@ -23,8 +23,7 @@ constexpr double T_KELVIN = 273.15;
 constexpr int FIRST_CELSIUS = 0;
 constexpr int LAST_CELSIUS = 120;
 
-void exec(sqlite3 *db, const char *sql)
-{
+void exec(sqlite3 *db, const char *sql) {
     char *error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(db);
@@ -33,13 +32,12 @@ void exec(sqlite3 *db, const char *sql)
     }
 }
 
-void write_table(sqlite3 *db)
-{
+void write_table(sqlite3 *db) {
     exec(db, "CREATE TABLE fluid_voda ("
-             "temperatura REAL PRIMARY KEY, "      // °C
-             "gustina REAL NOT NULL, "             // kg/m³
-             "kinematska_viskoznost REAL NOT NULL, "  // m²/s
-             "vapor_pressure REAL NOT NULL)");     // Pa
+             "temperatura REAL PRIMARY KEY, "        // °C
+             "gustina REAL NOT NULL, "               // kg/m³
+             "kinematska_viskoznost REAL NOT NULL, " // m²/s
+             "vapor_pressure REAL NOT NULL)");       // Pa
     exec(db, "BEGIN");
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT INTO fluid_voda VALUES (?, ?, ?, ?)", -1, &stmt, nullptr) != SQLITE_OK)
@@ -66,8 +64,7 @@ void write_table(sqlite3 *db)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fluid_db <output.db>\n");
         return 2;

@@ -20,8 +20,7 @@ using namespace kavitar::core;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-const FormatArg &param(const KeyedError &e, const std::string &name)
-{
+const FormatArg &param(const KeyedError &e, const std::string &name) {
     for (const auto &[key, value] : e.params())
         if (key == name)
             return value;
@@ -35,8 +34,7 @@ struct RangeFailure {
     double high = NaN;
 };
 
-template <typename F> RangeFailure range_failure(F &&call)
-{
+template <typename F> RangeFailure range_failure(F &&call) {
     try {
         call();
     } catch (const InputError &e) {
@@ -45,8 +43,7 @@ template <typename F> RangeFailure range_failure(F &&call)
     return {"no error"};
 }
 
-FluidInputs inputs(std::string kind, std::optional<double> temperature, std::optional<double> salinity = {})
-{
+FluidInputs inputs(std::string kind, std::optional<double> temperature, std::optional<double> salinity = {}) {
     FluidInputs in;
     in.fluid_kind = std::move(kind);
     in.temperature = temperature;
@@ -54,8 +51,7 @@ FluidInputs inputs(std::string kind, std::optional<double> temperature, std::opt
     return in;
 }
 
-TEST(FluidProperties, WaterIsTheKindWhenNoneIsGiven)
-{
+TEST(FluidProperties, WaterIsTheKindWhenNoneIsGiven) {
     FluidInputs in;
     in.temperature = 20.0;
     const WorkingFluid w = fluid_properties(in);
@@ -68,8 +64,7 @@ TEST(FluidProperties, WaterIsTheKindWhenNoneIsGiven)
     EXPECT_EQ(w.p_v, table.p_v);
 }
 
-TEST(FluidProperties, IapwsWaterIsComputedOverItsWholeRange)
-{
+TEST(FluidProperties, IapwsWaterIsComputedOverItsWholeRange) {
     for (double t : {0.1, 20.0, 100.0, 369.9, 370.0}) {
         SCOPED_TRACE(t);
         const WorkingFluid w = fluid_properties(inputs("water_iapws", t));
@@ -88,8 +83,7 @@ TEST(FluidProperties, IapwsWaterIsComputedOverItsWholeRange)
     EXPECT_NEAR(w.nu, 1.001627e-3 / 998.1618 * 1e6, 1e-6);
 }
 
-TEST(FluidProperties, SeaWaterFollowsTheCorrelationsAndRaoultsLaw)
-{
+TEST(FluidProperties, SeaWaterFollowsTheCorrelationsAndRaoultsLaw) {
     struct Case {
         double t, salinity;
     };
@@ -101,11 +95,12 @@ TEST(FluidProperties, SeaWaterFollowsTheCorrelationsAndRaoultsLaw)
         EXPECT_EQ(w.temperature, c.t);
         EXPECT_EQ(w.salinity, c.salinity);
         const double s = c.salinity / 1000.0;
-        const double t = (c.t + T_KELVIN) - T_KELVIN;  // the model works in kelvin
+        const double t = (c.t + T_KELVIN) - T_KELVIN; // the model works in kelvin
         const double rho = seawater::density(t, s);
         EXPECT_EQ(w.rho, rho);
         EXPECT_EQ(w.nu, seawater::viscosity(t, s) / rho * 1e6);
-        EXPECT_NEAR(w.p_v, seawater::vapour_pressure(iapws95::saturation(c.t + T_KELVIN).pressure, s) / 1000.0,
+        EXPECT_NEAR(w.p_v,
+                    seawater::vapour_pressure(iapws95::saturation(c.t + T_KELVIN).pressure, s) / 1000.0,
                     1e-12 * w.p_v);
     }
     const WorkingFluid w = seawater_properties(20.0, 35.0);
@@ -114,16 +109,15 @@ TEST(FluidProperties, SeaWaterFollowsTheCorrelationsAndRaoultsLaw)
     EXPECT_NEAR(w.p_v, 2.339318 / (1.0 + 0.57357 * 35.0 / 965.0), 1e-6);
 }
 
-TEST(FluidProperties, SeaWaterNameCarriesTheSaltMassFractionInSixDigits)
-{
+TEST(FluidProperties, SeaWaterNameCarriesTheSaltMassFractionInSixDigits) {
     struct Case {
         double salinity;
         const char *fluid;
     };
     const Case cases[] = {
-        {35.0, "INCOMP::MITSW[0.035]"},  {0.0, "INCOMP::MITSW[0]"},
-        {120.0, "INCOMP::MITSW[0.12]"},  {0.05, "INCOMP::MITSW[5e-05]"},
-        {0.1, "INCOMP::MITSW[0.0001]"},  {100.0 / 3.0, "INCOMP::MITSW[0.0333333]"},
+        {35.0, "INCOMP::MITSW[0.035]"},       {0.0, "INCOMP::MITSW[0]"},
+        {120.0, "INCOMP::MITSW[0.12]"},       {0.05, "INCOMP::MITSW[5e-05]"},
+        {0.1, "INCOMP::MITSW[0.0001]"},       {100.0 / 3.0, "INCOMP::MITSW[0.0333333]"},
         {35.0000049, "INCOMP::MITSW[0.035]"},
     };
     for (const Case &c : cases) {
@@ -133,8 +127,7 @@ TEST(FluidProperties, SeaWaterNameCarriesTheSaltMassFractionInSixDigits)
     }
 }
 
-TEST(FluidProperties, TemperatureAndSalinityOutsideTheirSpansAreRejected)
-{
+TEST(FluidProperties, TemperatureAndSalinityOutsideTheirSpansAreRejected) {
     struct Case {
         const char *name;
         FluidInputs in;
@@ -145,13 +138,15 @@ TEST(FluidProperties, TemperatureAndSalinityOutsideTheirSpansAreRejected)
         {"IAPWS at 0 °C", inputs("water_iapws", 0.0), "fluid_temperature_range", 0.1, 370.0},
         {"IAPWS at 370.5 °C", inputs("water_iapws", 370.5), "fluid_temperature_range", 0.1, 370.0},
         {"IAPWS at NaN", inputs("water_iapws", NaN), "fluid_temperature_range", 0.1, 370.0},
-        {"IAPWS without temperature", inputs("water_iapws", std::nullopt), "fluid_temperature_range", 0.1, 370.0},
+        {"IAPWS without temperature", inputs("water_iapws", std::nullopt), "fluid_temperature_range", 0.1,
+         370.0},
         {"sea water at 120.1 °C", inputs("seawater", 120.1, 35.0), "fluid_temperature_range", 0.1, 120.0},
         {"sea water at 0 °C", inputs("seawater", 0.0, 35.0), "fluid_temperature_range", 0.1, 120.0},
         {"salinity 120.5 g/kg", inputs("seawater", 20.0, 120.5), "salinity_range", 0.0, 120.0},
         {"negative salinity", inputs("seawater", 20.0, -0.1), "salinity_range", 0.0, 120.0},
         {"NaN salinity", inputs("seawater", 20.0, NaN), "salinity_range", 0.0, 120.0},
-        {"both out: temperature first", inputs("seawater", 130.0, 130.0), "fluid_temperature_range", 0.1, 120.0},
+        {"both out: temperature first", inputs("seawater", 130.0, 130.0), "fluid_temperature_range", 0.1,
+         120.0},
         {"table water at 121 °C", inputs("water", 121.0), "water_temperature_range", 0.0, 120.0},
         {"table water at NaN", inputs("water", NaN), "water_temperature_range", 0.0, 120.0},
     };
@@ -164,8 +159,7 @@ TEST(FluidProperties, TemperatureAndSalinityOutsideTheirSpansAreRejected)
     }
 }
 
-TEST(FluidProperties, CustomLiquidIsTakenAsEnteredOnceItsValuesAreSound)
-{
+TEST(FluidProperties, CustomLiquidIsTakenAsEnteredOnceItsValuesAreSound) {
     FluidInputs in;
     in.fluid_kind = "custom";
     in.rho = 870.5;
@@ -179,15 +173,14 @@ TEST(FluidProperties, CustomLiquidIsTakenAsEnteredOnceItsValuesAreSound)
     EXPECT_EQ(w.nu, 12.25);
     EXPECT_EQ(w.p_v, 0.0);
 
-    in.temperature = 500.0;  // a custom liquid's temperature is the user's business
+    in.temperature = 500.0; // a custom liquid's temperature is the user's business
     in.salinity = 35.0;
     w = fluid_properties(in);
     EXPECT_EQ(w.temperature, 500.0);
     EXPECT_FALSE(w.salinity.has_value());
 }
 
-TEST(FluidProperties, CustomLiquidWithAnUnsoundValueIsRejected)
-{
+TEST(FluidProperties, CustomLiquidWithAnUnsoundValueIsRejected) {
     struct Case {
         const char *name;
         std::optional<double> rho, nu, p_v;
@@ -223,8 +216,7 @@ TEST(FluidProperties, CustomLiquidWithAnUnsoundValueIsRejected)
     }
 }
 
-TEST(FluidProperties, UnknownKindIsNamedInQuotes)
-{
+TEST(FluidProperties, UnknownKindIsNamedInQuotes) {
     for (const char *kind : {"oil", "Water", ""}) {
         SCOPED_TRACE(kind);
         try {
@@ -237,8 +229,7 @@ TEST(FluidProperties, UnknownKindIsNamedInQuotes)
     }
 }
 
-TEST(FluidProperties, TemperatureRangeOfEachKind)
-{
+TEST(FluidProperties, TemperatureRangeOfEachKind) {
     EXPECT_EQ(temperature_range("water"), (TemperatureSpan{0.0, 120.0}));
     EXPECT_EQ(temperature_range("water_iapws"), (TemperatureSpan{0.1, 370.0}));
     EXPECT_EQ(temperature_range("seawater"), (TemperatureSpan{0.1, 120.0}));
@@ -250,8 +241,7 @@ TEST(FluidProperties, TemperatureRangeOfEachKind)
 }
 
 // Whatever the property model cannot deliver, it says so instead of returning a number.
-TEST(PropertyModel, RefusesWhatItCannotComputeWithAClearMessage)
-{
+TEST(PropertyModel, RefusesWhatItCannotComputeWithAClearMessage) {
     struct Case {
         const char *output;
         const char *name1;
@@ -271,10 +261,13 @@ TEST(PropertyModel, RefusesWhatItCannotComputeWithAClearMessage)
         {"D", "T", NaN, "Q", 0.0, "Water", "the temperature is not a finite number"},
         {"P", "T", 200.0, "Q", 0.0, "Water",
          "no saturated water at 200 K (the equation of state covers 273.15 K to 646 K)"},
-        {"D", "T", 293.15, "P", 1e5, "INCOMP::MITSW[abc]", "the salt mass fraction of the fluid INCOMP::MITSW[abc] is not a number"},
-        {"D", "T", 293.15, "P", 1e5, "INCOMP::MITSW[]", "the salt mass fraction of the fluid INCOMP::MITSW[] is not a number"},
+        {"D", "T", 293.15, "P", 1e5, "INCOMP::MITSW[abc]",
+         "the salt mass fraction of the fluid INCOMP::MITSW[abc] is not a number"},
+        {"D", "T", 293.15, "P", 1e5, "INCOMP::MITSW[]",
+         "the salt mass fraction of the fluid INCOMP::MITSW[] is not a number"},
         {"D", "T", 293.15, "P", 1e5, "INCOMP::MITSW[0.5]",
-         "the salt mass fraction 0.5 kg/kg of the fluid INCOMP::MITSW[0.5] lies outside the sea-water model (0 to 0.15 kg/kg)"},
+         "the salt mass fraction 0.5 kg/kg of the fluid INCOMP::MITSW[0.5] lies outside the sea-water model "
+         "(0 to 0.15 kg/kg)"},
         {"D", "T", 500.0, "P", 1e5, "INCOMP::MITSW[0.035]",
          "the temperature 500 K lies outside the sea-water model (273.15 to 453.15 K)"},
         {"V", "T", 293.15, "P", -1.0, "INCOMP::MITSW[0.035]", "the pressure -1 Pa is no state of a liquid"},
@@ -292,16 +285,14 @@ TEST(PropertyModel, RefusesWhatItCannotComputeWithAClearMessage)
     }
 }
 
-TEST(PropertyModel, InputsMayComeInEitherOrder)
-{
+TEST(PropertyModel, InputsMayComeInEitherOrder) {
     EXPECT_EQ(props_si("D", "Q", 0.0, "T", 300.0, "Water"), props_si("D", "T", 300.0, "Q", 0.0, "Water"));
     EXPECT_EQ(props_si("V", "P", 101325.0, "T", 300.0, "INCOMP::MITSW[0.035]"),
               props_si("V", "T", 300.0, "P", 101325.0, "INCOMP::MITSW[0.035]"));
 }
 
 // Repeated evaluations at one temperature, in any order and interleaved with others, give the same bits.
-TEST(PropertyModel, ResultsDoNotDependOnEarlierCalls)
-{
+TEST(PropertyModel, ResultsDoNotDependOnEarlierCalls) {
     const double fresh = props_si("P", "T", 350.0, "Q", 0.0, "Water");
     props_si("D", "T", 300.0, "Q", 0.0, "Water");
     props_si("P", "T", 400.0, "Q", 0.0, "INCOMP::MITSW[0.035]");

@@ -20,16 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kavitar::core;
 
-const FormatArg &param(const KeyedError &e, const std::string &name)
-{
+const FormatArg &param(const KeyedError &e, const std::string &name) {
     for (const auto &[key, value] : e.params())
         if (key == name)
             return value;
     throw std::out_of_range("no parameter " + name);
 }
 
-std::string read_bytes(const fs::path &path)
-{
+std::string read_bytes(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -44,8 +42,7 @@ constexpr const char *VALID_TABLE =
 
 class WaterTableFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::random_device random;
         dir_ = fs::temp_directory_path() / ("kavitar-fluid-test-" + std::to_string(random()));
         fs::create_directories(dir_);
@@ -55,8 +52,7 @@ protected:
     // Each test uses paths of its own, so the process-wide cache never serves one test's table to another.
     fs::path path(const std::string &name) const { return dir_ / name; }
 
-    static void write_database(const fs::path &file, const char *sql)
-    {
+    static void write_database(const fs::path &file, const char *sql) {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         char *error = nullptr;
@@ -67,16 +63,14 @@ protected:
         ASSERT_EQ(rc, SQLITE_OK) << message;
     }
 
-    static void write_text(const fs::path &file, const std::string &text)
-    {
+    static void write_text(const fs::path &file, const std::string &text) {
         std::ofstream(file, std::ios::binary) << text;
     }
 
     fs::path dir_;
 };
 
-TEST_F(WaterTableFile, InterpolatesLinearlyBetweenRowsAndConvertsToEngineeringUnits)
-{
+TEST_F(WaterTableFile, InterpolatesLinearlyBetweenRowsAndConvertsToEngineeringUnits) {
     const fs::path db = path("water.db");
     write_database(db, VALID_TABLE);
     struct Case {
@@ -88,10 +82,11 @@ TEST_F(WaterTableFile, InterpolatesLinearlyBetweenRowsAndConvertsToEngineeringUn
         {"first row", 0.0, 1000.0, 1.8e-6, 600.0},
         {"inner row exactly", 10.0, 999.5, 1.3e-6, 1200.0},
         {"last row", 20.0, 998.0, 1.0e-6, 2400.0},
-        {"quarter between rows", 2.5, (999.5 - 1000.0) / 10.0 * 2.5 + 1000.0, (1.3e-6 - 1.8e-6) / 10.0 * 2.5 + 1.8e-6,
-         (1200.0 - 600.0) / 10.0 * 2.5 + 600.0},
+        {"quarter between rows", 2.5, (999.5 - 1000.0) / 10.0 * 2.5 + 1000.0,
+         (1.3e-6 - 1.8e-6) / 10.0 * 2.5 + 1.8e-6, (1200.0 - 600.0) / 10.0 * 2.5 + 600.0},
         {"just below the last row", 19.999, (998.0 - 999.5) / 10.0 * (19.999 - 10.0) + 999.5,
-         (1.0e-6 - 1.3e-6) / 10.0 * (19.999 - 10.0) + 1.3e-6, (2400.0 - 1200.0) / 10.0 * (19.999 - 10.0) + 1200.0},
+         (1.0e-6 - 1.3e-6) / 10.0 * (19.999 - 10.0) + 1.3e-6,
+         (2400.0 - 1200.0) / 10.0 * (19.999 - 10.0) + 1200.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,8 +101,7 @@ TEST_F(WaterTableFile, InterpolatesLinearlyBetweenRowsAndConvertsToEngineeringUn
     EXPECT_EQ(water_range(db), (TemperatureSpan{0.0, 20.0}));
 }
 
-TEST_F(WaterTableFile, RejectsTemperaturesOutsideTheTable)
-{
+TEST_F(WaterTableFile, RejectsTemperaturesOutsideTheTable) {
     const fs::path db = path("water.db");
     write_database(db, VALID_TABLE);
     for (double temperature : {-0.001, 20.001, std::nan(""), -HUGE_VAL}) {
@@ -123,8 +117,7 @@ TEST_F(WaterTableFile, RejectsTemperaturesOutsideTheTable)
     }
 }
 
-TEST_F(WaterTableFile, MissingDatabaseIsReportedWithThePathAsGivenAndNeverCreated)
-{
+TEST_F(WaterTableFile, MissingDatabaseIsReportedWithThePathAsGivenAndNeverCreated) {
     const fs::path missing = path("none.db");
     const fs::path relative = "no-such-folder/fluid_data.db";
     fs::create_directories(path("folder.db"));
@@ -142,12 +135,11 @@ TEST_F(WaterTableFile, MissingDatabaseIsReportedWithThePathAsGivenAndNeverCreate
     EXPECT_FALSE(fs::exists(relative));
 }
 
-TEST_F(WaterTableFile, UnreadableDatabaseIsADataErrorWithAClearDetail)
-{
+TEST_F(WaterTableFile, UnreadableDatabaseIsADataErrorWithAClearDetail) {
     struct Case {
         const char *name;
-        const char *sql;      // a database made by these statements, or
-        const char *content;  // a file of these bytes
+        const char *sql;     // a database made by these statements, or
+        const char *content; // a file of these bytes
         const char *detail;
     };
     const Case cases[] = {
@@ -155,9 +147,8 @@ TEST_F(WaterTableFile, UnreadableDatabaseIsADataErrorWithAClearDetail)
          "file is not a database"},
         {"empty file has no table", nullptr, "", "no such table: fluid_voda"},
         {"no table", "CREATE TABLE andere (x REAL);", nullptr, "no such table: fluid_voda"},
-        {"no column",
-         "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL);", nullptr,
-         "no such column: vapor_pressure"},
+        {"no column", "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL);",
+         nullptr, "no such column: vapor_pressure"},
         {"no rows",
          "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
          "vapor_pressure REAL);",
@@ -204,8 +195,7 @@ TEST_F(WaterTableFile, UnreadableDatabaseIsADataErrorWithAClearDetail)
     }
 }
 
-TEST_F(WaterTableFile, FailedReadIsRetriedAtTheNextUse)
-{
+TEST_F(WaterTableFile, FailedReadIsRetriedAtTheNextUse) {
     const fs::path db = path("later.db");
     EXPECT_THROW(water_range(db), DataError);
     write_text(db, "not yet a database, but a file of some length to be sure it is read\n");
@@ -215,8 +205,7 @@ TEST_F(WaterTableFile, FailedReadIsRetriedAtTheNextUse)
     EXPECT_EQ(water_range(db), (TemperatureSpan{0.0, 20.0}));
 }
 
-TEST_F(WaterTableFile, ReadsTheDatabaseOnceAndLeavesItUnchanged)
-{
+TEST_F(WaterTableFile, ReadsTheDatabaseOnceAndLeavesItUnchanged) {
     const fs::path db = path("water.db");
     write_database(db, VALID_TABLE);
     const std::string before = read_bytes(db);
@@ -236,8 +225,7 @@ TEST_F(WaterTableFile, ReadsTheDatabaseOnceAndLeavesItUnchanged)
     EXPECT_EQ(water_properties(10.0, db).rho, 999.5);
 }
 
-TEST_F(WaterTableFile, KeepsTheFourMostRecentlyUsedDatabases)
-{
+TEST_F(WaterTableFile, KeepsTheFourMostRecentlyUsedDatabases) {
     std::vector<fs::path> dbs;
     for (int i = 0; i < 5; ++i) {
         dbs.push_back(path("water" + std::to_string(i) + ".db"));
@@ -245,8 +233,8 @@ TEST_F(WaterTableFile, KeepsTheFourMostRecentlyUsedDatabases)
     }
     for (int i = 0; i < 4; ++i)
         detail::water_table(dbs[i]);
-    detail::water_table(dbs[0]);  // now the most recently used: database 1 is the oldest
-    detail::water_table(dbs[4]);  // a fifth path drops database 1
+    detail::water_table(dbs[0]); // now the most recently used: database 1 is the oldest
+    detail::water_table(dbs[4]); // a fifth path drops database 1
     for (const fs::path &db : dbs)
         fs::remove(db);
     for (int i : {0, 2, 3, 4})
@@ -259,8 +247,7 @@ TEST_F(WaterTableFile, KeepsTheFourMostRecentlyUsedDatabases)
     }
 }
 
-TEST_F(WaterTableFile, OpensPathsThatNeedEscapingInTheDatabaseAddress)
-{
+TEST_F(WaterTableFile, OpensPathsThatNeedEscapingInTheDatabaseAddress) {
     const fs::path folder = path("mapa s razmakom #1 ?x=y %20 čšž");
     fs::create_directories(folder);
     write_database(folder / "fluid_data.db", VALID_TABLE);
@@ -271,8 +258,7 @@ TEST_F(WaterTableFile, OpensPathsThatNeedEscapingInTheDatabaseAddress)
 }
 
 // The table the build generates beside the program.
-TEST(GeneratedWaterTable, CoversZeroTo120DegreesWithIapws95SaturatedLiquid)
-{
+TEST(GeneratedWaterTable, CoversZeroTo120DegreesWithIapws95SaturatedLiquid) {
     EXPECT_EQ(water_range(), (TemperatureSpan{0.0, 120.0}));
     const auto table = detail::water_table(fluid_db());
     ASSERT_EQ(table->temperature.size(), 121u);

@@ -12,17 +12,15 @@ namespace {
 
 using namespace kavitar::core::iapws95;
 
-::testing::AssertionResult near_relative(double actual, double expected, double tolerance)
-{
+::testing::AssertionResult near_relative(double actual, double expected, double tolerance) {
     const double rel = std::abs(actual / expected - 1.0);
     if (rel <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "actual " << actual << ", expected " << expected
-                                         << ", relative deviation " << rel;
+    return ::testing::AssertionFailure()
+           << "actual " << actual << ", expected " << expected << ", relative deviation " << rel;
 }
 
-TEST(Iapws95Residual, MatchesTheReleaseCheckValuesInAndNearTheCriticalRegion)
-{
+TEST(Iapws95Residual, MatchesTheReleaseCheckValuesInAndNearTheCriticalRegion) {
     struct Case {
         const char *name;
         double temperature, rho;
@@ -42,8 +40,7 @@ TEST(Iapws95Residual, MatchesTheReleaseCheckValuesInAndNearTheCriticalRegion)
     }
 }
 
-TEST(Iapws95Saturation, MatchesTheReleaseCheckValues)
-{
+TEST(Iapws95Saturation, MatchesTheReleaseCheckValues) {
     struct Case {
         double temperature;
         double pressure, rho_liquid, rho_vapour;
@@ -66,8 +63,7 @@ TEST(Iapws95Saturation, MatchesTheReleaseCheckValues)
 // Both phases must have equal pressure and equal Gibbs energy at every temperature the program uses: the
 // table's 0 °C row just below the triple point, the whole span of IAPWS-95 water up to 370 °C, and a margin
 // towards the critical point.
-TEST(Iapws95Saturation, ConvergesToBothEquilibriumConditionsOverTheWholeLiquidRange)
-{
+TEST(Iapws95Saturation, ConvergesToBothEquilibriumConditionsOverTheWholeLiquidRange) {
     double previous_pressure = 0.0;
     double previous_rho = std::numeric_limits<double>::infinity();
     for (int i = 0; i <= 3728; ++i) {
@@ -84,7 +80,7 @@ TEST(Iapws95Saturation, ConvergesToBothEquilibriumConditionsOverTheWholeLiquidRa
         EXPECT_TRUE(near_relative(pressure(s.rho_vapour, temperature), s.pressure, 1e-12));
         EXPECT_NEAR(dl * l.phi_d + l.phi + std::log(dl), dv * v.phi_d + v.phi + std::log(dv), 1e-11);
         EXPECT_GT(s.pressure, previous_pressure);
-        if (temperature > 277.15)  // above the density maximum near 4 °C
+        if (temperature > 277.15) // above the density maximum near 4 °C
             EXPECT_LT(s.rho_liquid, previous_rho);
         previous_pressure = s.pressure;
         previous_rho = s.rho_liquid;
@@ -95,8 +91,7 @@ TEST(Iapws95Saturation, ConvergesToBothEquilibriumConditionsOverTheWholeLiquidRa
     }
 }
 
-TEST(Iapws95Saturation, MatchesAnIndependentImplementationForSaturatedLiquid)
-{
+TEST(Iapws95Saturation, MatchesAnIndependentImplementationForSaturatedLiquid) {
     struct Case {
         double celsius;
         double pressure, rho_liquid, viscosity;
@@ -120,8 +115,7 @@ TEST(Iapws95Saturation, MatchesAnIndependentImplementationForSaturatedLiquid)
     }
 }
 
-TEST(Iapws95Saturation, RefusesTemperaturesWithoutALiquidPhase)
-{
+TEST(Iapws95Saturation, RefusesTemperaturesWithoutALiquidPhase) {
     struct Case {
         const char *name;
         double temperature;
@@ -144,15 +138,14 @@ TEST(Iapws95Saturation, RefusesTemperaturesWithoutALiquidPhase)
     }
 }
 
-TEST(Iapws2008Viscosity, MatchesTheReleaseCheckValues)
-{
+TEST(Iapws2008Viscosity, MatchesTheReleaseCheckValues) {
     struct Case {
         double temperature, rho;
         double micro_pa_s;
     };
     const Case cases[] = {
-        {298.15, 998.0, 889.735100},   {298.15, 1200.0, 1437.649467}, {373.15, 1000.0, 307.883622},
-        {433.15, 1.0, 14.538324},      {433.15, 1000.0, 217.685358},  {873.15, 600.0, 77.430195},
+        {298.15, 998.0, 889.735100}, {298.15, 1200.0, 1437.649467}, {373.15, 1000.0, 307.883622},
+        {433.15, 1.0, 14.538324},    {433.15, 1000.0, 217.685358},  {873.15, 600.0, 77.430195},
         {1173.15, 400.0, 64.154608},
     };
     for (const Case &c : cases) {

@@ -7,8 +7,7 @@ namespace {
 
 using namespace kavitar::core;
 
-TEST(Seawater, MatchesThePublishedValuesAtOceanSalinity)
-{
+TEST(Seawater, MatchesThePublishedValuesAtOceanSalinity) {
     struct Case {
         double t;
         double rho, mu;
@@ -25,8 +24,7 @@ TEST(Seawater, MatchesThePublishedValuesAtOceanSalinity)
     }
 }
 
-TEST(Seawater, PureWaterLimitLiesCloseToIapws95)
-{
+TEST(Seawater, PureWaterLimitLiesCloseToIapws95) {
     // Saturated liquid water by IAPWS-95 and IAPWS 2008; the fits agree to about a part in 10⁴ (density)
     // and a few in 10³ (viscosity).
     struct Case {
@@ -44,8 +42,7 @@ TEST(Seawater, PureWaterLimitLiesCloseToIapws95)
     }
 }
 
-TEST(Seawater, SaltLowersTheVapourPressureByRaoultsLaw)
-{
+TEST(Seawater, SaltLowersTheVapourPressureByRaoultsLaw) {
     EXPECT_EQ(seawater::vapour_pressure(2339.318, 0.0), 2339.318);
     EXPECT_NEAR(seawater::vapour_pressure(2339.318, 0.035), 2339.318 / (1.0 + 0.57357 * 35.0 / 965.0), 1e-9);
     EXPECT_NEAR(seawater::vapour_pressure(1000.0, 0.120), 1000.0 / (1.0 + 0.57357 * 120.0 / 880.0), 1e-9);
