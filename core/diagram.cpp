@@ -498,7 +498,7 @@ Scene scene(const NpshCurves &c, const TextTable *strings, const NumberFormatter
     check_lengths(c);
 
     Scene s;
-    s.curves = &c;
+    s.curves = c;
     s.unit = std::string(fu->label);
 
     // Legend entries in order of creation; with a curve the danger area moves behind the three curves.
@@ -672,9 +672,7 @@ double PlotFrame::head_at(double y) const {
 }
 
 PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
-    if (!s.curves)
-        throw std::invalid_argument("the diagram scene has no curve data");
-    const NpshCurves &c = *s.curves;
+    const NpshCurves &c = s.curves;
     const QString &family = register_fonts();
     const QPaintDevice &device = *p.device();
     const Fonts title(family, l.font_size, l.dpi, device);
@@ -686,7 +684,7 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setClipRect(l.area);
+    p.setClipRect(l.area, Qt::IntersectClip);
     p.fillRect(l.area, colour(C_SURFACE));
 
     // Level 0: grid and tick marks, beneath all data.
@@ -703,7 +701,7 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
 
     // Data lines and areas stay inside the plotting area.
     p.save();
-    p.setClipRect(plot.intersected(l.area));
+    p.setClipRect(plot, Qt::IntersectClip);
 
     // Level 1: the cavitation-danger area.
     danger_fill(p);
@@ -733,7 +731,7 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
 
     // Level 3: the curves.
     p.save();
-    p.setClipRect(plot.adjusted(-l.px(1.0), -l.px(1.0), l.px(1.0), l.px(1.0)).intersected(l.area));
+    p.setClipRect(plot.adjusted(-l.px(1.0), -l.px(1.0), l.px(1.0), l.px(1.0)), Qt::IntersectClip);
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(AVAILABLE_LINE, l));
     p.drawPath(polyline(f, c.q, c.npsh_a));

@@ -109,7 +109,7 @@ struct DangerPolygon {
 
 // Everything the picture shows, independent of its size.
 struct Scene {
-    const NpshCurves *curves = nullptr; // the record drawn; it must outlive the scene
+    NpshCurves curves;                  // a copy of the record drawn
     std::string unit;                   // the flow unit's label
     std::string axis_q;                 // title of the flow axis
     std::string axis_h;                 // title of the head axis
