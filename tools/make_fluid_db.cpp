@@ -77,7 +77,8 @@ int main(int argc, char **argv) {
             std::filesystem::create_directories(output.parent_path());
         std::filesystem::remove(temporary);
         sqlite3 *db = nullptr;
-        if (sqlite3_open(temporary.string().c_str(), &db) != SQLITE_OK) {
+        const std::u8string name = temporary.u8string(); // SQLite takes file names in UTF-8
+        if (sqlite3_open(reinterpret_cast<const char *>(name.c_str()), &db) != SQLITE_OK) {
             const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close(db);
             throw std::runtime_error(message);

@@ -54,7 +54,8 @@ protected:
 
     static void write_database(const fs::path &file, const char *sql) {
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::u8string name = file.u8string();
+        ASSERT_EQ(sqlite3_open(reinterpret_cast<const char *>(name.c_str()), &db), SQLITE_OK);
         char *error = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
         const std::string message = error ? error : "";

@@ -80,8 +80,9 @@ TEST(Iapws95Saturation, ConvergesToBothEquilibriumConditionsOverTheWholeLiquidRa
         EXPECT_TRUE(near_relative(pressure(s.rho_vapour, temperature), s.pressure, 1e-12));
         EXPECT_NEAR(dl * l.phi_d + l.phi + std::log(dl), dv * v.phi_d + v.phi + std::log(dv), 1e-11);
         EXPECT_GT(s.pressure, previous_pressure);
-        if (temperature > 277.15) // above the density maximum near 4 °C
+        if (temperature > 277.15) { // above the density maximum near 4 °C
             EXPECT_LT(s.rho_liquid, previous_rho);
+        }
         previous_pressure = s.pressure;
         previous_rho = s.rho_liquid;
     }
@@ -110,8 +111,9 @@ TEST(Iapws95Saturation, MatchesAnIndependentImplementationForSaturatedLiquid) {
         const Saturation s = saturation(temperature);
         EXPECT_TRUE(near_relative(s.pressure, c.pressure, 1e-9));
         EXPECT_TRUE(near_relative(s.rho_liquid, c.rho_liquid, 1e-9));
-        if (c.viscosity > 0.0)
+        if (c.viscosity > 0.0) {
             EXPECT_TRUE(near_relative(viscosity(s.rho_liquid, temperature), c.viscosity, 1e-9));
+        }
     }
 }
 
