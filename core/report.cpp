@@ -1,0 +1,106 @@
+#include "core/report.h"
+
+#include "core/cases.h"
+#include "core/diagram.h"
+#include "core/report_format.h"
+#include "core/report_page.h"
+#include "core/version.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kavitar::core::report {
+
+const TextTable &default_strings() {
+    static const TextTable table = [] {
+        TextTable t = to_table(REPORT_STRINGS);
+        // TODO(limits): merge limits::DEFAULT_STRINGS here, before the diagram's texts.
+        for (const auto &e : diagram::DEFAULT_STRINGS)
+            t.insert_or_assign(std::string(e.key), std::string(e.text));
+        for (const auto &e : curves::DEFAULT_STRINGS)
+            t.insert_or_assign(std::string(e.key), std::string(e.text));
+        return t;
+    }();
+    return table;
+}
+
+double title_size(double width_at_15) {
+    if (width_at_15 > TITLE_ROOM)
+        return std::max(11.0, 15.0 * TITLE_ROOM / width_at_15);
+    return 15.0;
+}
+
+void place_section(Flow &flow, int number, Section section, const Styles &st, const TextTable &S) {
+    auto heading = std::make_shared<Paragraph>(std::to_string(number) + ". " + section.title, st.h1);
+    if (section.title == text_of(S, "sec_result") || section.title == text_of(S, "sec_diagram")) {
+        Flow group{heading};
+        group.insert(group.end(), section.elements.begin(), section.elements.end());
+        flow.push_back(std::make_shared<KeepTogether>(std::move(group)));
+        return;
+    }
+    flow.push_back(std::make_shared<CondPageBreak>(mm(40.0)));
+    flow.push_back(heading);
+    flow.insert(flow.end(), section.elements.begin(), section.elements.end());
+}
+
+ReportOutcome create_report(const ProjectDocument &project, const std::filesystem::path &path,
+                            const TextTable *strings, std::string_view lang) {
+    TextTable S = default_strings();
+    if (strings)
+        for (const auto &[key, text] : *strings)
+            S.insert_or_assign(key, text);
+
+    const ProjectMeta &meta = project.meta;
+    const CalculationInputs inputs = complete_inputs(project.inputs);
+
+    ReportOutcome outcome;
+    outcome.path = path;
+    outcome.results = calculate(inputs);
+    // TODO(limits): outcome.limits = limits(inputs);
+    outcome.curves = npsh_curves(inputs);
+    const SuctionCase &sc = get_case(inputs.case_);
+
+    register_fonts();
+    const Styles st;
+
+    const std::string creator = std::string(APP_NAME) + " " + std::string(version);
+    PdfDocument doc({text_of(S, "title") + " \u2014 " + (meta.name.empty() ? text_of(S, "untitled") : meta.name),
+                     meta.engineer.empty() ? std::string(APP_NAME) : meta.engineer, creator});
+
+    Flow flow;
+    const double size = title_size(doc.measure().text_width(one_line(text_of(S, "title")), FONT_BOLD, 15.0));
+    ParagraphStyle title_fit = st.title.derived("title_fit");
+    title_fit.size = size;
+    title_fit.leading = size * 1.27;
+    flow.push_back(std::make_shared<Paragraph>(text_of(S, "title_html"), title_fit));
+
+    std::string subtitle;
+    for (const std::string *part : {&meta.name, &meta.pump_tag})
+        if (!part->empty())
+            subtitle += (subtitle.empty() ? "" : " \u00b7 ") + esc(*part);
+    flow.push_back(std::make_shared<Paragraph>(subtitle.empty() ? "&nbsp;" : subtitle, st.subtitle));
+
+    std::optional<Section> parts[6];
+    parts[0] = section_project(meta, st, S);
+    parts[1] = section_case(sc, st, S, lang);
+    parts[2] = section_inputs(inputs, outcome.results, sc, st, S);
+    parts[4] = section_result(outcome.results, nullptr, st, S);
+    parts[5] = section_diagram(outcome.curves, st, S);
+    int counter = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3)
+            parts[3] = section_calculation(inputs, outcome.results, sc, st, counter + 1, S);
+        if (parts[i]->elements.empty())
+            continue;
+        ++counter;
+        place_section(flow, counter, std::move(*parts[i]), st, S);
+    }
+
+    const std::vector<Page> pages = layout(flow, report_frame(), doc.measure());
+    const QByteArray pdf = doc.render(pages, decorate(meta.name, meta.engineer, S), page_count(text_of(S, "page")));
+    write_file_atomically(path, pdf);
+    outcome.pages = static_cast<int>(pages.size());
+    return outcome;
+}
+
+} // namespace kavitar::core::report

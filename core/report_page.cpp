@@ -1,0 +1,116 @@
+#include "core/report_page.h"
+
+#include "core/format.h"
+#include "core/report_format.h"
+#include "core/version.h"
+
+#include <QDate>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace kavitar::core::report {
+namespace {
+
+// Vertical positions from the upper edge of the page.
+constexpr double HEADER_RULE_Y = mm(18.0);
+constexpr double FOOTER_RULE_Y = PAGE_H - mm(14.0);
+constexpr double FOOTER_BASE_Y = PAGE_H - mm(10.0);
+constexpr double RIGHT_X = PAGE_W - MARGIN_X;
+constexpr double LOGO_SIZE = mm(10.0);
+
+QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString program_line() { return qstr(APP_NAME) + u' ' + qstr(version); }
+
+} // namespace
+
+QString fit_name(const QString &name, double room, const std::function<double(const QString &)> &width) {
+    if (width(name) <= room)
+        return name;
+    const QList<uint> points = name.toUcs4();
+    const auto prefix = [&](qsizetype n) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), n);
+    };
+    if (points.size() <= 1)
+        return name;
+    // The widths of leading parts grow with their length, so the longest part that fits is found by
+    // halving instead of by dropping one character at a time.
+    qsizetype lo = 1, hi = points.size() - 1; // the answer lies in [lo, hi]; lo is the floor of one character
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo + 1) / 2;
+        if (width(prefix(mid)) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    QString cut = prefix(lo);
+    qsizetype end = cut.size();
+    while (end > 0 && cut[end - 1].isSpace())
+        --end;
+    cut.truncate(end);
+    return cut + QChar(0x2026);
+}
+
+PdfDocument::PageHook decorate(std::string project_name, std::string engineer, const TextTable &S) {
+    const QString name = one_line(project_name);
+    const QString engineer_text =
+        engineer.empty() ? QString() : one_line(core::format(text_of(S, "engineer"), NamedArgs{}, PositionalArgs{engineer}));
+    const QString title = one_line(text_of(S, "title"));
+    const std::string date_pattern = text_of(S, "date_fmt");
+    auto logo = std::make_shared<QImage>();
+
+    return [=](QPainter &p, const Measure &m, int, int) {
+        p.save();
+        p.setPen(QPen(C_PRIMARY, 1.2));
+        p.drawLine(QPointF(MARGIN_X, HEADER_RULE_Y), QPointF(RIGHT_X, HEADER_RULE_Y));
+
+        double x = MARGIN_X;
+        const std::filesystem::path logo_file = logo_path();
+        std::error_code ec;
+        if (std::filesystem::exists(logo_file, ec)) {
+            if (logo->isNull() && !logo->load(QString::fromStdU16String(logo_file.u16string())))
+                throw std::runtime_error("picture not readable: " + logo_file.string());
+            const QSizeF fitted = QSizeF(logo->size()).scaled(LOGO_SIZE, LOGO_SIZE, Qt::KeepAspectRatio);
+            const double top = HEADER_RULE_Y - mm(1.2) - LOGO_SIZE;
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(x + (LOGO_SIZE - fitted.width()) / 2.0, top + (LOGO_SIZE - fitted.height()) / 2.0,
+                               fitted.width(), fitted.height()),
+                        *logo);
+            x += LOGO_SIZE + mm(2.5);
+        }
+
+        const QString program = program_line();
+        m.draw_text(p, program, FONT_BOLD, 10.0, C_PRIMARY, x, HEADER_RULE_Y - mm(6.2));
+        m.draw_text(p, title, FONT, 7.5, C_ACCENT, x, HEADER_RULE_Y - mm(2.2));
+
+        if (!name.isEmpty()) {
+            const double left_end =
+                x + std::max(m.text_width(program, FONT_BOLD, 10.0), m.text_width(title, FONT, 7.5));
+            const double room = PAGE_W - MARGIN_X - left_end - mm(6.0);
+            const QString shown =
+                fit_name(name, room, [&](const QString &t) { return m.text_width(t, FONT_BOLD, 9.0); });
+            m.draw_text(p, shown, FONT_BOLD, 9.0, C_TEXT, RIGHT_X, HEADER_RULE_Y - mm(4.2), Align::right);
+        }
+
+        p.setPen(QPen(C_BORDER, 0.4));
+        p.drawLine(QPointF(MARGIN_X, FOOTER_RULE_Y), QPointF(RIGHT_X, FOOTER_RULE_Y));
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        const QString left = program + QStringLiteral(" \u00b7 ") + qstr(fmt_date(today, date_pattern));
+        m.draw_text(p, left, FONT, 7.5, C_GRAY, MARGIN_X, FOOTER_BASE_Y);
+        if (!engineer_text.isEmpty())
+            m.draw_text(p, engineer_text, FONT, 7.5, C_GRAY, PAGE_W / 2.0, FOOTER_BASE_Y, Align::centre);
+        p.restore();
+    };
+}
+
+PdfDocument::PageHook page_count(std::string page_text) {
+    return [page_text = std::move(page_text)](QPainter &p, const Measure &m, int page, int total) {
+        const QString text =
+            one_line(core::format(page_text, NamedArgs{}, PositionalArgs{static_cast<long long>(page), static_cast<long long>(total)}));
+        m.draw_text(p, text, FONT, 7.5, C_GRAY, RIGHT_X, FOOTER_BASE_Y, Align::right);
+    };
+}
+
+} // namespace kavitar::core::report

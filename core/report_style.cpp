@@ -1,0 +1,162 @@
+#include "core/report_style.h"
+
+#include "core/paths.h"
+
+#include <QFontDatabase>
+#include <QString>
+
+#include <system_error>
+#include <vector>
+
+namespace kavitar::core::report {
+namespace {
+
+bool g_fonts_registered = false;
+// Faces loaded by an attempt that failed later; the retry replaces them.
+std::vector<int> g_partial_ids;
+
+QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+} // namespace
+
+FontError::FontError(const std::filesystem::path &file, const std::string &why)
+    : std::runtime_error("report font " + file.string() + ": " + why), file_(file) {}
+
+void register_fonts() {
+    if (g_fonts_registered)
+        return;
+    register_fonts(fonts_dir());
+}
+
+void register_fonts(const std::filesystem::path &folder) {
+    if (g_fonts_registered)
+        return;
+    for (int id : g_partial_ids)
+        QFontDatabase::removeApplicationFont(id);
+    g_partial_ids.clear();
+
+    for (const FontFace &face : FONT_FACES) {
+        const std::filesystem::path file = folder / face.file;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec))
+            throw std::filesystem::filesystem_error("report font not found", file,
+                                                    std::make_error_code(std::errc::no_such_file_or_directory));
+        // Qt reports an unreadable or damaged file only through the id; without this check it would quietly
+        // draw the report in whatever DejaVu the system happens to have.
+        const int id = QFontDatabase::addApplicationFont(QString::fromStdU16String(file.u16string()));
+        if (id < 0)
+            throw FontError(file, "cannot be read as a TrueType font");
+        g_partial_ids.push_back(id);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.contains(qstr(FONT_FAMILY)))
+            throw FontError(file, "is not a " + std::string(FONT_FAMILY) + " face");
+    }
+    g_partial_ids.clear();
+    g_fonts_registered = true;
+}
+
+bool fonts_registered() { return g_fonts_registered; }
+
+QFont qt_font(std::string_view face, double size_pt) {
+    QFont f(qstr(FONT_FAMILY));
+    bool bold = false, italic = false;
+    for (const FontFace &known : FONT_FACES)
+        if (known.name == face) {
+            bold = known.bold;
+            italic = known.italic;
+        }
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setPointSizeF(size_pt);
+    f.setKerning(true);
+    // Unhinted outlines: the layout measures what the PDF draws, at any resolution.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    return f;
+}
+
+std::filesystem::path logo_path() { return icons_dir() / "logo_about.png"; }
+
+Styles::Styles() {
+    title.name = "title";
+    title.font = FONT_BOLD;
+    title.size = 15;
+    title.leading = 19;
+    title.text_color = C_PRIMARY;
+    title.alignment = Align::centre;
+    title.space_after = mm(1.5);
+
+    subtitle.name = "subtitle";
+    subtitle.font = FONT;
+    subtitle.size = 11;
+    subtitle.leading = 14;
+    subtitle.text_color = C_ACCENT;
+    subtitle.alignment = Align::centre;
+    subtitle.space_after = mm(4);
+
+    h1.name = "h1";
+    h1.font = FONT_BOLD;
+    h1.size = 12;
+    h1.leading = 15;
+    h1.text_color = C_PRIMARY;
+    h1.space_before = mm(5);
+    h1.space_after = mm(2.5);
+
+    h2.name = "h2";
+    h2.font = FONT_BOLD;
+    h2.size = 10;
+    h2.leading = 13;
+    h2.text_color = C_ACCENT;
+    h2.space_before = mm(3);
+    h2.space_after = mm(1.5);
+    h2.keep_with_next = true;
+
+    body.name = "body";
+    body.font = FONT;
+    body.size = 9;
+    body.leading = 13;
+    body.text_color = C_TEXT;
+    body.space_after = mm(1.5);
+
+    small = body.derived("small");
+    small.size = 8;
+    small.leading = 11;
+    small.text_color = C_GRAY;
+
+    cell = body.derived("cell");
+    cell.size = 8.5;
+    cell.leading = 11;
+    cell.space_after = 0;
+
+    cell_b = cell.derived("cell_b");
+    cell_b.font = FONT_BOLD;
+
+    cell_c = cell.derived("cell_c");
+    cell_c.alignment = Align::centre;
+
+    cell_h = cell_c.derived("cell_h");
+    cell_h.font = FONT_BOLD;
+    cell_h.text_color = C_WHITE;
+
+    formula.name = "formula";
+    formula.font = FONT;
+    formula.size = 11;
+    formula.leading = 15;
+    formula.text_color = C_PRIMARY;
+    formula.alignment = Align::centre;
+
+    big.name = "big";
+    big.font = FONT_BOLD;
+    big.size = 20;
+    big.leading = 24;
+    big.alignment = Align::centre;
+    big.text_color = C_PRIMARY;
+
+    status.name = "status";
+    status.font = FONT_BOLD;
+    status.size = 10;
+    status.leading = 14;
+    status.alignment = Align::centre;
+}
+
+} // namespace kavitar::core::report
