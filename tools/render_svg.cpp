@@ -6,8 +6,8 @@
 //
 // The SVG view box is mapped onto the whole picture, so WIDTH : HEIGHT should follow the view box. With
 // --fonts, every .ttf of DIR is registered first: pictures with words then look the same on every build host.
-#include <QByteArray>
 #include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +50,8 @@ QImage render(QSvgRenderer &renderer, int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     renderer.render(&painter, QRectF(0, 0, width, height));
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
@@ -128,7 +129,8 @@ int main(int argc, char **argv) {
         args = args.mid(2);
     }
     if (args.size() < 4)
-        return fail(QStringLiteral("usage: render_svg [--fonts DIR] png IN.svg OUT.png W H | ico IN.svg OUT.ico SIZE..."));
+        return fail(QStringLiteral(
+            "usage: render_svg [--fonts DIR] png IN.svg OUT.png W H | ico IN.svg OUT.ico SIZE..."));
 
     const QString mode = args[0];
     const QString in = args[1];

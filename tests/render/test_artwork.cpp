@@ -21,7 +21,9 @@ namespace {
 const QString app_dir = QStringLiteral(KAVITAR_TEST_APP_DIR);
 const QString source_dir = QStringLiteral(KAVITAR_TEST_SOURCE_DIR);
 
-QString app_file(const QString &relative) { return QDir(app_dir).filePath(relative); }
+QString app_file(const QString &relative) {
+    return QDir(app_dir).filePath(relative);
+}
 
 QByteArray read_all(const QString &path) {
     QFile f(path);
@@ -44,7 +46,8 @@ TEST(Artwork, EverySvgSourceLoadsWithAViewBoxAndOnlyWhatQtSvgDraws) {
     ASSERT_GE(files.size(), 13u) << "artwork sources not found under " << source_dir.toStdString();
     // QtSvg implements SVG Tiny 1.2: these would be dropped silently and the picture would differ from its
     // source without a word.
-    const QRegularExpression unsupported(QStringLiteral("<(filter|mask|style|script|foreignObject|clipPath)\\b|\\sclass="));
+    const QRegularExpression unsupported(
+        QStringLiteral("<(filter|mask|style|script|foreignObject|clipPath)\\b|\\sclass="));
     for (const QString &path : files) {
         SCOPED_TRACE(path.toStdString());
         QSvgRenderer renderer;
@@ -96,7 +99,8 @@ TEST(Artwork, EveryPictureTheProgramNamesIsAssembledAtItsSize) {
 TEST(Artwork, CasePicturesForTheWindowAreSixteenByTen) {
     for (const char *base : {"case_a", "case_b", "case_c", "case_d"}) {
         for (const char *variant : {"", "_en"}) {
-            const QString name = QStringLiteral("resources/images/%1%2.svg").arg(QLatin1String(base), QLatin1String(variant));
+            const QString name =
+                QStringLiteral("resources/images/%1%2.svg").arg(QLatin1String(base), QLatin1String(variant));
             SCOPED_TRACE(name.toStdString());
             QSvgRenderer renderer;
             ASSERT_TRUE(renderer.load(app_file(name)));
@@ -132,7 +136,8 @@ TEST(Artwork, CasePicturesDrawTheirCaseNotAnother) {
         for (const char *other : cases) {
             if (other == c)
                 continue;
-            EXPECT_LT(same * 3, difference(bs, thumb(QString::fromLatin1(other) + QStringLiteral(".png")))) << other;
+            EXPECT_LT(same * 3, difference(bs, thumb(QString::fromLatin1(other) + QStringLiteral(".png"))))
+                << other;
         }
     }
 }
@@ -144,7 +149,8 @@ TEST(Artwork, StyleSheetNamesOnlyIconsThatExist) {
     int urls = 0;
     for (auto it = icon_url.globalMatch(qss); it.hasNext(); ++urls) {
         const QString name = it.next().captured(1);
-        EXPECT_TRUE(QFileInfo::exists(app_file(QStringLiteral("resources/icons/") + name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(app_file(QStringLiteral("resources/icons/") + name)))
+            << name.toStdString();
     }
     EXPECT_GT(urls, 0);
     // Every url() goes through the placeholder: a path written out would hold only on this machine.
