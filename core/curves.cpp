@@ -1,16 +1,150 @@
 #include "core/curves.h"
 
-#include <stdexcept>
+#include "core/brent.h"
+#include "core/format.h"
+#include "core/hydraulics.h"
+#include "core/npsh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace kavitar::core {
 
-NpshCurves npsh_curves(const CalculationInputs &, int) { throw std::logic_error("not built yet"); }
+namespace {
+
+// Absolute tolerance of the ends of the cavitation-free range, in the project's flow unit.
+constexpr double Q_TOLERANCE = 2e-12;
+
+// NPSHa over flows in the project's flow unit, with the base calculation's pressure and static head and
+// its viscosity: only the pipeline losses change with the flow.
+struct AvailableHead {
+    const std::vector<PipeSegment> &segments;
+    double to_m3s;
+    double nu_m2s;
+    double head;
+
+    Array operator()(const Array &q) const {
+        const Array loss = sum(pipe_losses(segments, q * Array(to_m3s), nu_m2s).h_loss, 0);
+        return Array(head) - loss;
+    }
+    double operator()(double q) const {
+        return head - sum(pipe_losses(segments, Array(q * to_m3s), nu_m2s).h_loss);
+    }
+};
+
+// The end of the cavitation-free range inside [a, b], where the grid found the condition failing at one
+// end and holding at the other. `grid_end` is the end the grid marked as belonging to the range: the
+// one-flow evaluation can differ from the grid's evaluation in the last bit, and when it then sees no sign
+// change across the bracket there is nothing to refine and the grid's end stands.
+double range_end(const std::function<double(double)> &excess, double a, double b, double grid_end) {
+    const double fa = excess(a), fb = excess(b);
+    if (fa == 0.0)
+        return a;
+    if (fb == 0.0)
+        return b;
+    if (std::isnan(fa) || std::isnan(fb) || std::signbit(fa) == std::signbit(fb))
+        return grid_end;
+    // The search asks for both ends first; they are known.
+    const auto f = [&](double q) { return q == a ? fa : q == b ? fb : excess(q); };
+    return brent_root(f, a, b, Q_TOLERANCE, BRENT_RTOL, BRENT_MAXITER);
+}
+
+} // namespace
+
+NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
+    const CalculationInputs data = complete_inputs(inputs);
+    const CalculationResult base = calculate(data);
+    const PumpCurvePoints curve = core::points(data.npsh_r_curve);
+    const bool has_curve = curve.size() >= MIN_POINTS;
+
+    const double q_op = data.flow;
+    const AvailableHead npsh_a{data.segments, flow_to_m3s(1.0, data.flow_unit), base.nu * 1e-06,
+                               base.pressure_head + base.static_head};
+    const double margin = base.margin;
+
+    const double q_top = has_curve ? std::max(q_op, curve.back()[0]) : std::max(q_op, 0.0);
+    const double end = q_top > 0.0 ? curves::Q_RANGE * q_top : 1.0;
+    const std::size_t count = points > 0 ? static_cast<std::size_t>(points) : 0;
+
+    // The curve's flows and the operating flow join the even grid, so each of them is a grid value.
+    std::vector<double> q = linspace(0.0, end, count).values();
+    for (const CurvePoint &p : curve)
+        q.push_back(p[0]);
+    q.push_back(q_op);
+    std::stable_sort(q.begin(), q.end());
+    q.erase(std::unique(q.begin(), q.end()), q.end());
+
+    const Array q_grid(q);
+    const Array a = npsh_a(q_grid);
+    const Array r = npsh_r_at(curve, q_grid);
+
+    NpshCurves c;
+    c.flow_unit = data.flow_unit;
+    c.q = q;
+    c.npsh_a = a.values();
+    c.npsh_r = r.values();
+    c.required.reserve(q.size());
+    for (double v : c.npsh_r)
+        c.required.push_back(v + margin);
+    c.margin = margin;
+    c.points = curve;
+    c.has_curve = has_curve;
+    c.operating.q = q_op;
+    c.operating.npsh_a = base.npsh_a;
+    if (base.npsh_r > 0.0)
+        c.operating.npsh_r = base.npsh_r;
+    if (!has_curve)
+        return c;
+
+    // Grid positions of the first and the last curve flow: the inside points run between them.
+    const double q_first = curve.front()[0], q_last = curve.back()[0];
+    std::vector<std::size_t> inside;
+    for (std::size_t k = 0; k < q.size(); ++k)
+        if (q_first <= q[k] && q[k] <= q_last)
+            inside.push_back(k);
+    const auto ok = [&](std::size_t k) { return (c.npsh_a[k] - c.npsh_r[k]) - margin >= 0.0; };
+
+    std::size_t first = inside.size(), last = inside.size();
+    for (std::size_t j = 0; j < inside.size(); ++j) {
+        if (ok(inside[j])) {
+            if (first == inside.size())
+                first = j;
+            last = j;
+        }
+    }
+    if (first == inside.size()) {
+        c.q_status = "none";
+        return c;
+    }
+    c.q_status = "ok";
+    c.min_at_start = first == 0;
+    c.max_at_end = last == inside.size() - 1;
+
+    const auto excess = [&](double flow) { return (npsh_a(flow) - npsh_r_at(curve, flow)) - margin; };
+    const auto flow_at = [&](std::size_t j) { return q[inside[j]]; };
+    c.q_ok_min = c.min_at_start ? flow_at(0) : range_end(excess, flow_at(first - 1), flow_at(first), flow_at(first));
+    c.q_ok_max = c.max_at_end ? flow_at(inside.size() - 1)
+                              : range_end(excess, flow_at(last), flow_at(last + 1), flow_at(last));
+    return c;
+}
 
 namespace curves {
 
-std::vector<std::string> describe(const NpshCurves &, const TextTable &, const NumberFormatter &,
-                                  const std::string &) {
-    throw std::logic_error("not built yet");
+std::vector<std::string> describe(const NpshCurves &c, const TextTable &strings, const NumberFormatter &num,
+                                  const std::string &unit_label) {
+    const TextTable S = overlay(DEFAULT_STRINGS, strings);
+    if (c.q_status == "no_curve")
+        return {text_of(S, "cv.no_curve")};
+    if (c.q_status == "none")
+        return {text_of(S, "cv.none")};
+    std::vector<std::string> sentences;
+    if (!c.min_at_start)
+        sentences.push_back(format(text_of(S, "cv.q_min"), {}, {num(c.q_ok_min.value(), 2), unit_label}));
+    sentences.push_back(format(text_of(S, c.max_at_end ? "cv.q_max_end" : "cv.q_max"), {},
+                               {num(c.q_ok_max.value(), 2), unit_label}));
+    return sentences;
 }
 
 } // namespace curves
