@@ -194,24 +194,31 @@ public:
             const CritTerm &k = CRIT[i];
             const double dm = delta - 1.0;
             const double dm2 = dm * dm;
-            const double theta = (1.0 - tau_) + k.A * std::pow(dm2, 1.0 / (2.0 * k.beta));
-            const double Delta = theta * theta + k.B * std::pow(dm2, k.a);
+            // Powers of (δ−1)² and of Δ with exponents one and two lower follow by division: one pow
+            // call each instead of one per exponent keeps the density evaluations of a solve cheap.
+            const double e = 1.0 / (2.0 * k.beta);
+            const double q_e = std::pow(dm2, e);
+            const double q_e1 = q_e / dm2;
+            const double q_e2 = q_e1 / dm2;
+            const double q_a = std::pow(dm2, k.a);
+            const double q_a1 = q_a / dm2;
+            const double q_a2 = q_a1 / dm2;
+            const double theta = (1.0 - tau_) + k.A * q_e;
+            const double Delta = theta * theta + k.B * q_a;
             const double psi = std::exp(-k.C * dm2) * crit_psi_tau_[i];
             const double psi_d = -2.0 * k.C * dm * psi;
             const double psi_dd = (2.0 * k.C * dm2 - 1.0) * 2.0 * k.C * psi;
 
-            const double e = 1.0 / (2.0 * k.beta);
-            const double Delta_d = dm * (k.A * theta * (2.0 / k.beta) * std::pow(dm2, e - 1.0) +
-                                         2.0 * k.B * k.a * std::pow(dm2, k.a - 1.0));
+            const double Delta_d = dm * (k.A * theta * (2.0 / k.beta) * q_e1 + 2.0 * k.B * k.a * q_a1);
             const double Delta_dd =
-                Delta_d / dm + dm2 * (4.0 * k.B * k.a * (k.a - 1.0) * std::pow(dm2, k.a - 2.0) +
-                                      2.0 * k.A * k.A * (1.0 / k.beta) * (1.0 / k.beta) *
-                                          std::pow(std::pow(dm2, e - 1.0), 2.0) +
-                                      k.A * theta * (4.0 / k.beta) * (e - 1.0) * std::pow(dm2, e - 2.0));
+                Delta_d / dm + dm2 * (4.0 * k.B * k.a * (k.a - 1.0) * q_a2 +
+                                      2.0 * k.A * k.A * (1.0 / k.beta) * (1.0 / k.beta) * (q_e1 * q_e1) +
+                                      k.A * theta * (4.0 / k.beta) * (e - 1.0) * q_e2);
             const double Db = std::pow(Delta, k.b);
-            const double Db_d = k.b * std::pow(Delta, k.b - 1.0) * Delta_d;
-            const double Db_dd = k.b * (std::pow(Delta, k.b - 1.0) * Delta_dd +
-                                        (k.b - 1.0) * std::pow(Delta, k.b - 2.0) * Delta_d * Delta_d);
+            const double Db1 = Db / Delta;
+            const double Db2 = Db1 / Delta;
+            const double Db_d = k.b * Db1 * Delta_d;
+            const double Db_dd = k.b * (Db1 * Delta_dd + (k.b - 1.0) * Db2 * Delta_d * Delta_d);
 
             r.phi += k.n * Db * delta * psi;
             r.phi_d += k.n * (Db * (psi + delta * psi_d) + Db_d * delta * psi);
