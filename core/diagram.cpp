@@ -352,7 +352,7 @@ std::vector<LabelBox> limit_labels(const Scene &s, const Layout &l, const PlotFr
         const double x_line = f.x_of(lim.value);
         double left = x_line + l.px(4.0);
         // A label that would run past the plotting area stands on the other side of its line.
-        if (left + w + pad > f.plot.right())
+        if (left + w + pad > f.plot.right() && x_line - l.px(4.0) - w - pad >= f.plot.left())
             left = x_line - l.px(4.0) - w;
         double top = f.plot.top() + (1.0 - lim.y_text) * f.plot.height();
         // In a low plotting area the second label keeps clear of the first.
@@ -652,6 +652,8 @@ Layout layout(const Scene &s, const QPaintDevice &device, const QRectF &area, do
 
     l.legend = QRectF(area.center().x() - lg.width / 2.0, l.axis_q_title.bottom() + l.px(LEGEND_GAP), lg.width,
                       lg.height);
+    for (const auto &b : limit_labels(s, l, f, small))
+        l.limit_labels.push_back(b.box);
     return l;
 }
 
@@ -753,15 +755,16 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
     marker(p, l, OPERATING_POINT, QPointF(x_op, f.y_of(c.operating.npsh_a)));
 
     // Level 6: the flow-limit labels on their boxes.
-    for (const auto &b : limit_labels(s, l, f, small)) {
+    for (std::size_t i = 0; i < s.limits.size() && i < l.limit_labels.size(); ++i) {
         const double pad = l.px(0.25 * 0.9 * l.font_size);
+        const QRectF &box = l.limit_labels[i];
         p.setPen(Qt::NoPen);
         QColor face = colour(C_SURFACE);
         face.setAlphaF(0.85f);
         p.setBrush(face);
-        p.drawRoundedRect(b.box, pad, pad);
+        p.drawRoundedRect(box, pad, pad);
         p.setPen(colour(C_INK));
-        small.draw(p, QPointF(b.text.left(), b.text.top() + small.ascent()), b.runs);
+        small.draw(p, QPointF(box.left() + pad, box.top() + pad + small.ascent()), parse_rich(s.limits[i].label));
     }
 
     // Tick labels.

@@ -142,6 +142,7 @@ struct Layout {
     QRectF q_tick_labels; // the band of the flow tick labels (union of their boxes)
     QRectF h_tick_labels; // the band of the head tick labels
     QRectF legend;       // the legend box
+    std::vector<QRectF> limit_labels; // the boxes of the flow-limit labels, text inside by the box's pad
     int legend_columns = 3; // fewer when three columns are wider than the picture
     double font_size = 9.0;
     double dpi = 96.0;

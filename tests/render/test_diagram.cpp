@@ -430,6 +430,38 @@ TEST(DiagramLayout, EverythingStaysInsideAndApartAtAnySize) {
     }
 }
 
+TEST(DiagramLayout, FlowLimitLabelsStayInThePlotAndApart) {
+    struct Case {
+        const char *what;
+        double q_min, q_max;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"far apart", 3.0, 8.0, 1559, 866},
+        {"close together in a low plot", 7.9, 8.1, 400, 300},
+        {"the upper end near the right edge", 4.0, 11.8, 600, 400},
+        {"both near the right edge", 11.5, 11.9, 400, 300},
+        {"the lower end at the left edge", 0.05, 6.0, 400, 300},
+    };
+    QImage device(10, 10, QImage::Format_RGB32);
+    for (const auto &c : cases) {
+        NpshCurves r = with_curve();
+        r.q_ok_min = c.q_min;
+        r.q_ok_max = c.q_max;
+        r.min_at_start = r.max_at_end = false;
+        const Layout l = layout(scene(r), device, QRectF(0, 0, c.width, c.height), 9.0, 96.0);
+        ASSERT_EQ(l.limit_labels.size(), 2u) << c.what;
+        for (const auto &box : l.limit_labels) {
+            EXPECT_GE(box.left(), l.plot.left() - 1e-9) << c.what;
+            EXPECT_LE(box.right(), l.plot.right() + 1e-9) << c.what;
+            EXPECT_GE(box.top(), l.plot.top()) << c.what;
+        }
+        EXPECT_FALSE(l.limit_labels[0].intersects(l.limit_labels[1])) << c.what;
+        // The lower end's label stands higher.
+        EXPECT_LT(l.limit_labels[0].top(), l.limit_labels[1].top()) << c.what;
+    }
+}
+
 TEST(DiagramLayout, LegendDropsColumnsOnlyWhenThreeDoNotFit) {
     QImage device(10, 10, QImage::Format_RGB32);
     const Scene s = scene(with_curve());
