@@ -52,14 +52,14 @@ inline constexpr double Q_RANGE = 1.2;
 
 // Source-language sentences on the cavitation-free range: {0} a flow, {1} the flow unit's label.
 inline constexpr std::array<TextEntry, 5> DEFAULT_STRINGS{{
-    {"cv.no_curve", KAVITAR_TRANSLATE_NOOP("Report", "Kriva NPSH<sub>r</sub> pumpe nije zadata — prikazan je "
+    {"cv.no_curve", KAVITAR_TRANSLATE_NOOP("Labels", "Kriva NPSH<sub>r</sub> pumpe nije zadata — prikazan je "
                                                      "samo NPSH<sub>a</sub>(Q).")},
-    {"cv.none", KAVITAR_TRANSLATE_NOOP("Report", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva ne važi "
+    {"cv.none", KAVITAR_TRANSLATE_NOOP("Labels", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva ne važi "
                                                  "ni za jedan protok krive pumpe.")},
-    {"cv.q_min", KAVITAR_TRANSLATE_NOOP("Report", "Najmanji protok bez kavitacije: Q<sub>min</sub> = {0} {1}.")},
-    {"cv.q_max", KAVITAR_TRANSLATE_NOOP("Report", "Najveći protok bez kavitacije (NPSH<sub>a</sub> = "
+    {"cv.q_min", KAVITAR_TRANSLATE_NOOP("Labels", "Najmanji protok bez kavitacije: Q<sub>min</sub> = {0} {1}.")},
+    {"cv.q_max", KAVITAR_TRANSLATE_NOOP("Labels", "Najveći protok bez kavitacije (NPSH<sub>a</sub> = "
                                                   "NPSH<sub>r</sub> + rezerva): Q<sub>max</sub> = {0} {1}.")},
-    {"cv.q_max_end", KAVITAR_TRANSLATE_NOOP("Report", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva važi "
+    {"cv.q_max_end", KAVITAR_TRANSLATE_NOOP("Labels", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva važi "
                                                       "do kraja krive pumpe (Q = {0} {1}) — Q<sub>max</sub> je "
                                                       "izvan opsega krive.")},
 }};

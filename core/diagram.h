@@ -48,13 +48,13 @@ inline constexpr std::string_view C_SURFACE = "#ffffff";   // backgrounds, marke
 // Source-language texts of the diagram. {0} of dg.axis_q is the flow unit's label, {0} of dg.with_margin
 // the margin in m; the prefixes "NPSH$_a$ " and "NPSH$_r$ " before the curve labels are the drawing's own.
 inline constexpr std::array<TextEntry, 7> DEFAULT_STRINGS{{
-    {"dg.axis_q", KAVITAR_TRANSLATE_NOOP("Report", "Protok Q [{0}]")},
-    {"dg.available", KAVITAR_TRANSLATE_NOOP("Report", "raspoloživi (usisni cjevovod)")},
-    {"dg.required", KAVITAR_TRANSLATE_NOOP("Report", "potrebni (pumpa)")},
-    {"dg.with_margin", KAVITAR_TRANSLATE_NOOP("Report", "+ rezerva {0} m")},
-    {"dg.zone", KAVITAR_TRANSLATE_NOOP("Report", "opasnost od kavitacije")},
-    {"dg.operating", KAVITAR_TRANSLATE_NOOP("Report", "radna tačka")},
-    {"dg.at_operating", KAVITAR_TRANSLATE_NOOP("Report", "pumpe u radnoj tački")},
+    {"dg.axis_q", KAVITAR_TRANSLATE_NOOP("Labels", "Protok Q [{0}]")},
+    {"dg.available", KAVITAR_TRANSLATE_NOOP("Labels", "raspoloživi (usisni cjevovod)")},
+    {"dg.required", KAVITAR_TRANSLATE_NOOP("Labels", "potrebni (pumpa)")},
+    {"dg.with_margin", KAVITAR_TRANSLATE_NOOP("Labels", "+ rezerva {0} m")},
+    {"dg.zone", KAVITAR_TRANSLATE_NOOP("Labels", "opasnost od kavitacije")},
+    {"dg.operating", KAVITAR_TRANSLATE_NOOP("Labels", "radna tačka")},
+    {"dg.at_operating", KAVITAR_TRANSLATE_NOOP("Labels", "pumpe u radnoj tački")},
 }};
 
 // The numbers written inside the diagram when the caller hands no formatter: fixed point with `decimals`
