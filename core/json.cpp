@@ -340,11 +340,17 @@ public:
             return fail("Invalid value.");
         return add(Value::integer_from_digits(text));
     }
+    // The reader turns an escaped lone surrogate (\udc00) into bytes that are no UTF-8: such a text could
+    // be read but never written back, so it is refused here.
     bool String(const char *str, rapidjson::SizeType length, bool) {
+        if (!valid_utf8({str, length}))
+            return fail(SURROGATE);
         return add(Value(std::string(str, length)));
     }
     bool StartObject() { return open(Value(Object{})); }
     bool Key(const char *str, rapidjson::SizeType length, bool) {
+        if (!valid_utf8({str, length}))
+            return fail(SURROGATE);
         frames_.back().key.assign(str, length);
         return true;
     }
@@ -360,6 +366,8 @@ private:
         Value value;
         std::string key;
     };
+
+    static constexpr const char *SURROGATE = "The surrogate pair in string is invalid.";
 
     bool unexpected() { return fail("Invalid value."); }
     bool fail(std::string detail) {

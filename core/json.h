@@ -38,17 +38,17 @@ public:
     Object() = default;
     Object(std::initializer_list<Member> members);
 
-    std::size_t size() const noexcept { return members_.size(); }
-    bool empty() const noexcept { return members_.empty(); }
-    iterator begin() noexcept { return members_.begin(); }
-    iterator end() noexcept { return members_.end(); }
-    const_iterator begin() const noexcept { return members_.begin(); }
-    const_iterator end() const noexcept { return members_.end(); }
+    std::size_t size() const noexcept;
+    bool empty() const noexcept;
+    iterator begin() noexcept;
+    iterator end() noexcept;
+    const_iterator begin() const noexcept;
+    const_iterator end() const noexcept;
 
     // The member's value, or nullptr when the object has no such member.
     const Value *find(std::string_view key) const noexcept;
     Value *find(std::string_view key) noexcept;
-    bool contains(std::string_view key) const noexcept { return find(key) != nullptr; }
+    bool contains(std::string_view key) const noexcept;
     // The member's value; std::out_of_range naming the key when it is missing.
     const Value &at(std::string_view key) const;
     Value &at(std::string_view key);
@@ -134,6 +134,15 @@ private:
     Array array_;
     Object object_;
 };
+
+// Defined here, where Value is complete.
+inline std::size_t Object::size() const noexcept { return members_.size(); }
+inline bool Object::empty() const noexcept { return members_.empty(); }
+inline Object::iterator Object::begin() noexcept { return members_.begin(); }
+inline Object::iterator Object::end() noexcept { return members_.end(); }
+inline Object::const_iterator Object::begin() const noexcept { return members_.begin(); }
+inline Object::const_iterator Object::end() const noexcept { return members_.end(); }
+inline bool Object::contains(std::string_view key) const noexcept { return find(key) != nullptr; }
 
 // A syntax error of the text: the reader's short description and the 1-based line (CR LF, LF and CR alone
 // each end one line).
