@@ -37,7 +37,8 @@ NpshCurves sample_curves() {
     return c;
 }
 
-// One repaint of the window's diagram from a prepared scene and layout, as the widget does on a read-out move.
+// One repaint of the window's diagram from a prepared scene and layout, as the widget does on a read-out
+// move.
 void BM_PaintWindow(benchmark::State &state) {
     const NpshCurves c = sample_curves();
     QImage image(800, 500, QImage::Format_ARGB32_Premultiplied);

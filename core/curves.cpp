@@ -124,7 +124,8 @@ NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
 
     const auto excess = [&](double flow) { return (npsh_a(flow) - npsh_r_at(curve, flow)) - margin; };
     const auto flow_at = [&](std::size_t j) { return q[inside[j]]; };
-    c.q_ok_min = c.min_at_start ? flow_at(0) : range_end(excess, flow_at(first - 1), flow_at(first), flow_at(first));
+    c.q_ok_min =
+        c.min_at_start ? flow_at(0) : range_end(excess, flow_at(first - 1), flow_at(first), flow_at(first));
     c.q_ok_max = c.max_at_end ? flow_at(inside.size() - 1)
                               : range_end(excess, flow_at(last), flow_at(last + 1), flow_at(last));
     return c;

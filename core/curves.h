@@ -18,29 +18,29 @@ struct CalculationInputs;
 
 // The operating point inside NpshCurves.
 struct OperatingPoint {
-    double q = 0.0;                // the operating flow, in the project's flow unit
-    double npsh_a = 0.0;           // NPSHa of the base calculation, m
-    std::optional<double> npsh_r;  // NPSHr of the base calculation when it is > 0, m
+    double q = 0.0;               // the operating flow, in the project's flow unit
+    double npsh_a = 0.0;          // NPSHa of the base calculation, m
+    std::optional<double> npsh_r; // NPSHr of the base calculation when it is > 0, m
 };
 
 // The data of the NPSH diagram. Flows in the project's flow unit, heads in m. The four sequences have one
 // element per grid flow; npsh_r and required hold NaN outside the pump curve's flow range (everywhere
 // without a curve), so their lines run exactly over the curve's range.
 struct NpshCurves {
-    std::string flow_unit;          // key of FLOW_UNITS, such as "m3/h"
-    std::vector<double> q;          // the flow grid, ascending, no two values equal, starting at 0
-    std::vector<double> npsh_a;     // NPSHa at each grid flow
-    std::vector<double> npsh_r;     // NPSHr of the pump curve at each grid flow, NaN outside it
-    std::vector<double> required;   // npsh_r + margin, element by element
-    double margin = 0.0;            // the required reserve, m
-    PumpCurvePoints points;         // the validated pump curve, also with 0 or 1 rows
-    bool has_curve = false;         // points has at least MIN_POINTS rows
-    OperatingPoint operating;       // the operating point
+    std::string flow_unit;             // key of FLOW_UNITS, such as "m3/h"
+    std::vector<double> q;             // the flow grid, ascending, no two values equal, starting at 0
+    std::vector<double> npsh_a;        // NPSHa at each grid flow
+    std::vector<double> npsh_r;        // NPSHr of the pump curve at each grid flow, NaN outside it
+    std::vector<double> required;      // npsh_r + margin, element by element
+    double margin = 0.0;               // the required reserve, m
+    PumpCurvePoints points;            // the validated pump curve, also with 0 or 1 rows
+    bool has_curve = false;            // points has at least MIN_POINTS rows
+    OperatingPoint operating;          // the operating point
     std::string q_status = "no_curve"; // "no_curve", "none" or "ok"
-    std::optional<double> q_ok_min; // lower end of the cavitation-free range, only with "ok"
-    std::optional<double> q_ok_max; // upper end of the cavitation-free range, only with "ok"
-    bool min_at_start = false;      // the condition already holds at the first curve flow ("ok" only)
-    bool max_at_end = false;        // the condition still holds at the last curve flow ("ok" only)
+    std::optional<double> q_ok_min;    // lower end of the cavitation-free range, only with "ok"
+    std::optional<double> q_ok_max;    // upper end of the cavitation-free range, only with "ok"
+    bool min_at_start = false;         // the condition already holds at the first curve flow ("ok" only)
+    bool max_at_end = false;           // the condition still holds at the last curve flow ("ok" only)
 };
 
 namespace curves {
@@ -54,14 +54,17 @@ inline constexpr double Q_RANGE = 1.2;
 inline constexpr std::array<TextEntry, 5> DEFAULT_STRINGS{{
     {"cv.no_curve", KAVITAR_TRANSLATE_NOOP("Labels", "Kriva NPSH<sub>r</sub> pumpe nije zadata — prikazan je "
                                                      "samo NPSH<sub>a</sub>(Q).")},
-    {"cv.none", KAVITAR_TRANSLATE_NOOP("Labels", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva ne važi "
-                                                 "ni za jedan protok krive pumpe.")},
-    {"cv.q_min", KAVITAR_TRANSLATE_NOOP("Labels", "Najmanji protok bez kavitacije: Q<sub>min</sub> = {0} {1}.")},
+    {"cv.none",
+     KAVITAR_TRANSLATE_NOOP("Labels", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva ne važi "
+                                      "ni za jedan protok krive pumpe.")},
+    {"cv.q_min",
+     KAVITAR_TRANSLATE_NOOP("Labels", "Najmanji protok bez kavitacije: Q<sub>min</sub> = {0} {1}.")},
     {"cv.q_max", KAVITAR_TRANSLATE_NOOP("Labels", "Najveći protok bez kavitacije (NPSH<sub>a</sub> = "
                                                   "NPSH<sub>r</sub> + rezerva): Q<sub>max</sub> = {0} {1}.")},
-    {"cv.q_max_end", KAVITAR_TRANSLATE_NOOP("Labels", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva važi "
-                                                      "do kraja krive pumpe (Q = {0} {1}) — Q<sub>max</sub> je "
-                                                      "izvan opsega krive.")},
+    {"cv.q_max_end",
+     KAVITAR_TRANSLATE_NOOP("Labels", "Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva važi "
+                                      "do kraja krive pumpe (Q = {0} {1}) — Q<sub>max</sub> je "
+                                      "izvan opsega krive.")},
 }};
 
 // One or two sentences on the cavitation-free flow range, the lower end first. `strings` is laid over

@@ -24,9 +24,13 @@ namespace kavitar::core::diagram {
 
 namespace {
 
-QColor colour(std::string_view hex) { return QColor(QLatin1String(hex.data(), qsizetype(hex.size()))); }
+QColor colour(std::string_view hex) {
+    return QColor(QLatin1String(hex.data(), qsizetype(hex.size())));
+}
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 std::string replace_all(std::string text, char from, std::string_view to) {
     std::string out;
@@ -95,7 +99,8 @@ std::vector<Run> parse_rich(std::string_view s) {
                     body.remove_prefix(1);
                     italic = false; // operator names such as \min stand upright
                 }
-                if (!std::all_of(body.begin(), body.end(), [](char ch) { return std::isalpha((unsigned char)ch); }))
+                if (!std::all_of(body.begin(), body.end(),
+                                 [](char ch) { return std::isalpha((unsigned char)ch); }))
                     italic = false;
                 flush();
                 runs.push_back({qs(body), true, italic});
@@ -132,10 +137,11 @@ struct Fonts {
 
     Fonts(const QString &family, double points, double dpi, const QPaintDevice &device)
         : base(make(family, points, dpi, device, false)), sub(make(family, points * 0.7, dpi, device, false)),
-          sub_italic(make(family, points * 0.7, dpi, device, true)), base_m(base, &device), sub_m(sub, &device),
-          sub_italic_m(sub_italic, &device), sub_drop(0.22 * points * dpi / 72.0) {}
+          sub_italic(make(family, points * 0.7, dpi, device, true)), base_m(base, &device),
+          sub_m(sub, &device), sub_italic_m(sub_italic, &device), sub_drop(0.22 * points * dpi / 72.0) {}
 
-    static QFont make(const QString &family, double points, double dpi, const QPaintDevice &device, bool italic) {
+    static QFont make(const QString &family, double points, double dpi, const QPaintDevice &device,
+                      bool italic) {
         QFont f(family);
         f.setPointSizeF(points * dpi / double(device.logicalDpiY()));
         f.setItalic(italic);
@@ -169,8 +175,8 @@ struct Fonts {
 };
 
 // Layout constants, points.
-constexpr double PAD = 3.0;        // free border of the picture
-constexpr double TICK_LEN = 3.0;   // tick marks, outward
+constexpr double PAD = 3.0;      // free border of the picture
+constexpr double TICK_LEN = 3.0; // tick marks, outward
 constexpr double TICK_WIDTH = 0.8;
 constexpr double TICK_PAD = 3.5;   // tick mark to tick label
 constexpr double LABEL_PAD = 4.0;  // tick labels to axis title
@@ -295,7 +301,8 @@ std::vector<DangerPolygon> danger_area(const NpshCurves &c) {
     const auto &req = c.required;
     const std::size_t n = q.size();
     auto holds = [&](std::size_t i) { return std::isfinite(req[i]) && a[i] < req[i]; };
-    // The crossing of NPSHa and NPSHr + margin between grid flows i and j, on the straight lines between them.
+    // The crossing of NPSHa and NPSHr + margin between grid flows i and j, on the straight lines between
+    // them.
     auto crossing = [&](std::size_t i, std::size_t j) {
         const double d0 = a[i] - req[i];
         const double d1 = a[j] - req[j];
@@ -401,8 +408,9 @@ std::vector<double> ticks(double low, double high, int max_intervals) {
     }
     const double dv = high - low;
     const double meanv = (high + low) / 2.0;
-    const double offset =
-        std::abs(meanv) / dv < 100.0 ? 0.0 : std::copysign(std::pow(10.0, std::floor(std::log10(std::abs(meanv)))), meanv);
+    const double offset = std::abs(meanv) / dv < 100.0
+                              ? 0.0
+                              : std::copysign(std::pow(10.0, std::floor(std::log10(std::abs(meanv)))), meanv);
     const double scale = std::pow(10.0, std::floor(std::log10(dv / max_intervals)));
     const double vmin = low - offset;
     const double vmax = high - offset;
@@ -510,8 +518,9 @@ Scene scene(const NpshCurves &c, const TextTable *strings, const NumberFormatter
     created.push_back({Sample::available, "NPSH$_a$ " + text_of(S, "dg.available")});
     if (c.has_curve) {
         created.push_back({Sample::required, "NPSH$_r$ " + text_of(S, "dg.required")});
-        created.push_back({Sample::with_margin,
-                           "NPSH$_r$ " + format(text_of(S, "dg.with_margin"), NamedArgs{}, PositionalArgs{num(c.margin, 2)})});
+        created.push_back(
+            {Sample::with_margin, "NPSH$_r$ " + format(text_of(S, "dg.with_margin"), NamedArgs{},
+                                                       PositionalArgs{num(c.margin, 2)})});
     } else if (c.operating.npsh_r) {
         created.push_back({Sample::at_operating, "NPSH$_r$ " + text_of(S, "dg.at_operating")});
     }
@@ -589,8 +598,8 @@ Layout layout(const Scene &s, const QPaintDevice &device, const QRectF &area, do
     l.legend_columns = lg.columns;
 
     const double left_need = pad + title_h + l.px(LABEL_PAD) + y_label_w + tick_out;
-    const double bottom_need =
-        pad + (lg.height > 0 ? lg.height + l.px(LEGEND_GAP) : 0.0) + title_h + l.px(LABEL_PAD) + tick_h + tick_out;
+    const double bottom_need = pad + (lg.height > 0 ? lg.height + l.px(LEGEND_GAP) : 0.0) + title_h +
+                               l.px(LABEL_PAD) + tick_h + tick_out;
     double left = left_need, right = pad, top = pad, bottom = bottom_need;
 
     // Tick labels at the ends of an axis reach past the plotting area by half their size: widen the margins
@@ -643,15 +652,18 @@ Layout layout(const Scene &s, const QPaintDevice &device, const QRectF &area, do
     // Axis titles, centred on the plotting area but never beyond the picture.
     const double q_title_w = title.width(s.axis_q);
     double q_title_left = l.plot.center().x() - q_title_w / 2.0;
-    q_title_left = std::clamp(q_title_left, area.left() + pad, std::max(area.left() + pad, area.right() - pad - q_title_w));
+    q_title_left = std::clamp(q_title_left, area.left() + pad,
+                              std::max(area.left() + pad, area.right() - pad - q_title_w));
     l.axis_q_title = QRectF(q_title_left, q_labels_top + tick_h + l.px(LABEL_PAD), q_title_w, title_h);
     const double h_title_len = title.width(s.axis_h);
     double h_title_top = l.plot.center().y() - h_title_len / 2.0;
-    h_title_top = std::clamp(h_title_top, area.top() + pad, std::max(area.top() + pad, area.bottom() - pad - h_title_len));
-    l.axis_h_title = QRectF(l.h_tick_labels.left() - l.px(LABEL_PAD) - title_h, h_title_top, title_h, h_title_len);
+    h_title_top = std::clamp(h_title_top, area.top() + pad,
+                             std::max(area.top() + pad, area.bottom() - pad - h_title_len));
+    l.axis_h_title =
+        QRectF(l.h_tick_labels.left() - l.px(LABEL_PAD) - title_h, h_title_top, title_h, h_title_len);
 
-    l.legend = QRectF(area.center().x() - lg.width / 2.0, l.axis_q_title.bottom() + l.px(LEGEND_GAP), lg.width,
-                      lg.height);
+    l.legend = QRectF(area.center().x() - lg.width / 2.0, l.axis_q_title.bottom() + l.px(LEGEND_GAP),
+                      lg.width, lg.height);
     for (const auto &b : limit_labels(s, l, f, small))
         l.limit_labels.push_back(b.box);
     return l;
@@ -764,7 +776,8 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
         p.setBrush(face);
         p.drawRoundedRect(box, pad, pad);
         p.setPen(colour(C_INK));
-        small.draw(p, QPointF(box.left() + pad, box.top() + pad + small.ascent()), parse_rich(s.limits[i].label));
+        small.draw(p, QPointF(box.left() + pad, box.top() + pad + small.ascent()),
+                   parse_rich(s.limits[i].label));
     }
 
     // Tick labels.
@@ -784,7 +797,8 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
 
     // Axis titles.
     p.setPen(colour(C_INK_2));
-    title.draw(p, QPointF(l.axis_q_title.left(), l.axis_q_title.top() + title.ascent()), parse_rich(s.axis_q));
+    title.draw(p, QPointF(l.axis_q_title.left(), l.axis_q_title.top() + title.ascent()),
+               parse_rich(s.axis_q));
     p.save();
     p.translate(l.axis_h_title.left() + title.ascent(), l.axis_h_title.bottom());
     p.rotate(-90.0);
@@ -830,7 +844,8 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
             }
             p.setPen(colour(C_INK));
             p.setBrush(Qt::NoBrush);
-            small.draw(p, QPointF(x + (HANDLE_LEN + HANDLE_PAD) * small_px, y + small.ascent()), parse_rich(e.label));
+            small.draw(p, QPointF(x + (HANDLE_LEN + HANDLE_PAD) * small_px, y + small.ascent()),
+                       parse_rich(e.label));
             y += lg.row + lg.row_gap;
         }
         x += lg.widths[col] + lg.col_gap;
@@ -847,8 +862,8 @@ PlotFrame draw(QPainter &painter, const QRectF &area, const NpshCurves &c, const
     return paint(painter, s, l);
 }
 
-QByteArray png_bytes(const NpshCurves &c, const TextTable *strings, const NumberFormatter &num, QSizeF size_mm,
-                     int dpi) {
+QByteArray png_bytes(const NpshCurves &c, const TextTable *strings, const NumberFormatter &num,
+                     QSizeF size_mm, int dpi) {
     if (!(size_mm.width() > 0.0) || !(size_mm.height() > 0.0) || dpi <= 0)
         throw std::invalid_argument("the diagram picture needs a positive size and resolution");
     const Scene s = scene(c, strings, num);

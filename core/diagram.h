@@ -101,7 +101,8 @@ struct FlowLimit {
     double y_text = 0.0; // height of the label's top as a fraction of the plotting area
 };
 
-// One run of the danger area: NPSHa from the start crossing to the end crossing, then back along NPSHr + margin.
+// One run of the danger area: NPSHa from the start crossing to the end crossing, then back along NPSHr +
+// margin.
 struct DangerPolygon {
     std::vector<double> q;
     std::vector<double> head;
@@ -109,12 +110,12 @@ struct DangerPolygon {
 
 // Everything the picture shows, independent of its size.
 struct Scene {
-    NpshCurves curves;                  // a copy of the record drawn
-    std::string unit;                   // the flow unit's label
-    std::string axis_q;                 // title of the flow axis
-    std::string axis_h;                 // title of the head axis
-    Range flow;                         // x range: 0 to the last grid flow
-    HeadRange head;                     // y range
+    NpshCurves curves;  // a copy of the record drawn
+    std::string unit;   // the flow unit's label
+    std::string axis_q; // title of the flow axis
+    std::string axis_h; // title of the head axis
+    Range flow;         // x range: 0 to the last grid flow
+    HeadRange head;     // y range
     bool zero_line = false;
     std::vector<double> q_ticks, h_ticks;
     std::vector<std::string> q_tick_labels, h_tick_labels;
@@ -135,15 +136,15 @@ std::vector<int> legend_columns(int count, int columns = 3);
 
 // Where everything stands, in the painter's coordinates.
 struct Layout {
-    QRectF area;         // the rectangle the diagram fills
-    QRectF plot;         // the plotting area
-    QRectF axis_q_title; // the flow-axis title
-    QRectF axis_h_title; // the head-axis title (its text runs upwards)
-    QRectF q_tick_labels; // the band of the flow tick labels (union of their boxes)
-    QRectF h_tick_labels; // the band of the head tick labels
-    QRectF legend;       // the legend box
+    QRectF area;                      // the rectangle the diagram fills
+    QRectF plot;                      // the plotting area
+    QRectF axis_q_title;              // the flow-axis title
+    QRectF axis_h_title;              // the head-axis title (its text runs upwards)
+    QRectF q_tick_labels;             // the band of the flow tick labels (union of their boxes)
+    QRectF h_tick_labels;             // the band of the head tick labels
+    QRectF legend;                    // the legend box
     std::vector<QRectF> limit_labels; // the boxes of the flow-limit labels, text inside by the box's pad
-    int legend_columns = 3; // fewer when three columns are wider than the picture
+    int legend_columns = 3;           // fewer when three columns are wider than the picture
     double font_size = 9.0;
     double dpi = 96.0;
     double px(double points) const { return points * dpi / 72.0; }

@@ -63,7 +63,9 @@ NpshCurves without_curve(std::optional<double> npsh_r) {
     return c;
 }
 
-std::string window_number(double value, int decimals) { return default_number(value, decimals); }
+std::string window_number(double value, int decimals) {
+    return default_number(value, decimals);
+}
 
 std::vector<std::string> labels_of(const Scene &s) {
     std::vector<std::string> out;
@@ -90,8 +92,8 @@ TEST(DiagramNumbers, DefaultFormatterWritesDecimalCommaAndHyphenMinus) {
         const char *text;
     };
     const Case cases[] = {
-        {0.5, 2, "0,50"},     {987.65, 1, "987,6"},  {12345.678, 1, "12345,7"}, {-1.5, 1, "-1,5"},
-        {3.0, 0, "3"},        {0.125, 2, "0,12"},    {0.375, 2, "0,38"},        {2.5, 0, "2"},
+        {0.5, 2, "0,50"}, {987.65, 1, "987,6"}, {12345.678, 1, "12345,7"}, {-1.5, 1, "-1,5"},
+        {3.0, 0, "3"},    {0.125, 2, "0,12"},   {0.375, 2, "0,38"},        {2.5, 0, "2"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(default_number(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
@@ -337,7 +339,12 @@ TEST(DiagramFlowLimits, LinesAndLabelsForTheEndsInsideTheCurve) {
         {"holds over the whole curve", "ok", true, true, {}, {}},
         {"holds up to the end", "ok", false, true, {"Q$_\\min$ = 3,2 m³/h"}, {0.97}},
         {"holds from the start", "ok", true, false, {"Q$_\\max$ = 7,9 m³/h"}, {0.97}},
-        {"both ends inside", "ok", false, false, {"Q$_\\min$ = 3,2 m³/h", "Q$_\\max$ = 7,9 m³/h"}, {0.97, 0.88}},
+        {"both ends inside",
+         "ok",
+         false,
+         false,
+         {"Q$_\\min$ = 3,2 m³/h", "Q$_\\max$ = 7,9 m³/h"},
+         {0.97, 0.88}},
     };
     for (const auto &c : cases) {
         NpshCurves r = with_curve();
@@ -402,8 +409,8 @@ TEST(DiagramLayout, EverythingStaysInsideAndApartAtAnySize) {
         double font_size, dpi;
     };
     const Case cases[] = {
-        {400, 300, 9.0, 96.0},  {600, 400, 9.0, 100.0}, {1559, 866, 8.5, 220.0}, {1400, 300, 9.0, 96.0},
-        {400, 900, 9.0, 96.0},  {800, 500, 9.0, 192.0}, {3000, 1700, 8.5, 440.0},
+        {400, 300, 9.0, 96.0}, {600, 400, 9.0, 100.0}, {1559, 866, 8.5, 220.0},  {1400, 300, 9.0, 96.0},
+        {400, 900, 9.0, 96.0}, {800, 500, 9.0, 192.0}, {3000, 1700, 8.5, 440.0},
     };
     QImage device(10, 10, QImage::Format_RGB32);
     for (const NpshCurves &curves : {with_curve(), without_curve(3.0)}) {
@@ -415,7 +422,8 @@ TEST(DiagramLayout, EverythingStaysInsideAndApartAtAnySize) {
             const QRectF area(0, 0, c.width, c.height);
             const Layout l = layout(s, device, area, c.font_size, c.dpi);
             const std::string where = std::to_string(c.width) + "×" + std::to_string(c.height);
-            const QRectF boxes[] = {l.plot, l.axis_q_title, l.axis_h_title, l.q_tick_labels, l.h_tick_labels, l.legend};
+            const QRectF boxes[] = {l.plot,          l.axis_q_title,  l.axis_h_title,
+                                    l.q_tick_labels, l.h_tick_labels, l.legend};
             for (const auto &b : boxes)
                 EXPECT_TRUE(area.contains(b)) << where;
             EXPECT_GT(l.plot.width(), c.width * 0.5) << where;
