@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace kavitar::core::json {
 
@@ -18,6 +19,12 @@ namespace kavitar::core::json {
 Object::Object(std::initializer_list<Member> members) {
     for (const auto &m : members)
         set(m.first, m.second);
+}
+
+Object Object::from_distinct(std::vector<Member> members) {
+    Object o;
+    o.members_ = std::move(members);
+    return o;
 }
 
 const Value *Object::find(std::string_view key) const noexcept {
@@ -362,9 +369,13 @@ public:
     const std::string &error() const { return error_; }
 
 private:
+    // An array is built in place; an object's members are gathered with an index of their names, so that
+    // a file with many members reads in linear time and a repeated name replaces the earlier value.
     struct Frame {
         Value value;
         std::string key;
+        std::vector<Object::Member> members;
+        std::unordered_map<std::string, std::size_t> index;
     };
 
     static constexpr const char *SURROGATE = "The surrogate pair in string is invalid.";
@@ -377,11 +388,13 @@ private:
     bool open(Value container) {
         if (frames_.size() >= static_cast<std::size_t>(MAX_DEPTH))
             return fail("Nesting of arrays and objects is too deep.");
-        frames_.push_back(Frame{std::move(container), {}});
+        frames_.emplace_back().value = std::move(container);
         return true;
     }
     bool close() {
-        Value done = std::move(frames_.back().value);
+        Frame &top = frames_.back();
+        Value done = top.value.is_object() ? Value(Object::from_distinct(std::move(top.members)))
+                                           : std::move(top.value);
         frames_.pop_back();
         return add(std::move(done));
     }
@@ -391,10 +404,14 @@ private:
             return true;
         }
         Frame &top = frames_.back();
-        if (top.value.is_array())
+        if (top.value.is_array()) {
             top.value.as_array().push_back(std::move(v));
-        else
-            top.value.as_object().set(std::move(top.key), std::move(v)); // a repeated name: the last wins
+        } else if (auto it = top.index.find(top.key); it != top.index.end()) {
+            top.members[it->second].second = std::move(v); // a repeated name: the last value wins
+        } else {
+            top.index.emplace(top.key, top.members.size());
+            top.members.emplace_back(std::move(top.key), std::move(v));
+        }
         return true;
     }
 

@@ -37,6 +37,8 @@ public:
 
     Object() = default;
     Object(std::initializer_list<Member> members);
+    // Members whose names are already known to be distinct, taken in their order without a search.
+    static Object from_distinct(std::vector<Member> members);
 
     std::size_t size() const noexcept;
     bool empty() const noexcept;
