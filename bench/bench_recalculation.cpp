@@ -1,0 +1,71 @@
+// The recalculation that follows every input change in the main window: the NPSHa calculation, the
+// installation limits (over a hundred NPSHa calculations for a computed liquid) and the NPSH curves, for
+// each liquid kind with a plain pipeline and a two-point pump curve, and for the heaviest input the window
+// allows: IAPWS-95 water, NPSHr from a 15-point curve and 10 pipeline segments.
+#include "core/curves.h"
+#include "core/limits.h"
+#include "core/npsh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+using kavitar::core::CalculationInputs;
+using kavitar::core::PipeSegment;
+
+constexpr std::array<const char *, 4> KINDS{"water", "water_iapws", "seawater", "custom"};
+
+CalculationInputs inputs(int kind, bool worst) {
+    CalculationInputs in = kavitar::core::default_inputs();
+    in.fluid_kind = KINDS[static_cast<std::size_t>(kind)];
+    in.temperature = 35.0;
+    in.flow = 60.0;
+    in.h_s = 2.0;
+    in.margin = 0.5;
+    const int segments = worst ? 10 : 1;
+    in.segments.clear();
+    for (int i = 0; i < segments; ++i) {
+        PipeSegment s;
+        s.length = 2.0 + i;
+        s.diameter = i % 2 ? 125.0 : 150.0;
+        s.fittings = {{"elbow_90_smooth", 2}, {"gate_valve", 1}};
+        s.zeta_extra = 0.1;
+        in.segments.push_back(s);
+    }
+    // NPSHr rising with the flow, so that the cavitation-free range ends inside the curve.
+    const int points = worst ? 15 : 2;
+    for (int i = 0; i < points; ++i) {
+        const double q = 10.0 + 90.0 * i / (points - 1);
+        in.npsh_r_curve.push_back({q, 1.5 + 0.0008 * q * q});
+    }
+    return in;
+}
+
+void recalculate(const CalculationInputs &in) {
+    benchmark::DoNotOptimize(kavitar::core::calculate(in));
+    benchmark::DoNotOptimize(kavitar::core::limits(in));
+    benchmark::DoNotOptimize(kavitar::core::npsh_curves(in));
+}
+
+void BM_Recalculation(benchmark::State &state) {
+    const int kind = static_cast<int>(state.range(0));
+    const bool worst = state.range(1) != 0;
+    const CalculationInputs in = inputs(kind, worst);
+    kavitar::core::calculate(in); // the water table is read once per process, not per recalculation
+    for (auto _ : state)
+        recalculate(in);
+    state.SetLabel(std::string(KINDS[static_cast<std::size_t>(kind)]) +
+                   (worst ? ", 15-point curve, 10 segments" : ", 2-point curve, 1 segment"));
+}
+BENCHMARK(BM_Recalculation)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
