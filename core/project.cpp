@@ -7,7 +7,9 @@
 #include "core/hydraulics.h"
 #include "core/version.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <ctime>

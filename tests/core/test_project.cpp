@@ -51,13 +51,18 @@ TEST(ProjectDocument, NewProjectHasDefaultsAndTodaysDate) {
     ProjectDocument d = new_project();
     std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     char today[16];
     std::strftime(today, sizeof today, "%Y-%m-%d", &local);
     EXPECT_EQ(d.meta.date, today);
     for (auto key : META_FIELDS) {
-        if (key != "date")
+        if (key != "date") {
             EXPECT_EQ(meta_field(d.meta, key), "") << key;
+        }
     }
     EXPECT_EQ(text_of(fixed_new_project()), golden("default_project.npsh"));
 
