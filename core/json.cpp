@@ -210,6 +210,13 @@ Value Value::integer_from_digits(std::string_view digits) {
     return big;
 }
 
+Value::Value(unsigned long long i) : type_(Type::Integer) {
+    if (i <= static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        int_ = static_cast<long long>(i);
+    else
+        *this = integer_from_digits(std::to_string(i));
+}
+
 bool Value::as_bool() const {
     if (type_ != Type::Bool)
         wrong_type(type_, "bool");

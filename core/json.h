@@ -82,6 +82,9 @@ public:
     Value(int i) noexcept : type_(Type::Integer), int_(i) {}
     Value(long i) noexcept : type_(Type::Integer), int_(i) {}
     Value(long long i) noexcept : type_(Type::Integer), int_(i) {}
+    Value(unsigned i) noexcept : type_(Type::Integer), int_(i) {}
+    Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
+    Value(unsigned long long i);
     Value(double d) noexcept : type_(Type::Real), real_(d) {}
     Value(const char *s) : type_(Type::String), text_(s) {}
     Value(std::string_view s) : type_(Type::String), text_(s) {}

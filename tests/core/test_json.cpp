@@ -243,6 +243,9 @@ TEST(JsonObject, OrderedMembersWithReplaceInPlace) {
     EXPECT_THROW(Value(1).as_real(), TypeError);
     EXPECT_DOUBLE_EQ(Value(1).as_number(), 1.0);
     EXPECT_NE(Value(1), Value(1.0));
+    EXPECT_EQ(Value(std::size_t{3}), Value(3));
+    EXPECT_EQ(Value(18446744073709551615ULL).integer_digits(), "18446744073709551615");
+    EXPECT_TRUE(Value(18446744073709551615ULL).is_big_integer());
 }
 
 TEST(JsonUtf8, StrictValidation) {
