@@ -17,9 +17,12 @@ namespace {
 
 using kavitar::core::PositionalArgs;
 
-QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString text_of(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-// Looks the source text up with its placeholders (translations keep them) and fills them afterwards.
+// Looks the source text up in context "AboutDialog" with its placeholders (translations keep them) and
+// fills them afterwards.
 QString filled(const char *source, const PositionalArgs &args) {
     try {
         return text_of(kavitar::core::format(QCoreApplication::translate("AboutDialog", source).toStdString(),
@@ -42,17 +45,19 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
 
     const std::string app_name(core::APP_NAME);
     const std::string email(core::AUTHOR_EMAIL);
-    setWindowTitle(filled("O programu {0}", {app_name}));
+    setWindowTitle(filled(QT_TRANSLATE_NOOP("AboutDialog", "O programu {0}"), {app_name}));
     form.get<QLabel>(QStringLiteral("label_title"))->setText(text_of(core::APP_NAME));
     form.get<QLabel>(QStringLiteral("label_subtitle"))
         ->setText(QCoreApplication::translate(
             "Labels", "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi"));
     form.get<QLabel>(QStringLiteral("label_version"))
-        ->setText(filled("Verzija {0}", {std::string(core::version)}));
+        ->setText(filled(QT_TRANSLATE_NOOP("AboutDialog", "Verzija {0}"), {std::string(core::version)}));
     form.get<QLabel>(QStringLiteral("label_author"))
-        ->setText(filled("{0} · © {1}", {std::string(core::AUTHOR), std::string(core::COPYRIGHT_YEAR)}));
+        ->setText(filled(QT_TRANSLATE_NOOP("AboutDialog", "{0} · © {1}"),
+                         {std::string(core::AUTHOR), std::string(core::COPYRIGHT_YEAR)}));
     const std::string link = "<a href=\"mailto:" + email + "\">" + email + "</a>";
-    form.get<QLabel>(QStringLiteral("label_email"))->setText(filled("E-mail: {0}", {link}));
+    form.get<QLabel>(QStringLiteral("label_email"))
+        ->setText(filled(QT_TRANSLATE_NOOP("AboutDialog", "E-mail: {0}"), {link}));
 
     adjustSize();
 }

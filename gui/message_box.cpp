@@ -2,8 +2,8 @@
 
 #include "gui/paths.h"
 
-#include <QIcon>
 #include <QAbstractButton>
+#include <QIcon>
 
 namespace kavitar::gui::message_box {
 

@@ -8,9 +8,13 @@ namespace kavitar::gui {
 
 namespace {
 
-QString text_of(const std::filesystem::path &path) { return QString::fromStdU16String(path.u16string()); }
+QString text_of(const std::filesystem::path &path) {
+    return QString::fromStdU16String(path.u16string());
+}
 
-std::filesystem::path path_of(const QString &text) { return std::filesystem::path(text.toStdU16String()); }
+std::filesystem::path path_of(const QString &text) {
+    return std::filesystem::path(text.toStdU16String());
+}
 
 } // namespace
 
@@ -44,10 +48,16 @@ QString i18n_dir() {
     return dir;
 }
 
-QString ui_path(const QString &name) { return text_of(path_of(ui_dir()) / path_of(name + QStringLiteral(".ui"))); }
+QString ui_path(const QString &name) {
+    return text_of(path_of(ui_dir()) / path_of(name + QStringLiteral(".ui")));
+}
 
-QString icon_path(const QString &name) { return text_of(path_of(icons_dir()) / path_of(name)); }
+QString icon_path(const QString &name) {
+    return text_of(path_of(icons_dir()) / path_of(name));
+}
 
-QString image_path(const QString &name) { return text_of(path_of(images_dir()) / path_of(name)); }
+QString image_path(const QString &name) {
+    return text_of(path_of(images_dir()) / path_of(name));
+}
 
 } // namespace kavitar::gui

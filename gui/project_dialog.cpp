@@ -1,8 +1,8 @@
 // The project record first: its JSON header declares a function named like Qt's "emit" keyword macro.
 #include "core/project.h"
 
-#include "gui/project_dialog.h"
 #include "gui/paths.h"
+#include "gui/project_dialog.h"
 #include "gui/ui_loader.h"
 
 #include <QCoreApplication>
@@ -37,9 +37,13 @@ constexpr Caption CAPTIONS[] = {
 };
 static_assert(std::size(CAPTIONS) == kavitar::core::META_FIELDS.size());
 
-QString text_of(const std::string &text) { return QString::fromStdString(text); }
+QString text_of(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
-std::string trimmed(const QString &text) { return text.trimmed().toStdString(); }
+std::string trimmed(const QString &text) {
+    return text.trimmed().toStdString();
+}
 
 } // namespace
 
@@ -49,7 +53,8 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
 
     auto *buttons = form.get<QDialogButtonBox>(QStringLiteral("buttonBox"));
     buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon(gui::icon_path(QStringLiteral("icon_ok.png"))));
-    buttons->button(QDialogButtonBox::Cancel)->setIcon(QIcon(gui::icon_path(QStringLiteral("icon_cancel.png"))));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setIcon(QIcon(gui::icon_path(QStringLiteral("icon_cancel.png"))));
 
     edits_ = {
         {"name", &ProjectMeta::name, form.get<QLineEdit>(QStringLiteral("edit_name"))},

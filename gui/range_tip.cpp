@@ -63,7 +63,7 @@ void range_tip(QAbstractSpinBox *spin, const std::optional<QString> &unit) {
     const std::string low = range_number(locale, minimum, decimals).toStdString();
     const std::string high = range_number(locale, maximum, decimals).toStdString();
 
-    static constexpr const char *SOURCE = "Dozvoljeno od {0} do {1}";
+    static constexpr const char *SOURCE = QT_TRANSLATE_NOOP("Labels", "Dozvoljeno od {0} do {1}");
     const core::PositionalArgs args{low, high};
     std::string filled;
     try {

@@ -37,12 +37,12 @@ SplashScreen::SplashScreen(SplashClock clock)
     // A missing picture leaves an empty pixmap: the window then shows its plain background.
     background_ = QPixmap(gui::image_path(QStringLiteral("splash_screen_back.png")));
 
-    static constexpr const char *VERSION_SOURCE = "Verzija {0}";
+    static constexpr const char *VERSION_SOURCE = QT_TRANSLATE_NOOP("SplashScreen", "Verzija {0}");
     const core::PositionalArgs version{std::string(core::version)};
     std::string version_text;
     try {
-        version_text =
-            core::format(QCoreApplication::translate("SplashScreen", VERSION_SOURCE).toStdString(), {}, version);
+        version_text = core::format(QCoreApplication::translate("SplashScreen", VERSION_SOURCE).toStdString(),
+                                    {}, version);
     } catch (const std::exception &) {
         version_text = core::format(VERSION_SOURCE, {}, version);
     }

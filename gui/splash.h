@@ -14,9 +14,9 @@ class QProgressBar;
 // Where the splash takes its time from. The program uses the monotonic clock and a real sleep; tests hand
 // in a clock of their own so that they need not wait.
 struct SplashClock {
-    std::function<void()> start;                     // the display time counts from here
-    std::function<qint64()> elapsed_ms;              // milliseconds since start
-    std::function<void(unsigned long)> sleep_ms;     // blocks the calling thread
+    std::function<void()> start;                 // the display time counts from here
+    std::function<qint64()> elapsed_ms;          // milliseconds since start
+    std::function<void(unsigned long)> sleep_ms; // blocks the calling thread
 };
 
 // A monotonic QElapsedTimer and QThread::msleep.
@@ -27,8 +27,9 @@ class SplashScreen : public QDialog {
     Q_OBJECT
 public:
     static constexpr int MIN_DURATION_MS = 3500;
-    static constexpr int PROGRESS_STEPS = 1000;     // the bar's maximum
-    static constexpr double FINAL_MESSAGE_AT = 0.85; // share of the display time from which finish() shows its message
+    static constexpr int PROGRESS_STEPS = 1000; // the bar's maximum
+    static constexpr double FINAL_MESSAGE_AT =
+        0.85; // share of the display time from which finish() shows its message
 
     explicit SplashScreen(SplashClock clock = system_splash_clock());
 

@@ -32,7 +32,8 @@ public:
         QWidget *widget = nullptr;
         if (const auto found = custom_.constFind(class_name); found != custom_.constEnd()) {
             widget = (*found)(parent);
-            widget->setObjectName(name);
+            if (widget != nullptr)
+                widget->setObjectName(name);
         } else {
             widget = QUiLoader::createWidget(class_name, parent, name);
         }
@@ -48,7 +49,9 @@ private:
     bool root_done_ = false;
 };
 
-std::filesystem::path fs_path(const QString &text) { return std::filesystem::path(text.toStdU16String()); }
+std::filesystem::path fs_path(const QString &text) {
+    return std::filesystem::path(text.toStdU16String());
+}
 
 std::error_code open_error_code(const QFile &file) {
     if (!file.exists())
@@ -64,7 +67,9 @@ FormFileError::FormFileError(const std::string &message, const std::filesystem::
                              std::error_code code)
     : std::filesystem::filesystem_error(message, path, code), message_(message) {}
 
-const char *FormFileError::what() const noexcept { return message_.c_str(); }
+const char *FormFileError::what() const noexcept {
+    return message_.c_str();
+}
 
 QObject *Form::find(const QString &name) const {
     if (const auto member = members_.constFind(name); member != members_.constEnd() && !member->isNull())
@@ -75,10 +80,11 @@ QObject *Form::find(const QString &name) const {
 }
 
 void Form::fail_missing(const QString &name, const QString &class_name, bool wrong_class) const {
-    const QString text = wrong_class ? QStringLiteral("UI fajl ") + path_ + QStringLiteral(": objekat „") + name +
-                                           QStringLiteral("“ nije klase ") + class_name
-                                     : QStringLiteral("UI fajl ") + path_ + QStringLiteral(" nema objekat „") +
-                                           name + QStringLiteral("“ klase ") + class_name;
+    const QString text = wrong_class
+                             ? QStringLiteral("UI fajl ") + path_ + QStringLiteral(": objekat „") + name +
+                                   QStringLiteral("“ nije klase ") + class_name
+                             : QStringLiteral("UI fajl ") + path_ + QStringLiteral(" nema objekat „") + name +
+                                   QStringLiteral("“ klase ") + class_name;
     throw std::runtime_error(text.toStdString());
 }
 

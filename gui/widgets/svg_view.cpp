@@ -16,7 +16,9 @@ bool SvgView::set_svg(const QString &path) {
     return loaded;
 }
 
-QSize SvgView::sizeHint() const { return {640, 400}; }
+QSize SvgView::sizeHint() const {
+    return {640, 400};
+}
 
 QRectF SvgView::target_rect(const QSize &widget_size, const QRectF &view_box) {
     const double width = widget_size.width();

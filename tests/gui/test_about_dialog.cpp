@@ -11,9 +11,13 @@
 
 namespace {
 
-QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString text_of(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-QString label(const AboutDialog &dialog, const char *name) { return dialog.findChild<QLabel *>(name)->text(); }
+QString label(const AboutDialog &dialog, const char *name) {
+    return dialog.findChild<QLabel *>(name)->text();
+}
 
 // An English translation of the dialog's own texts and the program description.
 class EnglishTranslator : public QTranslator {
@@ -53,7 +57,8 @@ private slots:
         const Case cases[] = {
             {"source language", false, "O programu " + app,
              "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi",
-             "Verzija " + text_of(version), text_of(AUTHOR) + " · © " + text_of(COPYRIGHT_YEAR), "E-mail: " + link},
+             "Verzija " + text_of(version), text_of(AUTHOR) + " · © " + text_of(COPYRIGHT_YEAR),
+             "E-mail: " + link},
             {"translated", true, "About " + app, "Suction head calculator", "Version " + text_of(version),
              "© " + text_of(COPYRIGHT_YEAR) + " " + text_of(AUTHOR), "Mail: " + link},
         };

@@ -45,9 +45,13 @@ void answer_when_open(Seen &seen, std::function<void(QMessageBox *)> act) {
     });
 }
 
-void press(QMessageBox *box, Qt::Key key) { QTest::keyClick(box, key); }
+void press(QMessageBox *box, Qt::Key key) {
+    QTest::keyClick(box, key);
+}
 
-bool picture_installed(const char *file) { return QFileInfo::exists(kavitar::gui::icon_path(file)); }
+bool picture_installed(const char *file) {
+    return QFileInfo::exists(kavitar::gui::icon_path(file));
+}
 
 } // namespace
 
@@ -71,19 +75,21 @@ private slots:
         const Case cases[] = {
             {"question escape is No", mb::question, SB::Question, SB::Yes | SB::No, SB::NoButton,
              [](QMessageBox *b) { press(b, Qt::Key_Escape); }, SB::No},
-            {"question Yes clicked", mb::question, SB::Question, SB::Yes | SB::No, SB::NoButton, click(SB::Yes),
-             SB::Yes},
+            {"question Yes clicked", mb::question, SB::Question, SB::Yes | SB::No, SB::NoButton,
+             click(SB::Yes), SB::Yes},
             {"information escape is Ok", mb::information, SB::Information, SB::Ok, SB::NoButton,
              [](QMessageBox *b) { press(b, Qt::Key_Escape); }, SB::Ok},
             {"warning closed by the window button is Ok", mb::warning, SB::Warning, SB::Ok, SB::NoButton,
              [](QMessageBox *b) { b->close(); }, SB::Ok},
             {"critical Ok clicked", mb::critical, SB::Critical, SB::Ok, SB::NoButton, click(SB::Ok), SB::Ok},
-            {"unsaved changes: Enter takes Save", mb::question, SB::Question, SB::Save | SB::Discard | SB::Cancel,
-             SB::Save, [](QMessageBox *b) { press(b, Qt::Key_Return); }, SB::Save},
-            {"unsaved changes: Escape is Cancel", mb::question, SB::Question, SB::Save | SB::Discard | SB::Cancel,
-             SB::Save, [](QMessageBox *b) { press(b, Qt::Key_Escape); }, SB::Cancel},
-            {"unsaved changes: Discard clicked", mb::question, SB::Question, SB::Save | SB::Discard | SB::Cancel,
-             SB::Save, click(SB::Discard), SB::Discard},
+            {"unsaved changes: Enter takes Save", mb::question, SB::Question,
+             SB::Save | SB::Discard | SB::Cancel, SB::Save, [](QMessageBox *b) { press(b, Qt::Key_Return); },
+             SB::Save},
+            {"unsaved changes: Escape is Cancel", mb::question, SB::Question,
+             SB::Save | SB::Discard | SB::Cancel, SB::Save, [](QMessageBox *b) { press(b, Qt::Key_Escape); },
+             SB::Cancel},
+            {"unsaved changes: Discard clicked", mb::question, SB::Question,
+             SB::Save | SB::Discard | SB::Cancel, SB::Save, click(SB::Discard), SB::Discard},
         };
         for (const Case &c : cases) {
             Seen seen;

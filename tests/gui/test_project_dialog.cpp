@@ -17,9 +17,13 @@ using kavitar::core::ProjectMeta;
 
 namespace {
 
-QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+QString today() {
+    return QDate::currentDate().toString(Qt::ISODate);
+}
 
-QString q(const std::string &text) { return QString::fromStdString(text); }
+QString q(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -27,8 +31,9 @@ class TestProjectDialog : public QObject {
     Q_OBJECT
 private slots:
     void full_record_round_trip() {
-        ProjectMeta meta{"Crpna stanica „Zeta“", "P-101 A", "Vodovod d.o.o.", "Ana Đurović", "2024-02-29",
-                         "Prvi red\nDrugi red — kraj", {}};
+        ProjectMeta meta{
+            "Crpna stanica „Zeta“",       "P-101 A", "Vodovod d.o.o.", "Ana Đurović", "2024-02-29",
+            "Prvi red\nDrugi red — kraj", {}};
         ProjectDialog dialog(meta);
         QCOMPARE(dialog.findChild<QLineEdit *>("edit_name")->text(), q(meta.name));
         QCOMPARE(dialog.findChild<QLineEdit *>("edit_engineer")->text(), q(meta.engineer));

@@ -63,7 +63,8 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::SplashScreen);
         QCOMPARE(t.splash->findChild<QLabel *>("label_version")->text(),
-                 "Verzija " + QString::fromUtf8(kavitar::core::version.data(), kavitar::core::version.size()));
+                 "Verzija " +
+                     QString::fromUtf8(kavitar::core::version.data(), kavitar::core::version.size()));
         QCOMPARE(t.splash->findChild<QProgressBar *>("progressBar")->maximum(), SplashScreen::PROGRESS_STEPS);
         QCOMPARE(t.time.started, 0);
     }
@@ -111,7 +112,8 @@ private slots:
             int last_bar = -1;
             for (const TestTime::Pass &pass : t.time.passes) {
                 // The comparison is at or above 85 %: 2975 ms of 3500.
-                const QString expected = pass.elapsed >= 2975 ? c.shown : QString("Priprema glavnog prozora...");
+                const QString expected =
+                    pass.elapsed >= 2975 ? c.shown : QString("Priprema glavnog prozora...");
                 QVERIFY2(pass.status == expected, c.name);
                 QCOMPARE(pass.bar, int(double(pass.elapsed) / 3500 * 1000));
                 QVERIFY(pass.bar >= last_bar);

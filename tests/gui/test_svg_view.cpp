@@ -26,7 +26,9 @@ QImage painted(SvgView &view, QSize size) {
     return image;
 }
 
-bool is_red(const QImage &image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::red); }
+bool is_red(const QImage &image, int x, int y) {
+    return image.pixelColor(x, y) == QColor(Qt::red);
+}
 
 } // namespace
 
@@ -50,10 +52,12 @@ private slots:
         QTest::addColumn<QRectF>("target");
         QTest::newRow("wider widget centres horizontally")
             << QSize(800, 400) << QRectF(0, 0, 640, 400) << QRectF(80, 0, 640, 400);
-        QTest::newRow("small picture is enlarged") << QSize(700, 300) << QRectF(0, 0, 100, 50) << QRectF(50, 0, 600, 300);
+        QTest::newRow("small picture is enlarged")
+            << QSize(700, 300) << QRectF(0, 0, 100, 50) << QRectF(50, 0, 600, 300);
         QTest::newRow("half pixel stays unrounded")
             << QSize(641, 400) << QRectF(0, 0, 640, 400) << QRectF(0.5, 0, 640, 400);
-        QTest::newRow("large picture is reduced") << QSize(320, 200) << QRectF(0, 0, 640, 400) << QRectF(0, 0, 320, 200);
+        QTest::newRow("large picture is reduced")
+            << QSize(320, 200) << QRectF(0, 0, 640, 400) << QRectF(0, 0, 320, 200);
         QTest::newRow("taller widget centres vertically")
             << QSize(400, 600) << QRectF(0, 0, 200, 100) << QRectF(0, 200, 400, 200);
         QTest::newRow("view box origin plays no part")
@@ -90,7 +94,8 @@ private slots:
         for (const Case &c : cases) {
             SvgView view;
             QVERIFY(view.set_svg(write("ok.svg", solid_svg(10, 10))));
-            const QString path = c.content.isEmpty() ? dir_.filePath("missing.svg") : write("bad.svg", c.content);
+            const QString path =
+                c.content.isEmpty() ? dir_.filePath("missing.svg") : write("bad.svg", c.content);
             QVERIFY2(!view.set_svg(path), c.name);
             const QImage image = painted(view, {100, 100});
             QVERIFY2(!is_red(image, 50, 50), c.name);

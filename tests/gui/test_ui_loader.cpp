@@ -107,7 +107,8 @@ private slots:
         QTest::newRow("form folder beside resources") << ui_dir() << QDir(base_dir()).filePath("ui");
         QTest::newRow("translations inside resources") << i18n_dir() << QDir(res_dir()).filePath("i18n");
         QTest::newRow("form name gets .ui") << ui_path("about") << QDir(ui_dir()).filePath("about.ui");
-        QTest::newRow("extension is always appended") << ui_path("about.ui") << QDir(ui_dir()).filePath("about.ui.ui");
+        QTest::newRow("extension is always appended")
+            << ui_path("about.ui") << QDir(ui_dir()).filePath("about.ui.ui");
         QTest::newRow("icon keeps its own extension")
             << icon_path("no_such_icon.png") << QDir(icons_dir()).filePath("no_such_icon.png");
         QTest::newRow("picture keeps its own extension")
@@ -160,7 +161,8 @@ private slots:
 
     void promoted_classes_and_main_window_parts() {
         QMainWindow window;
-        const CustomWidgets custom{{"SvgView", widget_factory<SvgView>()}, {"NpshPlot", widget_factory<NpshPlot>()}};
+        const CustomWidgets custom{{"SvgView", widget_factory<SvgView>()},
+                                   {"NpshPlot", widget_factory<NpshPlot>()}};
         const Form form = load_ui_file(write("window.ui", PROMOTED_FORM), &window, custom);
 
         auto *svg = form.get<SvgView>("svg_scheme");
@@ -201,7 +203,8 @@ private slots:
             QString expected;
         };
         const Case cases[] = {
-            {"absent", [&] { form.get<QLabel>("label_missing"); }, "nema objekat „label_missing“ klase QLabel"},
+            {"absent", [&] { form.get<QLabel>("label_missing"); },
+             "nema objekat „label_missing“ klase QLabel"},
             {"other class", [&] { form.get<QLabel>("buttonBox"); }, "objekat „buttonBox“ nije klase QLabel"},
         };
         for (const Case &c : cases) {
@@ -273,9 +276,11 @@ private slots:
         };
         const Case cases[] = {
             {"project_dialog",
-             {"buttonBox", "edit_name", "edit_pump_tag", "edit_client", "edit_engineer", "date_edit", "edit_note",
-              "label_name", "label_pump_tag", "label_client", "label_engineer", "label_date", "label_note"}},
-            {"about", {"buttonBox", "label_title", "label_subtitle", "label_version", "label_author", "label_email"}},
+             {"buttonBox", "edit_name", "edit_pump_tag", "edit_client", "edit_engineer", "date_edit",
+              "edit_note", "label_name", "label_pump_tag", "label_client", "label_engineer", "label_date",
+              "label_note"}},
+            {"about",
+             {"buttonBox", "label_title", "label_subtitle", "label_version", "label_author", "label_email"}},
             {"splash", {"label_version", "label_status", "progressBar"}},
         };
         for (const Case &c : cases) {

@@ -72,8 +72,10 @@ private slots:
         };
         const Case cases[] = {
             {"spin box", [](ScrollPanel &p) -> QWidget * { return p.spin; }},
-            {"line edit of the spin box", [](ScrollPanel &p) -> QWidget * { return p.spin->findChild<QLineEdit *>(); }},
-            {"line edit of the editable combo box", [](ScrollPanel &p) -> QWidget * { return p.combo->lineEdit(); }},
+            {"line edit of the spin box",
+             [](ScrollPanel &p) -> QWidget * { return p.spin->findChild<QLineEdit *>(); }},
+            {"line edit of the editable combo box",
+             [](ScrollPanel &p) -> QWidget * { return p.combo->lineEdit(); }},
         };
         for (const Case &c : cases) {
             ScrollPanel panel;
