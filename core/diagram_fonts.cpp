@@ -6,35 +6,52 @@
 #include <QStringList>
 
 #include <array>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace kavitar::core {
 
 namespace {
 
+constexpr const char *FAMILY = "DejaVu Sans";
 constexpr std::array<const char *, 4> FACES{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                             "DejaVuSans-BoldOblique.ttf"};
 
-QString register_all() {
-    QString family;
-    for (const char *face : FACES) {
-        const std::filesystem::path file = fonts_dir() / face;
-        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
-        const QStringList families = id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
-        if (families.isEmpty())
-            throw std::runtime_error("cannot load the font " + file.string());
-        if (family.isEmpty())
-            family = families.front();
-    }
-    return family;
-}
-
 } // namespace
+
+QString register_font_files(const std::filesystem::path &folder) {
+    std::vector<int> ids;
+    // A face that fails takes the faces registered before it out again, so a later attempt starts clean
+    // and the program never draws with a half-registered family.
+    auto fail = [&ids](auto &&error) {
+        for (int id : ids)
+            QFontDatabase::removeApplicationFont(id);
+        throw error;
+    };
+    for (const char *face : FACES) {
+        const std::filesystem::path file = folder / face;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec))
+            fail(std::filesystem::filesystem_error(
+                "font file not found", file, std::make_error_code(std::errc::no_such_file_or_directory)));
+        // Qt tells of an unreadable or damaged file only through the id; unchecked, the drawing would
+        // quietly fall back to whatever fonts the machine has.
+        const int id = QFontDatabase::addApplicationFont(QString::fromStdU16String(file.u16string()));
+        if (id < 0)
+            fail(std::runtime_error("the font " + file.string() + " cannot be read as a TrueType font"));
+        ids.push_back(id);
+        if (!QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(FAMILY)))
+            fail(std::runtime_error("the font " + file.string() + " is not a " + FAMILY + " face"));
+    }
+    return QLatin1String(FAMILY);
+}
 
 const QString &register_fonts() {
     // A throwing initialiser leaves the static uninitialised, so the next call tries again.
-    static const QString family = register_all();
+    static const QString family = register_font_files(fonts_dir());
     return family;
 }
 

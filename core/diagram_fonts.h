@@ -3,11 +3,18 @@
 // their texts in them, so the window, the PNG picture and the PDF look alike on every machine.
 #include <QString>
 
+#include <filesystem>
+
 namespace kavitar::core {
 
-// Registers the four faces with Qt's font database once per process and returns their family name. A face
-// that is missing or that Qt refuses throws std::runtime_error naming the file; a later call tries again.
-// Needs a QGuiApplication; call it on the GUI thread.
+// Registers the four faces with Qt's font database once per process and returns their family name,
+// "DejaVu Sans". A missing face throws std::filesystem::filesystem_error, a face that Qt refuses or that is
+// not DejaVu Sans std::runtime_error, both naming the file; nothing stays registered then, and a later call
+// tries again. Needs a QGuiApplication; call it on the GUI thread.
 const QString &register_fonts();
+
+// The registration itself, from any folder and every time it is called (register_fonts() calls it once with
+// the program's font folder).
+QString register_font_files(const std::filesystem::path &folder);
 
 } // namespace kavitar::core

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 using namespace kavitar::core;
@@ -539,6 +541,26 @@ TEST(DiagramPicture, PlotFrameMapsPixelsToFlowsAndHeads) {
     EXPECT_NEAR(f.flow_at(f.x_of(7.25)), 7.25, 1e-9);
     EXPECT_NEAR(f.head_at(f.y_of(3.5)), 3.5, 1e-9);
     EXPECT_DOUBLE_EQ(f.head.low, head_range(c).axis.low);
+}
+
+TEST(DiagramFonts, MissingOrDamagedFacesAreErrors) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "kavitar_test_fonts";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    EXPECT_THROW(register_font_files(dir), fs::filesystem_error);
+
+    // The regular face is real, the bold one is not a font at all.
+    fs::copy_file(fs::path(KAVITAR_TEST_APP_DIR) / "resources" / "fonts" / "DejaVuSans.ttf",
+                  dir / "DejaVuSans.ttf");
+    std::ofstream(dir / "DejaVuSans-Bold.ttf") << "not a font";
+    try {
+        register_font_files(dir);
+        ADD_FAILURE() << "a damaged face was accepted";
+    } catch (const std::runtime_error &e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("DejaVuSans-Bold.ttf"));
+    }
+    fs::remove_all(dir);
 }
 
 TEST(DiagramFonts, RegistersTheDejaVuFacesOnce) {
