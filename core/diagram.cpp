@@ -340,21 +340,13 @@ std::vector<DangerPolygon> danger_area(const NpshCurves &c) {
     return out;
 }
 
-// Top-left corner of a flow-limit label's text (its box extends `pad` around the text).
-struct LabelBox {
-    QRectF text;
-    QRectF box;
-    std::vector<Run> runs;
-};
-
-std::vector<LabelBox> limit_labels(const Scene &s, const Layout &l, const PlotFrame &f, const Fonts &small) {
-    const double small_pt = 0.9 * l.font_size;
-    const double pad = l.px(0.25 * small_pt);
-    std::vector<LabelBox> out;
+// The boxes of the flow-limit labels; the text sits inside by the box's pad, its top-left corner 4 points
+// right of the line at the label's height.
+std::vector<QRectF> limit_labels(const Scene &s, const Layout &l, const PlotFrame &f, const Fonts &small) {
+    const double pad = l.px(0.25 * 0.9 * l.font_size);
+    std::vector<QRectF> out;
     for (const auto &lim : s.limits) {
-        LabelBox b;
-        b.runs = parse_rich(lim.label);
-        const double w = small.width(b.runs);
+        const double w = small.width(lim.label);
         const double h = small.height();
         const double x_line = f.x_of(lim.value);
         double left = x_line + l.px(4.0);
@@ -364,13 +356,11 @@ std::vector<LabelBox> limit_labels(const Scene &s, const Layout &l, const PlotFr
         double top = f.plot.top() + (1.0 - lim.y_text) * f.plot.height();
         // In a low plotting area the second label keeps clear of the first.
         for (const auto &prev : out) {
-            QRectF probe(left - pad, top - pad, w + 2 * pad, h + 2 * pad);
-            if (probe.intersects(prev.box))
-                top = std::max(top, prev.box.bottom() + pad + l.px(1.0));
+            const QRectF probe(left - pad, top - pad, w + 2 * pad, h + 2 * pad);
+            if (probe.intersects(prev))
+                top = std::max(top, prev.bottom() + pad + l.px(1.0));
         }
-        b.text = QRectF(left, top, w, h);
-        b.box = b.text.adjusted(-pad, -pad, pad, pad);
-        out.push_back(std::move(b));
+        out.push_back(QRectF(left - pad, top - pad, w + 2 * pad, h + 2 * pad));
     }
     return out;
 }
@@ -664,8 +654,7 @@ Layout layout(const Scene &s, const QPaintDevice &device, const QRectF &area, do
 
     l.legend = QRectF(area.center().x() - lg.width / 2.0, l.axis_q_title.bottom() + l.px(LEGEND_GAP),
                       lg.width, lg.height);
-    for (const auto &b : limit_labels(s, l, f, small))
-        l.limit_labels.push_back(b.box);
+    l.limit_labels = limit_labels(s, l, f, small);
     return l;
 }
 
