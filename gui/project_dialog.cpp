@@ -76,9 +76,12 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
     for (const TextField &field : edits_)
         field.edit->setText(text_of(meta.*field.member));
 
-    // A project from a file may carry any text as its date; the field always holds a real day.
+    // A project from a file may carry any text as its date; the field always holds a real day. A day the
+    // field cannot hold would be moved silently to the end of its range, so it counts as no date at all.
     const QDate date = QDate::fromString(text_of(meta.date), Qt::ISODate);
-    date_edit_->setDate(date.isValid() ? date : QDate::currentDate());
+    const bool holdable =
+        date.isValid() && date >= date_edit_->minimumDate() && date <= date_edit_->maximumDate();
+    date_edit_->setDate(holdable ? date : QDate::currentDate());
 
     edit_note_->setPlainText(text_of(meta.note));
 }

@@ -42,8 +42,18 @@ private slots:
         QCOMPARE(dialog.meta(), meta);
     }
 
+    void every_iso_day_comes_back_unchanged() {
+        const char *const dates[] = {"1700-01-01", "1752-09-13", "2024-02-29", "9999-12-31"};
+        for (const char *text : dates) {
+            ProjectMeta meta;
+            meta.date = text;
+            ProjectDialog dialog(meta);
+            QVERIFY2(dialog.meta().date == text, text);
+        }
+    }
+
     void date_that_is_no_iso_day_becomes_today() {
-        const char *const dates[] = {"", "29.02.2024", "2023-02-29", "2024-13-01", "danas"};
+        const char *const dates[] = {"", "29.02.2024", "2023-02-29", "2024-13-01", "danas", "0050-06-01"};
         for (const char *text : dates) {
             ProjectMeta meta;
             meta.date = text;
