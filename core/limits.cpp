@@ -130,13 +130,16 @@ std::vector<LimitRow> describe(const LimitValues &lim, const TextTable &strings,
     };
 
     std::vector<LimitRow> rows;
-    const double limit = lim.h_s_limit;
+    // A limit of exactly zero reaches the formatter as +0.0 whichever way it was computed: a negative zero
+    // would be written "−0,00" by many formatters.
+    const double limit = lim.h_s_limit + 0.0;
+    const double opposite = 0.0 - lim.h_s_limit;
     if (lim.h_s_kind == "max_lift")
-        rows.push_back({text("lim.h_s_max"),
-                        limit >= 0.0 ? num(limit, 2) + " m" : filled("lim.lift_impossible", num(-limit, 2))});
+        rows.push_back({text("lim.h_s_max"), limit >= 0.0 ? num(limit, 2) + " m"
+                                                          : filled("lim.lift_impossible", num(opposite, 2))});
     else
-        rows.push_back({text("lim.h_s_min"),
-                        limit > 0.0 ? num(limit, 2) + " m" : filled("lim.head_not_needed", num(-limit, 2))});
+        rows.push_back({text("lim.h_s_min"), limit > 0.0 ? num(limit, 2) + " m"
+                                                         : filled("lim.head_not_needed", num(opposite, 2))});
 
     std::string t_value;
     if (lim.t_status == "ok")
