@@ -34,23 +34,6 @@ struct AvailableHead {
     }
 };
 
-// The end of the cavitation-free range inside [a, b], where the grid found the condition failing at one
-// end and holding at the other. `grid_end` is the end the grid marked as belonging to the range: the
-// one-flow evaluation can differ from the grid's evaluation in the last bit, and when it then sees no sign
-// change across the bracket there is nothing to refine and the grid's end stands.
-double range_end(const std::function<double(double)> &excess, double a, double b, double grid_end) {
-    const double fa = excess(a), fb = excess(b);
-    if (fa == 0.0)
-        return a;
-    if (fb == 0.0)
-        return b;
-    if (std::isnan(fa) || std::isnan(fb) || std::signbit(fa) == std::signbit(fb))
-        return grid_end;
-    // The search asks for both ends first; they are known.
-    const auto f = [&](double q) { return q == a ? fa : q == b ? fb : excess(q); };
-    return brent_root(f, a, b, Q_TOLERANCE, BRENT_RTOL, BRENT_MAXITER);
-}
-
 } // namespace
 
 NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
@@ -124,14 +107,28 @@ NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
 
     const auto excess = [&](double flow) { return (npsh_a(flow) - npsh_r_at(curve, flow)) - margin; };
     const auto flow_at = [&](std::size_t j) { return q[inside[j]]; };
-    c.q_ok_min =
-        c.min_at_start ? flow_at(0) : range_end(excess, flow_at(first - 1), flow_at(first), flow_at(first));
+    c.q_ok_min = c.min_at_start
+                     ? flow_at(0)
+                     : curves::range_end(excess, flow_at(first - 1), flow_at(first), flow_at(first));
     c.q_ok_max = c.max_at_end ? flow_at(inside.size() - 1)
-                              : range_end(excess, flow_at(last), flow_at(last + 1), flow_at(last));
+                              : curves::range_end(excess, flow_at(last), flow_at(last + 1), flow_at(last));
     return c;
 }
 
 namespace curves {
+
+double range_end(const std::function<double(double)> &excess, double a, double b, double grid_end) {
+    const double fa = excess(a), fb = excess(b);
+    if (fa == 0.0)
+        return a;
+    if (fb == 0.0)
+        return b;
+    if (std::isnan(fa) || std::isnan(fb) || std::signbit(fa) == std::signbit(fb))
+        return grid_end;
+    // The search asks for both ends first; they are known.
+    const auto f = [&](double q) { return q == a ? fa : q == b ? fb : excess(q); };
+    return brent_root(f, a, b, Q_TOLERANCE, BRENT_RTOL, BRENT_MAXITER);
+}
 
 std::vector<std::string> describe(const NpshCurves &c, const TextTable &strings, const NumberFormatter &num,
                                   const std::string &unit_label) {

@@ -8,6 +8,7 @@
 #include "core/text_table.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ inline constexpr std::array<TextEntry, 5> DEFAULT_STRINGS{{
 // DEFAULT_STRINGS; flows are written as num(value, 2), followed by a blank and `unit_label`.
 std::vector<std::string> describe(const NpshCurves &c, const TextTable &strings, const NumberFormatter &num,
                                   const std::string &unit_label);
+
+// One end of the cavitation-free range inside the grid interval [a, b], across which the grid saw the
+// condition change: the root of `excess` (NPSHa − NPSHr − margin over the flow) by Brent's method to
+// 2e-12. An end where the excess is exactly 0 is the root. When the one-flow evaluation sees no sign change
+// across [a, b] (it can differ from the grid's evaluation in the last bit) or has no value at an end,
+// there is nothing to refine and `grid_end`, the end the grid counted as inside the range, stands.
+double range_end(const std::function<double(double)> &excess, double a, double b, double grid_end);
 
 } // namespace curves
 

@@ -16,7 +16,9 @@ namespace kavitar::core {
 namespace {
 
 // The cavitation condition as the NPSHa status reads it; a NaN excess (no NPSHa there) does not hold.
-bool holds(double excess) { return excess >= 0.0; }
+bool holds(double excess) {
+    return excess >= 0.0;
+}
 
 // The root-search function gives NaN where the liquid model has no answer; the search then stops there.
 class NoValue : public std::exception {};
@@ -31,7 +33,8 @@ std::vector<double> temperature_grid(double t_low, double t_high) {
     return linspace(t_low, t_high, n).values();
 }
 
-TemperatureLimit temperature_limit(std::span<const double> grid, const std::function<double(double)> &excess) {
+TemperatureLimit temperature_limit(std::span<const double> grid,
+                                   const std::function<double(double)> &excess) {
     if (grid.empty())
         throw std::invalid_argument("the temperature grid is empty");
     std::vector<double> e(grid.size());

@@ -36,10 +36,10 @@ struct LimitValues {
     bool available = false; // NPSHr of the base calculation is above 0
     double required = 0.0;  // m, NPSHr + margin
     // when available:
-    double z_min = 0.0;            // m, lowest level height (positive above the pump axis) meeting the condition
-    std::string h_s_kind;          // "max_lift" (cases A, C) or "min_head" (cases B, D)
-    double h_s_limit = 0.0;        // m, max_lift: −z_min; min_head: z_min
-    std::string p_e_status;        // "ok", "any_vacuum" (holds even at full vacuum) or "open_tank"
+    double z_min = 0.0;     // m, lowest level height (positive above the pump axis) meeting the condition
+    std::string h_s_kind;   // "max_lift" (cases A, C) or "min_head" (cases B, D)
+    double h_s_limit = 0.0; // m, max_lift: −z_min; min_head: z_min
+    std::string p_e_status; // "ok", "any_vacuum" (holds even at full vacuum) or "open_tank"
     std::optional<double> p_e_min; // kPa gauge, for "ok" and "any_vacuum"
     std::string t_status;          // "ok", "above_range", "none" or "not_water"
     std::optional<double> t_max;   // °C: ok the limit, above_range the upper end, none the lower end
@@ -91,9 +91,10 @@ inline constexpr std::array<TextEntry, 13> DEFAULT_STRINGS{{
     {"lim.not_water", KAVITAR_TRANSLATE_NOOP("Labels", "samo kad program računa svojstva vode")},
     {"lim.open_tank", KAVITAR_TRANSLATE_NOOP("Labels", "otvoren rezervoar")},
     {"lim.any_vacuum", KAVITAR_TRANSLATE_NOOP("Labels", "bilo koji, i potpuni vakuum")},
-    {"lim.note", KAVITAR_TRANSLATE_NOOP("Labels", "Granice za NPSH<sub>a</sub> = NPSH<sub>r</sub> + rezerva = "
-                                                  "{0} m, uz iste ostale podatke; gubici u cjevovodu se ne "
-                                                  "mijenjaju sa visinom H<sub>s</sub>.")},
+    {"lim.note",
+     KAVITAR_TRANSLATE_NOOP("Labels", "Granice za NPSH<sub>a</sub> = NPSH<sub>r</sub> + rezerva = "
+                                      "{0} m, uz iste ostale podatke; gubici u cjevovodu se ne "
+                                      "mijenjaju sa visinom H<sub>s</sub>.")},
 }};
 
 // The three rows static height, temperature, tank pressure; none when NPSHr is not available. `strings`

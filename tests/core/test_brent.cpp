@@ -22,10 +22,11 @@ TEST(BrentRoot, FindsTheRootWithinTheTolerance) {
     };
     const Case cases[] = {
         {"cube root of two", [](double x) { return x * x * x - 2.0; }, 0.0, 2.0, std::cbrt(2.0), 1e-12},
-        {"fixed point of cosine", [](double x) { return std::cos(x) - x; }, 0.0, 1.0, 0.7390851332151607, 1e-12},
-        {"bracket given high end first", [](double x) { return x * x - 9.0; }, 10.0, 0.0, 3.0, 1e-12},
-        {"steep exponential", [](double x) { return std::exp(20.0 * x) - 1e5; }, 0.0, 2.0, std::log(1e5) / 20.0,
+        {"fixed point of cosine", [](double x) { return std::cos(x) - x; }, 0.0, 1.0, 0.7390851332151607,
          1e-12},
+        {"bracket given high end first", [](double x) { return x * x - 9.0; }, 10.0, 0.0, 3.0, 1e-12},
+        {"steep exponential", [](double x) { return std::exp(20.0 * x) - 1e5; }, 0.0, 2.0,
+         std::log(1e5) / 20.0, 1e-12},
         {"flat near the root", [](double x) { return std::pow(x - 1.5, 5.0); }, 0.0, 4.0, 1.5, 1e-6},
         {"temperature-sized bracket", [](double x) { return 60.0 - x - 1e-3 * x * x; }, 55.0, 56.0 + 3.0,
          (-1.0 + std::sqrt(1.0 + 4e-3 * 60.0)) / 2e-3, 1e-6},
@@ -51,7 +52,12 @@ TEST(BrentRoot, AnEndWhereTheFunctionIsZeroIsTheRoot) {
 TEST(BrentRoot, CountsTheEvaluations) {
     // A straight line is solved by the first secant step, and the stop test needs one more look.
     int calls = 0;
-    const double x = brent_root([&](double v) { ++calls; return 2.0 * v - 3.0; }, 0.0, 10.0, 1e-9);
+    const double x = brent_root(
+        [&](double v) {
+            ++calls;
+            return 2.0 * v - 3.0;
+        },
+        0.0, 10.0, 1e-9);
     EXPECT_DOUBLE_EQ(x, 1.5);
     EXPECT_LE(calls, 4);
 }

@@ -12,7 +12,9 @@
 
 namespace kavitar::core {
 
-void PrintTo(const LimitRow &row, std::ostream *os) { *os << "(\"" << row.label << "\", \"" << row.value << "\")"; }
+void PrintTo(const LimitRow &row, std::ostream *os) {
+    *os << "(\"" << row.label << "\", \"" << row.value << "\")";
+}
 
 namespace {
 
@@ -24,8 +26,8 @@ std::string comma(double value, int decimals) {
 }
 const NumberFormatter NUM = comma;
 
-LimitValues available(std::string h_s_kind, double h_s_limit, std::string t_status, std::optional<double> t_max,
-                      std::string p_e_status, std::optional<double> p_e_min) {
+LimitValues available(std::string h_s_kind, double h_s_limit, std::string t_status,
+                      std::optional<double> t_max, std::string p_e_status, std::optional<double> p_e_min) {
     LimitValues lim;
     lim.available = true;
     lim.required = 3.456;
@@ -70,9 +72,11 @@ TEST(LimitTexts, RowsForEveryStatus) {
          {{H_MIN, "dotok nije potreban — dozvoljena usisna visina do 0,00 m"},
           {T_MAX, "samo kad program računa svojstva vode"},
           {P_MIN, "+0,00 kPa"}}},
-        {"suction lift of negative zero", available("max_lift", -0.0, "ok", 60.0, "open_tank", {}),
+        {"suction lift of negative zero",
+         available("max_lift", -0.0, "ok", 60.0, "open_tank", {}),
          {{H_MAX, "0,00 m"}, {T_MAX, "60,0 °C"}, {P_MIN, "otvoren rezervoar"}}},
-        {"inflow head not needed, a lift allowed", available("min_head", -0.8, "above_range", 120.0, "open_tank", {}),
+        {"inflow head not needed, a lift allowed",
+         available("min_head", -0.8, "above_range", 120.0, "open_tank", {}),
          {{H_MIN, "dotok nije potreban — dozvoljena usisna visina do 0,80 m"},
           {T_MAX, "iznad 120 °C (granica opsega svojstava)"},
           {P_MIN, "otvoren rezervoar"}}},
@@ -92,9 +96,10 @@ TEST(LimitTexts, NothingToDescribeWithoutNpshr) {
     EXPECT_TRUE(limit_texts::describe(lim, {}, watch).empty());
     EXPECT_FALSE(asked);
     // The note names the required value all the same.
-    EXPECT_EQ(limit_texts::note(lim, {}, NUM),
-              "Granice za NPSH<sub>a</sub> = NPSH<sub>r</sub> + rezerva = 0,50 m, uz iste ostale podatke; gubici u "
-              "cjevovodu se ne mijenjaju sa visinom H<sub>s</sub>.");
+    EXPECT_EQ(
+        limit_texts::note(lim, {}, NUM),
+        "Granice za NPSH<sub>a</sub> = NPSH<sub>r</sub> + rezerva = 0,50 m, uz iste ostale podatke; gubici u "
+        "cjevovodu se ne mijenjaju sa visinom H<sub>s</sub>.");
 }
 
 TEST(LimitTexts, CallerTextsReplaceTheDefaultsKeyByKey) {
@@ -121,9 +126,9 @@ TEST(LimitTexts, CallerTextsReplaceTheDefaultsKeyByKey) {
 
 TEST(LimitTexts, DefaultTableHoldsEveryKeyInOrder) {
     const std::vector<std::string> keys{
-        "lim.title",     "lim.h_s_max", "lim.h_s_min",   "lim.t_max",      "lim.p_e_min",
+        "lim.title",           "lim.h_s_max",         "lim.h_s_min", "lim.t_max",  "lim.p_e_min",
         "lim.lift_impossible", "lim.head_not_needed", "lim.t_above", "lim.t_none", "lim.not_water",
-        "lim.open_tank", "lim.any_vacuum", "lim.note"};
+        "lim.open_tank",       "lim.any_vacuum",      "lim.note"};
     ASSERT_EQ(limit_texts::DEFAULT_STRINGS.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(limit_texts::DEFAULT_STRINGS[i].key, keys[i]);

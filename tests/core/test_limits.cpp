@@ -180,9 +180,14 @@ TEST(TemperatureGrid, PointCountRoundsHalvesToEven) {
         std::size_t points;
     };
     const Case cases[] = {
-        {"zero width", 20.0, 20.0, 1},      {"under half a step", 0.0, 0.4, 1}, {"half a step", 0.0, 0.5, 1},
-        {"one and a half steps", 0.0, 1.5, 3}, {"2.5 steps", 0.0, 2.5, 3},       {"3.5 steps", 0.0, 3.5, 5},
-        {"water table 0 to 120", 0.0, 120.0, 121}, {"sea water", 0.1, 120.0, 121},
+        {"zero width", 20.0, 20.0, 1},
+        {"under half a step", 0.0, 0.4, 1},
+        {"half a step", 0.0, 0.5, 1},
+        {"one and a half steps", 0.0, 1.5, 3},
+        {"2.5 steps", 0.0, 2.5, 3},
+        {"3.5 steps", 0.0, 3.5, 5},
+        {"water table 0 to 120", 0.0, 120.0, 121},
+        {"sea water", 0.1, 120.0, 121},
         {"IAPWS water, capped", 0.1, 370.0, T_GRID_MAX},
     };
     for (const Case &c : cases) {
@@ -219,8 +224,8 @@ TEST(TemperatureLimitSearch, StatusAndLimitFromTheExcessOnTheGrid) {
          29.0, 0.0},
         {"no value inside the bracket of the crossing",
          [](double t) { return t > 70.2 && t < 70.9 ? NaN : 70.5 - t; }, "ok", 70.0, 0.0},
-        {"a dip between grid points is not seen", [](double t) { return std::fabs(t - 50.5) < 0.2 ? -1.0 : 1.0; },
-         "above_range", 100.0, 0.0},
+        {"a dip between grid points is not seen",
+         [](double t) { return std::fabs(t - 50.5) < 0.2 ? -1.0 : 1.0; }, "above_range", 100.0, 0.0},
     };
     for (const Case &c : cases) {
         const TemperatureLimit lim = temperature_limit(grid, c.excess);
