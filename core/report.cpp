@@ -14,7 +14,8 @@ namespace kavitar::core::report {
 const TextTable &default_strings() {
     static const TextTable table = [] {
         TextTable t = to_table(REPORT_STRINGS);
-        // TODO(limits): merge limits::DEFAULT_STRINGS here, before the diagram's texts.
+        for (const auto &e : limit_texts::DEFAULT_STRINGS)
+            t.insert_or_assign(std::string(e.key), std::string(e.text));
         for (const auto &e : diagram::DEFAULT_STRINGS)
             t.insert_or_assign(std::string(e.key), std::string(e.text));
         for (const auto &e : curves::DEFAULT_STRINGS)
@@ -56,7 +57,7 @@ ReportOutcome create_report(const ProjectDocument &project, const std::filesyste
     ReportOutcome outcome;
     outcome.path = path;
     outcome.results = calculate(inputs);
-    // TODO(limits): outcome.limits = limits(inputs);
+    outcome.limits = limits(inputs);
     outcome.curves = npsh_curves(inputs);
     const SuctionCase &sc = get_case(inputs.case_);
 
@@ -84,7 +85,7 @@ ReportOutcome create_report(const ProjectDocument &project, const std::filesyste
     parts[0] = section_project(meta, st, S);
     parts[1] = section_case(sc, st, S, lang);
     parts[2] = section_inputs(inputs, outcome.results, sc, st, S);
-    parts[4] = section_result(outcome.results, nullptr, st, S);
+    parts[4] = section_result(outcome.results, outcome.limits, st, S);
     parts[5] = section_diagram(outcome.curves, st, S);
     int counter = 0;
     for (int i = 0; i < 6; ++i) {

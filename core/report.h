@@ -4,6 +4,7 @@
 // the numbered calculation steps, the result with its status, the limits and warnings, and the NPSH
 // diagram; every page carries a header, a footer and "page X of Y".
 #include "core/curves.h"
+#include "core/limits.h"
 #include "core/npsh.h"
 #include "core/project.h"
 #include "core/report_layout.h"
@@ -155,7 +156,7 @@ struct ReportOutcome {
     std::filesystem::path path; // the path argument, unchanged
     int pages = 0;              // pages of the written document
     CalculationResult results;
-    // TODO(limits): `LimitValues limits;` once the installation limits are computed here.
+    LimitValues limits;
     NpshCurves curves;
 };
 

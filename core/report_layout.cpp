@@ -295,11 +295,13 @@ private:
             auto parts = e->split(m_, f_.width, remaining() - before, at_top_);
             if (parts.first) {
                 y_ += before;
-                put(parts.first, parts.first->wrap(m_, f_.width));
                 if (!parts.rest) {
+                    // Forced whole onto a fresh page although taller than it.
+                    put(e, h);
                     y_ += e->space_after();
                     return;
                 }
+                put(parts.first, parts.first->wrap(m_, f_.width));
                 new_page();
                 e = parts.rest;
                 continue;

@@ -34,7 +34,7 @@ Section section_calculation(const CalculationInputs &, const CalculationResult &
     return {text_of(S, "sec_calc"), one(text_of(S, "st_hl") + ": " + fmt(r.h_loss, 3) + " m", st.body)};
 }
 
-Section section_result(const CalculationResult &r, const LimitValues *, const Styles &st, const TextTable &S) {
+Section section_result(const CalculationResult &r, const LimitValues &, const Styles &st, const TextTable &S) {
     return {text_of(S, "sec_result"), one("NPSH<sub>a</sub> = " + fmt(r.npsh_a, 2) + " m", st.big)};
 }
 

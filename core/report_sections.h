@@ -4,6 +4,7 @@
 // decides where the section may break across pages.
 #include "core/cases.h"
 #include "core/curves.h"
+#include "core/limits.h"
 #include "core/npsh.h"
 #include "core/project.h"
 #include "core/report_layout.h"
@@ -12,10 +13,6 @@
 
 #include <string>
 #include <string_view>
-
-namespace kavitar::core {
-struct LimitValues;
-}
 
 namespace kavitar::core::report {
 
@@ -31,8 +28,7 @@ Section section_inputs(const CalculationInputs &inputs, const CalculationResult 
 // `num` is the number the section's heading will carry; the steps are numbered with it.
 Section section_calculation(const CalculationInputs &inputs, const CalculationResult &r, const SuctionCase &c,
                             const Styles &st, int num, const TextTable &S);
-// `lim` is null until the installation limits are computed by the report.
-Section section_result(const CalculationResult &r, const LimitValues *lim, const Styles &st, const TextTable &S);
+Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st, const TextTable &S);
 Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S);
 
 } // namespace kavitar::core::report

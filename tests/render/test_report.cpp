@@ -1,6 +1,7 @@
-// The report as a whole: a project in, a PDF file out, checked with the poppler tools as a reader sees it.
+// The report as a whole: a project in, a PDF file out, read back with the poppler tools as a reader sees it.
 #include "core/report.h"
 
+#include "core/errors.h"
 #include "core/report_format.h"
 #include "core/version.h"
 
@@ -14,11 +15,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace kavitar::core;
 using namespace kavitar::core::report;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -35,38 +38,228 @@ std::string run(const std::string &command) {
     return out;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() / ("kavitar_report_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path &path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
-
-ProjectDocument sample_project() {
-    ProjectDocument p = new_project();
-    p.meta.name = "Pumpna stanica <Sjever> & co";
-    p.meta.pump_tag = "P-101";
-    p.meta.engineer = "Ana Anić";
-    p.meta.date = "2024-05-01";
-    return p;
+std::string read_file(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kavitar_report_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path file(const std::string &name) const { return dir_ / name; }
+    std::string q(const fs::path &p) const { return "'" + p.string() + "'"; }
+
+    std::string info(const fs::path &pdf) const { return run("pdfinfo " + q(pdf) + " 2>&1"); }
+    std::string text(const fs::path &pdf, int page = 0) const {
+        const std::string range = page ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+        return run("pdftotext -layout" + range + " " + q(pdf) + " - 2>&1");
+    }
+
+    static ProjectDocument sample() {
+        ProjectDocument p = new_project();
+        p.meta.name = "Pumpna stanica <Sjever> & co";
+        p.meta.pump_tag = "P-101";
+        p.meta.engineer = "Ana Anić";
+        p.meta.date = "2024-05-01";
+        return p;
+    }
+
+    fs::path dir_;
+};
 
 } // namespace
 
-TEST(Report, WritesPdf) {
-    const fs::path out = "/tmp/rpt/smoke.pdf";
-    const ReportOutcome o = create_report(sample_project(), out);
+TEST_F(Report, DocumentInformationFontsAndPageFrame) {
+    const fs::path out = file("izvjestaj.pdf");
+    const ReportOutcome o = create_report(sample(), out);
     EXPECT_EQ(o.path, out);
-    EXPECT_GE(o.pages, 1);
+    EXPECT_EQ(o.results.npsh_a, calculate(sample().inputs).npsh_a);
+    EXPECT_EQ(o.curves.flow_unit, "m3/h");
+
+    const std::string pdfinfo = info(out);
+    EXPECT_THAT(pdfinfo, HasSubstr("Title:           Proračun raspoložive neto pozitivne usisne visine (NPSHa) — "
+                                   "Pumpna stanica <Sjever> & co\n"));
+    EXPECT_THAT(pdfinfo, HasSubstr("Author:          Ana Anić\n"));
+    EXPECT_THAT(pdfinfo, HasSubstr("Creator:         Kavitar 1.0.0\n"));
+    EXPECT_THAT(pdfinfo, HasSubstr("Pages:           " + std::to_string(o.pages) + "\n"));
+    EXPECT_THAT(pdfinfo, HasSubstr("Page size:       595 x 842 pts (A4)"));
+    EXPECT_THAT(pdfinfo, Not(HasSubstr("Error")));
+
+    const std::string meta = run("pdfinfo -meta " + q(out));
+    EXPECT_THAT(meta, HasSubstr("<dc:creator><rdf:Seq><rdf:li>Ana Anić</rdf:li></rdf:Seq></dc:creator>"));
+    EXPECT_THAT(meta, HasSubstr("Pumpna stanica &lt;Sjever&gt; &amp; co</rdf:li>"));
+    EXPECT_THAT(meta, HasSubstr("<xmp:CreatorTool>Kavitar 1.0.0</xmp:CreatorTool>"));
+
+    // Every font of the file is one of the report's faces, embedded.
+    const std::string fonts = run("pdffonts " + q(out));
+    EXPECT_THAT(fonts, HasSubstr("DejaVuSans "));
+    EXPECT_THAT(fonts, HasSubstr("DejaVuSans-Bold "));
+    std::istringstream rows(fonts);
+    std::string row;
+    int listed = 0;
+    for (int i = 0; std::getline(rows, row); ++i) {
+        if (i < 2 || row.empty())
+            continue;
+        ++listed;
+        EXPECT_THAT(row, ::testing::MatchesRegex("DejaVuSans(-Bold|-Oblique|-BoldOblique)? +CID TrueType +Identity-H +yes .*"));
+    }
+    EXPECT_GE(listed, 2);
+
+    const std::string page1 = text(out, 1);
+    EXPECT_THAT(page1, HasSubstr("Kavitar 1.0.0"));
+    EXPECT_THAT(page1, HasSubstr("Pumpna stanica <Sjever> & co · P-101")) << "escaped, shows as typed";
+    EXPECT_THAT(page1, HasSubstr("Obradio: Ana Anić"));
+    EXPECT_THAT(page1, HasSubstr("Kavitar 1.0.0 · " + fmt_date(QDate::currentDate().toString(Qt::ISODate).toStdString())));
+    EXPECT_THAT(page1, HasSubstr("1. Podaci o projektu"));
+    EXPECT_THAT(page1, HasSubstr("2. Karakteristični slučaj"));
+}
+
+TEST_F(Report, EveryFooterCountsThePagesOfTheWholeDocument) {
+    ProjectDocument p = sample();
+    // A name long enough to fill several pages.
+    std::string name;
+    for (int i = 0; i < 1500; ++i)
+        name += "pumpa" + std::to_string(i) + " ";
+    p.meta.name = name;
+    const fs::path out = file("dugo.pdf");
+    const ReportOutcome o = create_report(p, out);
+    ASSERT_GE(o.pages, 3);
+    EXPECT_THAT(info(out), HasSubstr("Pages:           " + std::to_string(o.pages) + "\n"));
+    for (int page = 1; page <= o.pages; ++page) {
+        const std::string t = text(out, page);
+        EXPECT_THAT(t, HasSubstr("Strana " + std::to_string(page) + " od " + std::to_string(o.pages))) << page;
+        const std::string header = t.substr(0, t.find("Proračun"));
+        EXPECT_THAT(header, ::testing::ContainsRegex("pumpa0 pumpa1 pumpa2 pumpa3 .*…\n"))
+            << "the header fits the name, page " << page;
+    }
+}
+
+TEST_F(Report, CallersTextsOverlayTheDefaults) {
+    ProjectDocument p = sample();
+    p.meta.name.clear();
+    p.meta.engineer.clear();
+    const TextTable english{{"page", "Page {0} of {1}"}, {"sec_calc", "Calculation"}, {"untitled", ""}};
+    const fs::path out = file("en.pdf");
+    create_report(p, out, &english, "en");
+    const std::string t = text(out);
+    EXPECT_THAT(t, HasSubstr("Page 1 of 1"));
+    EXPECT_THAT(t, HasSubstr("Calculation"));
+    EXPECT_THAT(t, HasSubstr("Karakteristični slučaj")) << "keys the caller leaves out keep their text";
+    EXPECT_THAT(t, Not(HasSubstr("Obradio")));
+    EXPECT_THAT(t, Not(HasSubstr("Podaci o projektu"))) << "empty project data: no section";
+    EXPECT_THAT(t, HasSubstr("1. Karakteristični slučaj")) << "the next section takes its number";
+    const std::string pdfinfo = info(out);
+    EXPECT_THAT(pdfinfo, HasSubstr("Title:           Proračun raspoložive neto pozitivne usisne visine (NPSHa) —"));
+    EXPECT_THAT(pdfinfo, HasSubstr("Author:          Kavitar\n"));
+
+    const TextTable none;
+    create_report(p, out, &none);
+    EXPECT_THAT(info(out), HasSubstr("(NPSHa) — Proračun NPSHa\n"));
+    EXPECT_THAT(text(out), HasSubstr("Strana 1 od 1"));
+}
+
+TEST_F(Report, ControlCharactersOfTheProjectStayOnTheirLine) {
+    ProjectDocument p = sample();
+    p.meta.name = "Linija 1\nLinija 2\tkraj\x01\x1b";
+    p.meta.engineer = "Ana\r\nAnić \x7f";
+    const fs::path out = file("kontrola.pdf");
+    create_report(p, out);
+    const std::string pdfinfo = info(out);
+    EXPECT_THAT(pdfinfo, HasSubstr("— Linija 1 Linija 2 kraj  \n"));
+    EXPECT_THAT(pdfinfo, HasSubstr("Author:          Ana  Anić  \n"));
+    EXPECT_THAT(pdfinfo, Not(HasSubstr("Error")));
+    const std::string meta = run("pdfinfo -meta " + q(out));
+    EXPECT_THAT(meta, HasSubstr("<rdf:li>Ana  Anić  </rdf:li>"));
+    const std::string t = text(out, 1);
+    EXPECT_THAT(t, HasSubstr("Linija 1 Linija 2 kraj"));
+    EXPECT_THAT(t, ::testing::ContainsRegex("Obradio: Ana +Anić"));
+}
+
+TEST_F(Report, FailureLeavesAnExistingFileAsItWas) {
+    const fs::path out = file("stari.pdf");
+    {
+        std::ofstream(out) << "old report";
+    }
+    ProjectDocument p = sample();
+    p.inputs.flow = -1.0;
+    try {
+        create_report(p, out);
+        FAIL() << "a negative flow is refused";
+    } catch (const InputError &e) {
+        EXPECT_EQ(e.key(), "flow_negative");
+    }
+    EXPECT_EQ(read_file(out), "old report");
+    EXPECT_FALSE(fs::exists(file("novi.pdf")));
+    EXPECT_THROW(create_report(p, file("novi.pdf")), InputError);
+    EXPECT_FALSE(fs::exists(file("novi.pdf")));
+
+    // A target that cannot be replaced: the writing error, and nothing left beside it.
+    fs::create_directories(file("zauzet.pdf") / "x");
+    EXPECT_THROW(create_report(sample(), file("zauzet.pdf")), fs::filesystem_error);
+    int entries = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir_))
+        ++entries;
+    EXPECT_EQ(entries, 2) << "the old report and the folder, no temporary file";
+}
+
+TEST(ReportAssembly, TitleShrinksInProportionDownToElevenPoints) {
+    EXPECT_EQ(title_size(100.0), 15.0);
+    EXPECT_EQ(title_size(TITLE_ROOM), 15.0);
+    EXPECT_DOUBLE_EQ(title_size(TITLE_ROOM * 1.2), 12.5);
+    EXPECT_EQ(title_size(TITLE_ROOM * 2.0), 11.0);
+    EXPECT_NEAR(TITLE_ROOM, 494.24, 0.005);
+}
+
+TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
+    const Styles st;
+    TextTable S = default_strings();
+    const auto body = [&](const char *t) { return std::make_shared<Paragraph>(t, st.body); };
+    struct Case {
+        std::string title;
+        bool together;
+    };
+    const Case cases[] = {
+        {text_of(S, "sec_result"), true},
+        {text_of(S, "sec_diagram"), true},
+        {text_of(S, "sec_inputs"), false},
+    };
+    for (const Case &c : cases) {
+        Flow flow;
+        place_section(flow, 4, Section{c.title, {body("a"), body("b")}}, st, S);
+        if (c.together) {
+            ASSERT_EQ(flow.size(), 1u) << c.title;
+            const auto *group = dynamic_cast<KeepTogether *>(flow[0].get());
+            ASSERT_NE(group, nullptr);
+            ASSERT_EQ(group->content().size(), 3u);
+            EXPECT_EQ(static_cast<Paragraph &>(*group->content()[0]).plain_text().toStdString(), "4. " + c.title);
+        } else {
+            ASSERT_EQ(flow.size(), 4u) << c.title;
+            const auto *brk = dynamic_cast<CondPageBreak *>(flow[0].get());
+            ASSERT_NE(brk, nullptr);
+            EXPECT_DOUBLE_EQ(brk->needed(), mm(40));
+            EXPECT_EQ(static_cast<Paragraph &>(*flow[1]).style().name, "h1");
+        }
+    }
+}
+
+TEST(ReportAssembly, DefaultTextsHoldTheReportsAndTheServicesTexts) {
+    const TextTable &S = default_strings();
+    EXPECT_EQ(S.size(), 148u);
+    EXPECT_EQ(text_of(S, "page"), "Strana {0} od {1}");
+    EXPECT_EQ(text_of(S, "warn.transitional_regime"),
+              "Prelazni režim strujanja (2300 ≤ Re < 4000) — koeficijent trenja λ je nepouzdan.");
+    EXPECT_EQ(text_of(S, "from_curve"), " (sa krive pumpe)");
+    EXPECT_EQ(text_of(S, "lim.note"), std::string(limit_texts::DEFAULT_STRINGS.back().text));
+    EXPECT_EQ(text_of(S, "dg.zone"), "opasnost od kavitacije");
+    EXPECT_EQ(text_of(S, "cv.none"), std::string(curves::DEFAULT_STRINGS[1].text));
 }

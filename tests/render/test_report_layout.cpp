@@ -10,10 +10,13 @@
 
 #include <QPainter>
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <numeric>
 #include <string>
 
+namespace fs = std::filesystem;
 using namespace kavitar::core;
 using namespace kavitar::core::report;
 
@@ -26,48 +29,300 @@ protected:
     PdfDocument doc{DocumentInfo{"t", "a", "c"}};
     const Measure &m = doc.measure();
     Styles st;
-    // A small frame makes page ends easy to reach: 100 pt wide, 200 pt high.
+    // A small frame makes page ends easy to reach.
     Frame frame{50, 60, 300, 200};
 
     std::vector<Page> lay(const Flow &flow) { return layout(flow, frame, m); }
 
-    static std::shared_ptr<Spacer> spacer(double h) { return std::make_shared<Spacer>(h); }
-
-    ParagraphStyle fixed(double leading, double before = 0, double after = 0, bool keep = false) {
-        ParagraphStyle s = st.body.derived("fixed");
+    ParagraphStyle lines_style(double leading, bool keep = false) {
+        ParagraphStyle s = st.body.derived("lines");
         s.leading = leading;
-        s.space_before = before;
-        s.space_after = after;
+        s.space_after = 0;
         s.keep_with_next = keep;
         return s;
     }
-    std::shared_ptr<Paragraph> line(const std::string &text, double leading = 20, bool keep = false) {
-        return std::make_shared<Paragraph>(text, fixed(leading, 0, 0, keep));
+    // One short line, `leading` high.
+    ElementPtr line(double leading = 20, bool keep = false) {
+        return std::make_shared<Paragraph>("x", lines_style(leading, keep));
+    }
+    // A paragraph of `n` lines, 20 pt each.
+    ElementPtr lines(int n) {
+        std::string text = "1";
+        for (int i = 2; i <= n; ++i)
+            text += "<br/>" + std::to_string(i);
+        return std::make_shared<Paragraph>(text, lines_style(20));
+    }
+    static ElementPtr space(double h) { return std::make_shared<Spacer>(h); }
+
+    // A grid table whose rows are 16 pt high (one 11 pt line and 2.5 pt above and below).
+    std::shared_ptr<Table> grid(int body_rows) {
+        std::vector<Row> rows;
+        for (int i = 1; i <= body_rows; ++i)
+            rows.push_back({std::to_string(i), "v"});
+        return grid_table({"n", "v"}, rows, st, {60, 100});
     }
 };
 
-std::vector<int> rows_of(const Placement &p) {
-    auto *t = dynamic_cast<Table *>(p.element.get());
+int page_of(const std::vector<Page> &pages, const Element *e) {
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const auto &item : pages[p].items)
+            if (item.element.get() == e)
+                return static_cast<int>(p);
+    return -1;
+}
+
+std::vector<int> table_rows(const Placement &p) {
+    const auto *t = dynamic_cast<const Table *>(p.element.get());
     return t ? t->rows() : std::vector<int>{};
 }
 
 } // namespace
 
-TEST_F(Layout, SmokeDraw) {
-    Flow flow;
-    flow.push_back(std::make_shared<Paragraph>("Naslov NPSH<sub>a</sub> i x<super>2</super> <b>bold</b> <i>it <b>bi</b></i>", st.title));
-    flow.push_back(std::make_shared<Paragraph>(std::string(40, 'a') + " lorem ipsum dolor sit amet čćđšž ρνεζλΣ ✔ ✖ ⚠ √ ≥ ≤ " + std::string(30, 'w'), st.body));
-    std::vector<Row> rows;
-    for (int i = 0; i < 80; ++i)
-        rows.push_back({std::to_string(i), "h<sub>tr</sub>", "1&nbsp;234,5"});
-    flow.push_back(grid_table({"A", "B", "C"}, rows, st, {mm(20), mm(60), CONTENT_W - mm(80)}, true));
-    flow.push_back(box(std::make_shared<Paragraph>("NPSH<sub>a</sub> = 5,00 m", st.big), C_LIGHT, C_BORDER, mm(3)));
-    flow.push_back(steps_table({{"Brzina", "v = Q/A = 1,23 m/s"}, {"Re", "Re = 12&nbsp;345"}}, 4, 1, st));
-    flow.push_back(kv_table({{"Naziv", "x"}, {"Datum", "01.05.2024."}}, st, {mm(55), CONTENT_W - mm(55)}));
-    TextTable S{{"title", "Proračun (NPSHa)"}, {"date_fmt", "{d:02d}.{m:02d}.{y}."}, {"engineer", "Obradio: {0}"}};
-    const auto pages = layout(flow, report_frame(), m);
-    const QByteArray pdf = doc.render(pages, decorate("Projekat vrlo dugog imena koji se ne može uklopiti u zaglavlje stranice nikako", "Ana", S), page_count("Strana {0} od {1}"));
-    FILE *f = std::fopen("/tmp/rpt/layout.pdf", "wb");
-    std::fwrite(pdf.constData(), 1, pdf.size(), f);
-    std::fclose(f);
+TEST_F(Layout, MarkupResolvesTagsEntitiesAndControlCharacters) {
+    struct Case {
+        const char *markup;
+        const char16_t *plain;
+    };
+    const Case cases[] = {
+        {"NPSH<sub>a</sub> = x<super>2</super> + <b>b</b><i>i</i>", u"NPSHa = x2 + bi"},
+        {"2300 \u2264 Re < 4000", u"2300 \u2264 Re < 4000"},
+        {"A &amp; B &lt;x&gt; &quot;q&quot;", u"A & B <x> \"q\""},
+        {"1&nbsp;234", u"1\u00a0234"},
+        {"&#8722;5 &#x2212;6", u"\u22125 \u22126"},
+        {"R&D &bogus; <unknown> <b", u"R&D &bogus; <unknown> <b"},
+        {"a<br/>b<br />c<br>d", u"a\u2028b\u2028c\u2028d"},
+        {"tab\there\nline\rend\x01\x7f", u"tab here line end  "},
+        {"sep\u2028par\u2029", u"sep par "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Paragraph(c.markup, st.body).plain_text(), QString::fromUtf16(c.plain)) << c.markup;
+}
+
+TEST_F(Layout, ParagraphWrapsAtTheWidthAndSplitsBetweenLines) {
+    auto p = std::make_shared<Paragraph>(std::string(60, 'w') + " " + std::string(10, 'a'), lines_style(20));
+    const double one_line_height = p->wrap(m, 5000);
+    EXPECT_DOUBLE_EQ(one_line_height, 20);
+    EXPECT_GT(p->wrap(m, 200), 40) << "a word longer than the line breaks inside";
+
+    Flow flow{space(150), lines(6)};
+    const auto pages = lay(flow);
+    ASSERT_EQ(pages.size(), 2u);
+    const auto *first = dynamic_cast<const Paragraph *>(pages[0].items.back().element.get());
+    const auto *rest = dynamic_cast<const Paragraph *>(pages[1].items.front().element.get());
+    ASSERT_TRUE(first && rest);
+    EXPECT_EQ(first->line_count(), 2) << "50 pt left hold two lines of 20 pt";
+    EXPECT_EQ(rest->line_count(), 4);
+    EXPECT_EQ(rest->plain_text(), QStringLiteral("3\u20284\u20285\u20286"));
+    EXPECT_DOUBLE_EQ(pages[1].items.front().y, frame.y);
+}
+
+TEST_F(Layout, SpaceBeforeIsDroppedAtTheTopOfAPage) {
+    ParagraphStyle s = lines_style(20);
+    s.space_before = 30;
+    auto a = std::make_shared<Paragraph>("a", s), b = std::make_shared<Paragraph>("b", s);
+    const auto pages = lay({a, b});
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_DOUBLE_EQ(pages[0].items[0].y, frame.y);
+    EXPECT_DOUBLE_EQ(pages[0].items[1].y, frame.y + 20 + 30);
+}
+
+TEST_F(Layout, TableSplitsBetweenRowsAndRepeatsItsHeader) {
+    auto t = grid(20);
+    EXPECT_DOUBLE_EQ(t->wrap(m, frame.width), 21 * 16.0);
+    const auto pages = lay({t});
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<int> first{0}, second{0};
+    for (int r = 1; r <= 11; ++r)
+        first.push_back(r); // 200 pt hold the header and 11 rows of 16 pt
+    for (int r = 12; r <= 20; ++r)
+        second.push_back(r);
+    EXPECT_EQ(table_rows(pages[0].items[0]), first);
+    EXPECT_EQ(table_rows(pages[1].items[0]), second);
+    // The rows keep their white / light cycle across the break.
+    EXPECT_EQ(t->look(1, 0).background, C_WHITE);
+    EXPECT_EQ(t->look(2, 0).background, C_LIGHT);
+    EXPECT_EQ(t->look(12, 0).background, C_LIGHT);
+    EXPECT_EQ(t->look(0, 1).background, C_PRIMARY);
+}
+
+TEST_F(Layout, TableWhoseFirstRowDoesNotFitMovesWhole) {
+    auto t = grid(3);
+    const auto pages = lay({space(170), t}); // 30 pt left: the header alone would fit, not with a row
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(table_rows(pages[1].items[0]), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(Layout, BoxMovesWholeToTheNextPage) {
+    auto b = box(std::make_shared<Paragraph>("NPSH<sub>a</sub> = 5,00 m", st.big), C_LIGHT, C_BORDER, mm(3));
+    const double h = b->wrap(m, frame.width);
+    EXPECT_DOUBLE_EQ(h, 24 + 2 * mm(3));
+    const auto pages = lay({space(200 - h + 1), b});
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[1].items.size(), 1u);
+    EXPECT_EQ(pages[1].items[0].element, b);
+    EXPECT_DOUBLE_EQ(pages[1].items[0].x, frame.x + (frame.width - CONTENT_W) / 2) << "centred";
+
+    const auto fits = lay({space(200 - h), b});
+    EXPECT_EQ(fits.size(), 1u);
+}
+
+TEST_F(Layout, KeepTogetherGroupMovesAsAWhole) {
+    auto a = line(), b = line(), c = line();
+    auto group = std::make_shared<KeepTogether>(Flow{a, b, c});
+
+    const auto fits = lay({space(140), group});
+    ASSERT_EQ(fits.size(), 1u);
+
+    const auto moves = lay({space(150), group});
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(page_of(moves, a.get()), 1);
+    EXPECT_EQ(page_of(moves, c.get()), 1);
+    EXPECT_DOUBLE_EQ(moves[1].items[0].y, frame.y);
+}
+
+TEST_F(Layout, GroupTallerThanAPageFlowsFromTheTopOfANewPage) {
+    Flow content;
+    for (int i = 0; i < 15; ++i)
+        content.push_back(line()); // 300 pt, the frame holds 200
+    auto first = content.front(), last = content.back();
+    auto before = line();
+    const auto pages = lay({before, std::make_shared<KeepTogether>(content)});
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(page_of(pages, before.get()), 0);
+    EXPECT_EQ(page_of(pages, first.get()), 1);
+    EXPECT_DOUBLE_EQ(pages[1].items[0].y, frame.y);
+    EXPECT_EQ(pages[1].items.size(), 10u);
+    EXPECT_EQ(page_of(pages, last.get()), 2);
+    EXPECT_EQ(pages[2].items.size(), 5u);
+
+    // Already at the top of a page: no empty page before it.
+    EXPECT_EQ(lay({std::make_shared<KeepTogether>(content)}).size(), 2u);
+}
+
+TEST_F(Layout, ConditionalBreakStartsANewPageOnlyWhenTooLittleRemains) {
+    struct Case {
+        double left_mm;
+        int page_of_next;
+    };
+    const Case cases[] = {{39.9, 1}, {40.1, 0}};
+    Frame tall{50, 60, 300, mm(200)};
+    for (const Case &c : cases) {
+        auto next = line();
+        const auto pages =
+            layout({space(tall.height - mm(c.left_mm)), std::make_shared<CondPageBreak>(mm(40)), next}, tall, m);
+        EXPECT_EQ(page_of(pages, next.get()), c.page_of_next) << c.left_mm << " mm left";
+    }
+    // At the top of a page the break does nothing.
+    EXPECT_EQ(lay({std::make_shared<CondPageBreak>(mm(400)), line()}).size(), 1u);
+}
+
+TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
+    struct Case {
+        const char *what;
+        double filled;
+        int heading_page;
+        std::size_t rows_on_first_page; // of the table, header included
+    };
+    const Case cases[] = {
+        {"heading and the table's start fit", 200 - 20 - 32, 0, 2},
+        {"heading fits, the table's first row not", 200 - 20 - 31, 1, 0},
+        {"not even the heading fits", 190, 1, 0},
+    };
+    for (const Case &c : cases) {
+        auto heading = line(20, true);
+        auto t = grid(30);
+        const auto pages = lay({space(c.filled), heading, t});
+        EXPECT_EQ(page_of(pages, heading.get()), c.heading_page) << c.what;
+        const auto &first_table_page = pages[static_cast<std::size_t>(page_of(pages, heading.get()))];
+        EXPECT_EQ(first_table_page.items.back().element.get() == heading.get(), false) << c.what;
+        if (c.rows_on_first_page)
+            EXPECT_EQ(table_rows(pages[0].items.back()).size(), c.rows_on_first_page) << c.what;
+    }
+}
+
+TEST_F(Layout, ElementTallerThanAPageStillMovesOn) {
+    auto big = box(lines(15), C_LIGHT, C_BORDER); // a box never divides
+    auto after = line();
+    const auto pages = lay({line(), big, after});
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(page_of(pages, big.get()), 1);
+    EXPECT_EQ(page_of(pages, after.get()), 2);
+
+    auto t = grid(1);
+    auto huge = std::make_shared<Paragraph>("x", lines_style(500)); // one line taller than the frame
+    const auto tall_pages = lay({huge, t});
+    EXPECT_EQ(tall_pages.size(), 2u);
+}
+
+TEST_F(Layout, SpacerAtThePageFootGoesWithTheBreak) {
+    auto next = line();
+    const auto pages = lay({space(190), space(30), next});
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_DOUBLE_EQ(pages[1].items[0].y, frame.y);
+    EXPECT_EQ(pages[1].items[0].element, next);
+}
+
+TEST(ReportPage, NameFitsTheHeaderOrIsCutWithAnEllipsis) {
+    // Ten points per code point make the widths easy to follow.
+    const auto width = [](const QString &t) { return 10.0 * static_cast<double>(t.toUcs4().size()); };
+    struct Case {
+        const char16_t *name;
+        double room;
+        const char16_t *shown;
+    };
+    const Case cases[] = {
+        {u"Pumpa", 50, u"Pumpa"},                  // width equals the room
+        {u"Pumpa  ", 70, u"Pumpa  "},              // fits with its blanks
+        {u"Pumpna stanica", 75, u"Pumpna\u2026"},  // the cut ends in a blank, which goes
+        {u"Pumpna\u00a0stanica", 75, u"Pumpna\u2026"},
+        {u"Pumpna stanica", 95, u"Pumpna st\u2026"},
+        {u"P", 0, u"P"},                           // one character is never cut
+        {u" abc", 5, u"\u2026"},                   // cut to one blank
+        {u"abc", -40, u"a\u2026"},                 // no room at all
+        {u"\U0001F600\U0001F600\U0001F600", 25, u"\U0001F600\U0001F600\u2026"}, // code points stay whole
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fit_name(QString::fromUtf16(c.name), c.room, width), QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.name).toStdString() << " in " << c.room;
+}
+
+TEST(ReportPage, LongNameIsFittedWithFewMeasurements) {
+    int measured = 0;
+    const auto width = [&](const QString &t) {
+        ++measured;
+        return 10.0 * static_cast<double>(t.size());
+    };
+    const QString name(200000, u'n');
+    EXPECT_EQ(fit_name(name, 300, width), QString(30, u'n') + QChar(0x2026));
+    EXPECT_LT(measured, 40);
+}
+
+TEST(ReportFile, WrittenWholeOrNotAtAll) {
+    const fs::path dir = fs::temp_directory_path() / ("kavitar_report_file_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path target = dir / "izvjestaj.pdf";
+    const auto read = [](const fs::path &p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    write_file_atomically(target, QByteArray("first"));
+    EXPECT_EQ(read(target), "first");
+    write_file_atomically(target, QByteArray("second"));
+    EXPECT_EQ(read(target), "second");
+
+    // A target that cannot be replaced (here a folder of that name) fails and leaves no temporary file.
+    const fs::path blocked = dir / "zauzet.pdf";
+    fs::create_directories(blocked / "inside");
+    EXPECT_THROW(write_file_atomically(blocked, QByteArray("x")), fs::filesystem_error);
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_THROW(write_file_atomically(dir / "missing" / "a.pdf", QByteArray("x")), fs::filesystem_error);
+
+    int files = 0;
+    for (const auto &entry : fs::directory_iterator(dir))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1) << "only the report itself";
+    EXPECT_EQ(read(target), "second");
+    fs::remove_all(dir);
 }

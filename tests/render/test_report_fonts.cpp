@@ -1,0 +1,66 @@
+// The report fonts are loaded once per run; a missing or damaged face stops the report without falling back
+// to another font, and the next report tries again. One process, one sequence: the registration is global.
+#include "core/report_style.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace kavitar::core;
+using namespace kavitar::core::report;
+
+TEST(ReportFonts, MissingOrDamagedFaceFailsAndTheNextAttemptRetries) {
+    const fs::path installed = fs::path(KAVITAR_TEST_APP_DIR) / "resources" / "fonts";
+    const fs::path dir = fs::temp_directory_path() / ("kavitar_fonts_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const FontFace &face : FONT_FACES)
+        if (face.name != FONT_BOLD)
+            fs::copy_file(installed / face.file, dir / face.file);
+
+    ASSERT_FALSE(fonts_registered());
+    EXPECT_THROW(register_fonts(dir), fs::filesystem_error) << "bold face missing";
+    EXPECT_FALSE(fonts_registered());
+
+    {
+        std::ofstream(dir / "DejaVuSans-Bold.ttf") << "not a font";
+    }
+    try {
+        register_fonts(dir);
+        FAIL() << "a damaged face is refused";
+    } catch (const FontError &e) {
+        EXPECT_EQ(e.file(), dir / "DejaVuSans-Bold.ttf");
+    }
+    EXPECT_FALSE(fonts_registered());
+
+    fs::copy_file(installed / "DejaVuSans-Bold.ttf", dir / "DejaVuSans-Bold.ttf", fs::copy_options::overwrite_existing);
+    EXPECT_NO_THROW(register_fonts(dir));
+    EXPECT_TRUE(fonts_registered());
+
+    // Once loaded, the faces are not read again.
+    fs::remove_all(dir);
+    EXPECT_NO_THROW(register_fonts(dir));
+    EXPECT_NO_THROW(register_fonts());
+}
+
+TEST(ReportFonts, StylesInheritFromTheirParents) {
+    const Styles st;
+    EXPECT_DOUBLE_EQ(CONTENT_W, mm(180));
+    EXPECT_NEAR(CONTENT_W, 510.236220472441, 1e-9);
+    for (const ParagraphStyle *s : {&st.cell_b, &st.cell_c, &st.cell_h}) {
+        EXPECT_EQ(s->size, 8.5) << s->name;
+        EXPECT_EQ(s->leading, 11) << s->name;
+        EXPECT_EQ(s->space_after, 0) << s->name;
+    }
+    EXPECT_EQ(st.cell_h.font, FONT_BOLD);
+    EXPECT_EQ(st.cell_h.text_color, C_WHITE);
+    EXPECT_EQ(st.cell_h.alignment, Align::centre);
+    EXPECT_DOUBLE_EQ(st.small.space_after, mm(1.5));
+    EXPECT_EQ(st.small.text_color, C_GRAY);
+    EXPECT_TRUE(st.h2.keep_with_next);
+    EXPECT_FALSE(st.h1.keep_with_next);
+    EXPECT_EQ(st.status.text_color, C_BLACK);
+}
