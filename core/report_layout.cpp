@@ -33,7 +33,10 @@ constexpr double EPS = 1e-6;
 
 QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029; }
+// Characters that would break a line or that no XML document may hold: printed as blanks.
+bool is_control(char32_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0xfffe || c == 0xffff;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Markup
@@ -859,7 +862,10 @@ void write_file_atomically(const std::filesystem::path &path, const QByteArray &
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", rd());
-        tmp = folder / (fs::path("." + path.filename().string()).string() + suffix);
+        fs::path name(".");
+        name += path.filename();
+        name += suffix;
+        tmp = folder / name;
 #ifdef _WIN32
         fd = _wopen(tmp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else

@@ -114,6 +114,7 @@ TEST_F(Report, DocumentInformationFontsAndPageFrame) {
         EXPECT_THAT(row, ::testing::MatchesRegex("DejaVuSans(-Bold|-Oblique|-BoldOblique)? +CID TrueType +Identity-H +yes .*"));
     }
     EXPECT_GE(listed, 2);
+    EXPECT_LT(fs::file_size(out), 300'000u) << "the faces are embedded as subsets, not whole (about 700 kB each)";
 
     const std::string page1 = text(out, 1);
     EXPECT_THAT(page1, HasSubstr("Kavitar 1.0.0"));
