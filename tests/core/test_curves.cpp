@@ -251,6 +251,43 @@ TEST(NpshCurves, ExactlyTheRequiredValueAtAGridFlowCounts) {
     EXPECT_EQ(cv.q_ok_max, 60.0);
 }
 
+TEST(NpshCurves, RangeEndingExactlyOnAGridFlowNeverFailsTheSearch) {
+    // Ten segments and a rising 15-point curve; for every grid flow inside the curve in turn, the reserve
+    // that puts NPSHa exactly at NPSHr + margin there. The one-flow evaluation of the losses may differ from
+    // the grid's in the last bit, so the bracket after that flow can lack a sign change one flow at a time.
+    CalculationInputs in = base_inputs();
+    in.segments.clear();
+    for (int i = 0; i < 10; ++i) {
+        PipeSegment s;
+        s.length = 1.5 + 0.7 * i;
+        s.diameter = 60.0 + 9.0 * (i % 4);
+        s.roughness = 0.02 + 0.03 * (i % 3);
+        s.zeta_extra = 0.15 * (i % 2);
+        in.segments.push_back(s);
+    }
+    for (int i = 0; i < 15; ++i) {
+        const double q = 5.0 + 4.0 * i;
+        in.npsh_r_curve.push_back({q, 1.0 + 0.0005 * q * q});
+    }
+    const NpshCurves probe = npsh_curves(in);
+    int checked = 0;
+    for (std::size_t k = 0; k + 1 < probe.q.size(); ++k) {
+        if (!(probe.q[k] >= 5.0 && probe.q[k] < 61.0))
+            continue;
+        in.margin = probe.npsh_a[k] - probe.npsh_r[k];
+        if (!(in.margin >= 0.0))
+            continue;
+        NpshCurves cv;
+        ASSERT_NO_THROW(cv = npsh_curves(in)) << "range ending at " << probe.q[k];
+        ASSERT_EQ(cv.q_status, "ok");
+        EXPECT_TRUE(cv.min_at_start);
+        EXPECT_GE(*cv.q_ok_max, probe.q[k]);
+        EXPECT_LT(*cv.q_ok_max, probe.q[k + 1]);
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
 TEST(NpshCurves, OperatingFlowBeyondTheCurve) {
     CalculationInputs in = base_inputs({{10.0, 1.0}, {30.0, 2.0}});
     in.flow = 100.0;
