@@ -2,6 +2,7 @@
 // (tables, steps, pictures) is built here.
 #include "core/report_sections.h"
 
+#include "core/hydraulics.h"
 #include "core/report_format.h"
 
 namespace kavitar::core::report {
@@ -39,7 +40,11 @@ Section section_result(const CalculationResult &r, const LimitValues &, const St
 }
 
 Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S) {
-    return {text_of(S, "sec_diagram"), one(text_of(S, "cv.no_curve") + " " + c.flow_unit, st.body)};
+    const FlowUnit *unit = find_flow_unit(c.flow_unit);
+    Flow elements;
+    for (const std::string &sentence : curves::describe(c, S, fmt, std::string(unit ? unit->label : c.flow_unit)))
+        elements.push_back(std::make_shared<Paragraph>(sentence, st.body));
+    return {text_of(S, "sec_diagram"), std::move(elements)};
 }
 
 } // namespace kavitar::core::report

@@ -125,6 +125,37 @@ TEST_F(Report, DocumentInformationFontsAndPageFrame) {
     EXPECT_THAT(page1, HasSubstr("2. Karakteristični slučaj"));
 }
 
+TEST_F(Report, HeaderAndFooterStandAtTheirPlaces) {
+    const fs::path out = file("okvir.pdf");
+    create_report(sample(), out);
+    // Words with their boxes in points from the upper-left corner, in reading order.
+    struct Word {
+        double x0, y0, x1, y1;
+        std::string text;
+    };
+    std::vector<Word> words;
+    std::istringstream in(run("pdftotext -bbox " + q(out) + " -"));
+    std::string row;
+    while (std::getline(in, row)) {
+        Word w{};
+        char text[256] = {};
+        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.x0,
+                        &w.y0, &w.x1, &w.y1, text) == 5) {
+            w.text = text;
+            words.push_back(w);
+        }
+    }
+    ASSERT_GT(words.size(), 10u);
+    const double mm_pt = 72.0 / 25.4;
+    const bool logo = fs::exists(logo_path());
+    EXPECT_EQ(words.front().text, "Kavitar");
+    EXPECT_NEAR(words.front().x0, (logo ? 27.5 : 15.0) * mm_pt, 0.2) << "program line beside the logo";
+    const Word &last = words.back();
+    EXPECT_EQ(last.text, "1") << "the page count ends the page";
+    EXPECT_NEAR(last.x1, 195.0 * mm_pt, 0.3) << "right-aligned at the right margin";
+    EXPECT_NEAR(last.y1, 842.0 - 10.0 * mm_pt, 2.5) << "on the footer base line";
+}
+
 TEST_F(Report, EveryFooterCountsThePagesOfTheWholeDocument) {
     ProjectDocument p = sample();
     // A name long enough to fill several pages.

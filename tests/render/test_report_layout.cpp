@@ -262,6 +262,16 @@ TEST_F(Layout, SpacerAtThePageFootGoesWithTheBreak) {
     EXPECT_EQ(pages[1].items[0].element, next);
 }
 
+TEST_F(Layout, BoldAndItalicMarkupSwitchBetweenTheFourFaces) {
+    Flow flow{std::make_shared<Paragraph>("plain <b>bold</b>", st.body),
+              std::make_shared<Paragraph>("bold <i>bold oblique</i>", st.title)};
+    const QByteArray pdf = doc.render(layout(flow, report_frame(), m), {}, {});
+    EXPECT_TRUE(pdf.contains("/BaseFont /DejaVuSans\n") || pdf.contains("/BaseFont /DejaVuSans "));
+    EXPECT_TRUE(pdf.contains("/DejaVuSans-Bold"));
+    EXPECT_TRUE(pdf.contains("/DejaVuSans-BoldOblique"));
+    EXPECT_FALSE(pdf.contains("/DejaVuSans-Oblique")) << "no plain italic was asked for";
+}
+
 TEST(ReportPage, NameFitsTheHeaderOrIsCutWithAnEllipsis) {
     // Ten points per code point make the widths easy to follow.
     const auto width = [](const QString &t) { return 10.0 * static_cast<double>(t.toUcs4().size()); };
