@@ -132,6 +132,17 @@ TEST(Limits, TemperatureLimitOfTheComputedLiquids) {
     }
 }
 
+TEST(Limits, TemperatureLimitOfStillWaterAgreesWithAnIndependentIapwsSolution) {
+    // Without flow NPSHa is (p_atm − p_v(T)) / (ρ(T)·g) − H_s; at sea level, H_s 3 m and 2.5 m required, an
+    // independent IAPWS-95 evaluation puts the limit at 80.7828711 °C.
+    CalculationInputs in = base_inputs("A", "water_iapws");
+    in.altitude = 0.0;
+    in.flow = 0.0;
+    const LimitValues lim = limits(in);
+    ASSERT_EQ(lim.t_status, "ok");
+    EXPECT_NEAR(lim.t_max.value(), 80.7828711176, 1e-6);
+}
+
 TEST(Limits, TemperatureStatusAtTheEndsOfTheRange) {
     struct Case {
         const char *name;
