@@ -255,6 +255,8 @@ QPen pen(const LineStyle &st, const Layout &l) {
 }
 
 void marker(QPainter &p, const Layout &l, const MarkerStyle &st, QPointF at) {
+    if (!std::isfinite(at.x()) || !std::isfinite(at.y())) // an undefined point has no place in the picture
+        return;
     p.setPen(QPen(colour(C_SURFACE), l.px(st.edge)));
     p.setBrush(colour(st.face));
     const double r = l.px(st.size) / 2.0;
@@ -719,7 +721,8 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
     p.setBrush(Qt::NoBrush);
     const double x_op = f.x_of(c.operating.q);
     p.setPen(pen(OPERATING_FLOW_LINE, l));
-    p.drawLine(QPointF(x_op, plot.top()), QPointF(x_op, plot.bottom()));
+    if (std::isfinite(x_op))
+        p.drawLine(QPointF(x_op, plot.top()), QPointF(x_op, plot.bottom()));
     p.setPen(pen(LIMIT_LINE, l));
     for (const auto &lim : s.limits)
         p.drawLine(QPointF(f.x_of(lim.value), plot.top()), QPointF(f.x_of(lim.value), plot.bottom()));

@@ -529,6 +529,16 @@ TEST(DiagramPicture, RedrawingReplacesTheEarlierPicture) {
     EXPECT_EQ(first, second);
 }
 
+TEST(DiagramPicture, UndefinedValuesBreakTheCurvesInsteadOfTheDrawing) {
+    NpshCurves c = with_curve();
+    c.npsh_a[50] = NaN;
+    c.operating.npsh_a = NaN;
+    const HeadRange r = head_range(c);
+    EXPECT_TRUE(std::isfinite(r.axis.low) && std::isfinite(r.axis.high));
+    const QImage img = decode(png_bytes(c));
+    EXPECT_EQ(img.width(), 1559);
+}
+
 TEST(DiagramPicture, PlotFrameMapsPixelsToFlowsAndHeads) {
     QImage img(600, 400, QImage::Format_RGB32);
     QPainter p(&img);
