@@ -20,7 +20,8 @@ static void BM_FitLongName(benchmark::State &state) {
     const Measure &m = doc.measure();
     const QString name(static_cast<qsizetype>(state.range(0)), u'm');
     for (auto _ : state) {
-        const QString shown = fit_name(name, 300.0, [&](const QString &t) { return m.text_width(t, FONT_BOLD, 9.0); });
+        const QString shown =
+            fit_name(name, 300.0, [&](const QString &t) { return m.text_width(t, FONT_BOLD, 9.0); });
         benchmark::DoNotOptimize(shown);
     }
     state.SetComplexityN(state.range(0));

@@ -65,8 +65,9 @@ ReportOutcome create_report(const ProjectDocument &project, const std::filesyste
     const Styles st;
 
     const std::string creator = std::string(APP_NAME) + " " + std::string(version);
-    PdfDocument doc({text_of(S, "title") + " \u2014 " + (meta.name.empty() ? text_of(S, "untitled") : meta.name),
-                     meta.engineer.empty() ? std::string(APP_NAME) : meta.engineer, creator});
+    PdfDocument doc(
+        {text_of(S, "title") + " \u2014 " + (meta.name.empty() ? text_of(S, "untitled") : meta.name),
+         meta.engineer.empty() ? std::string(APP_NAME) : meta.engineer, creator});
 
     Flow flow;
     const double size = title_size(doc.measure().text_width(one_line(text_of(S, "title")), FONT_BOLD, 15.0));
@@ -98,7 +99,8 @@ ReportOutcome create_report(const ProjectDocument &project, const std::filesyste
     }
 
     const std::vector<Page> pages = layout(flow, report_frame(), doc.measure());
-    const QByteArray pdf = doc.render(pages, decorate(meta.name, meta.engineer, S), page_count(text_of(S, "page")));
+    const QByteArray pdf =
+        doc.render(pages, decorate(meta.name, meta.engineer, S), page_count(text_of(S, "page")));
     write_file_atomically(path, pdf);
     outcome.pages = static_cast<int>(pages.size());
     return outcome;

@@ -24,7 +24,8 @@ namespace kavitar::core::report {
 // the limit descriptions, the diagram and the curve sentences, which the report hands on to those services.
 inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
     {"title", KAVITAR_TRANSLATE_NOOP("Report", "Proračun raspoložive neto pozitivne usisne visine (NPSHa)")},
-    {"title_html", KAVITAR_TRANSLATE_NOOP("Report", "Proračun raspoložive neto pozitivne usisne visine (NPSH<sub>a</sub>)")},
+    {"title_html", KAVITAR_TRANSLATE_NOOP(
+                       "Report", "Proračun raspoložive neto pozitivne usisne visine (NPSH<sub>a</sub>)")},
     {"untitled", KAVITAR_TRANSLATE_NOOP("Report", "Proračun NPSHa")},
     {"page", KAVITAR_TRANSLATE_NOOP("Report", "Strana {0} od {1}")},
     {"date_fmt", KAVITAR_TRANSLATE_NOOP("Report", "{d:02d}.{m:02d}.{y}.")},
@@ -44,16 +45,28 @@ inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
     {"case_line", KAVITAR_TRANSLATE_NOOP("Report", "<b>Slučaj {code}: {title}</b> — {subtitle}.")},
     {"case.A.title", KAVITAR_TRANSLATE_NOOP("Report", "Otvoren rezervoar — usisna visina")},
     {"case.A.subtitle", KAVITAR_TRANSLATE_NOOP("Report", "Nivo tečnosti ispod ose pumpe")},
-    {"case.A.formula", KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> = (p<sub>atm</sub> − p<sub>v</sub>) / (ρ·g) − H<sub>s</sub> − h<sub>gub</sub>")},
+    {"case.A.formula",
+     KAVITAR_TRANSLATE_NOOP(
+         "Report",
+         "NPSH<sub>a</sub> = (p<sub>atm</sub> − p<sub>v</sub>) / (ρ·g) − H<sub>s</sub> − h<sub>gub</sub>")},
     {"case.B.title", KAVITAR_TRANSLATE_NOOP("Report", "Otvoren rezervoar — dotok")},
     {"case.B.subtitle", KAVITAR_TRANSLATE_NOOP("Report", "Nivo tečnosti iznad ose pumpe")},
-    {"case.B.formula", KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> = (p<sub>atm</sub> − p<sub>v</sub>) / (ρ·g) + H<sub>s</sub> − h<sub>gub</sub>")},
+    {"case.B.formula",
+     KAVITAR_TRANSLATE_NOOP(
+         "Report",
+         "NPSH<sub>a</sub> = (p<sub>atm</sub> − p<sub>v</sub>) / (ρ·g) + H<sub>s</sub> − h<sub>gub</sub>")},
     {"case.C.title", KAVITAR_TRANSLATE_NOOP("Report", "Zatvoren rezervoar — usisna visina")},
-    {"case.C.subtitle", KAVITAR_TRANSLATE_NOOP("Report", "Rezervoar pod pritiskom/vakuumom, nivo ispod ose pumpe")},
-    {"case.C.formula", KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> = (p<sub>atm</sub> + p<sub>e</sub> − p<sub>v</sub>) / (ρ·g) − H<sub>s</sub> − h<sub>gub</sub>")},
+    {"case.C.subtitle",
+     KAVITAR_TRANSLATE_NOOP("Report", "Rezervoar pod pritiskom/vakuumom, nivo ispod ose pumpe")},
+    {"case.C.formula",
+     KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> = (p<sub>atm</sub> + p<sub>e</sub> − p<sub>v</sub>) "
+                                      "/ (ρ·g) − H<sub>s</sub> − h<sub>gub</sub>")},
     {"case.D.title", KAVITAR_TRANSLATE_NOOP("Report", "Zatvoren rezervoar — dotok")},
-    {"case.D.subtitle", KAVITAR_TRANSLATE_NOOP("Report", "Rezervoar pod pritiskom/vakuumom, nivo iznad ose pumpe")},
-    {"case.D.formula", KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> = (p<sub>atm</sub> + p<sub>e</sub> − p<sub>v</sub>) / (ρ·g) + H<sub>s</sub> − h<sub>gub</sub>")},
+    {"case.D.subtitle",
+     KAVITAR_TRANSLATE_NOOP("Report", "Rezervoar pod pritiskom/vakuumom, nivo iznad ose pumpe")},
+    {"case.D.formula",
+     KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> = (p<sub>atm</sub> + p<sub>e</sub> − p<sub>v</sub>) "
+                                      "/ (ρ·g) + H<sub>s</sub> − h<sub>gub</sub>")},
     {"sym.alt", KAVITAR_TRANSLATE_NOOP("Report", "H<sub>nv</sub>")},
     {"sym.p_s", KAVITAR_TRANSLATE_NOOP("Report", "p<sub>pov</sub>")},
     {"sym.p_in", KAVITAR_TRANSLATE_NOOP("Report", "p<sub>ul</sub>")},
@@ -89,7 +102,9 @@ inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
     {"in_diameter", KAVITAR_TRANSLATE_NOOP("Report", "Unutrašnji prečnik")},
     {"in_roughness", KAVITAR_TRANSLATE_NOOP("Report", "Apsolutna hrapavost zida")},
     {"col_segment", KAVITAR_TRANSLATE_NOOP("Report", "Dionica")},
-    {"seg_order", KAVITAR_TRANSLATE_NOOP("Report", "Dionice su numerisane redom od rezervoara (1) do pumpe ({0}); lokalni otpori dionice računaju se sa brzinom u toj dionici.")},
+    {"seg_order",
+     KAVITAR_TRANSLATE_NOOP("Report", "Dionice su numerisane redom od rezervoara (1) do pumpe ({0}); lokalni "
+                                      "otpori dionice računaju se sa brzinom u toj dionici.")},
     {"sec_minor", KAVITAR_TRANSLATE_NOOP("Report", "Lokalni otpori")},
     {"col_element", KAVITAR_TRANSLATE_NOOP("Report", "Element")},
     {"col_count", KAVITAR_TRANSLATE_NOOP("Report", "Kom.")},
@@ -97,7 +112,9 @@ inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
     {"zeta_total", KAVITAR_TRANSLATE_NOOP("Report", "Ukupno, Σζ")},
     {"no_minor", KAVITAR_TRANSLATE_NOOP("Report", "Lokalni otpori nisu zadati (Σζ = 0).")},
     {"sec_curve", KAVITAR_TRANSLATE_NOOP("Report", "Kriva NPSH<sub>r</sub> pumpe")},
-    {"curve_note", KAVITAR_TRANSLATE_NOOP("Report", "Tačke iz kataloga proizvođača pumpe; između tačaka PCHIP interpolacija, van opsega tačaka kriva se ne produžava.")},
+    {"curve_note",
+     KAVITAR_TRANSLATE_NOOP("Report", "Tačke iz kataloga proizvođača pumpe; između tačaka PCHIP "
+                                      "interpolacija, van opsega tačaka kriva se ne produžava.")},
     {"fit.foot_valve_strainer", KAVITAR_TRANSLATE_NOOP("Report", "Usisna korpa sa nepovratnim ventilom")},
     {"fit.check_valve", KAVITAR_TRANSLATE_NOOP("Report", "Nepovratni ventil")},
     {"fit.gate_valve", KAVITAR_TRANSLATE_NOOP("Report", "Zasun (potpuno otvoren)")},
@@ -117,7 +134,13 @@ inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
     {"st_losses", KAVITAR_TRANSLATE_NOOP("Report", "Hidraulički gubici")},
     {"no_flow", KAVITAR_TRANSLATE_NOOP("Report", "Q = 0 — nema strujanja")},
     {"st_seg_losses", KAVITAR_TRANSLATE_NOOP("Report", "Gubici po dionicama")},
-    {"seg_formulas", KAVITAR_TRANSLATE_NOOP("Report", "Za svaku dionicu i: v<sub>i</sub> = Q / (π·d<sub>i</sub>²/4), Re<sub>i</sub> = v<sub>i</sub>·d<sub>i</sub>/ν, λ<sub>i</sub> po Colebrook-White (laminarno 64/Re), {0} = λ<sub>i</sub>·(L<sub>i</sub>/d<sub>i</sub>)·v<sub>i</sub>²/(2g), {1} = Σζ<sub>i</sub>·v<sub>i</sub>²/(2g) — vrijednosti su u tabeli ispod. Brzina v u izrazu za {2} je brzina u posljednjoj dionici (priključak pumpe).")},
+    {"seg_formulas",
+     KAVITAR_TRANSLATE_NOOP("Report",
+                            "Za svaku dionicu i: v<sub>i</sub> = Q / (π·d<sub>i</sub>²/4), Re<sub>i</sub> = "
+                            "v<sub>i</sub>·d<sub>i</sub>/ν, λ<sub>i</sub> po Colebrook-White (laminarno "
+                            "64/Re), {0} = λ<sub>i</sub>·(L<sub>i</sub>/d<sub>i</sub>)·v<sub>i</sub>²/(2g), "
+                            "{1} = Σζ<sub>i</sub>·v<sub>i</sub>²/(2g) — vrijednosti su u tabeli ispod. "
+                            "Brzina v u izrazu za {2} je brzina u posljednjoj dionici (priključak pumpe).")},
     {"st_v", KAVITAR_TRANSLATE_NOOP("Report", "Brzina u usisnom cjevovodu")},
     {"st_vh", KAVITAR_TRANSLATE_NOOP("Report", "Brzinska visina")},
     {"st_re", KAVITAR_TRANSLATE_NOOP("Report", "Reynoldsov broj")},
@@ -139,13 +162,26 @@ inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
     {"from_curve", KAVITAR_TRANSLATE_NOOP("Report", " (sa krive pumpe)")},
     {"res_margin", KAVITAR_TRANSLATE_NOOP("Report", "Tražena rezerva")},
     {"res_reserve", KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> − NPSH<sub>r</sub>")},
-    {"status.ok", KAVITAR_TRANSLATE_NOOP("Report", "✔ Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva je ispunjen.")},
-    {"status.fail", KAVITAR_TRANSLATE_NOOP("Report", "✖ Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva nije ispunjen — opasnost od kavitacije.")},
-    {"status.boiling", KAVITAR_TRANSLATE_NOOP("Report", "✖ NPSH<sub>a</sub> ≤ 0 — tečnost isparava prije ulaska u pumpu.")},
-    {"status.unknown", KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>r</sub> pumpe nije zadat — provjera kavitacije nije urađena.")},
-    {"warn.transitional_regime", KAVITAR_TRANSLATE_NOOP("Report", "Prelazni režim strujanja (2300 ≤ Re < 4000) — koeficijent trenja λ je nepouzdan.")},
-    {"warn.npsh_negative", KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> ≤ 0 — tečnost isparava prije ulaska u pumpu; pumpa ne može raditi u ovim uslovima.")},
-    {"warn.flow_outside_curve", KAVITAR_TRANSLATE_NOOP("Report", "Radni protok je izvan opsega krive NPSH<sub>r</sub> pumpe — NPSH<sub>r</sub> u radnoj tački nije poznat.")},
+    {"status.ok",
+     KAVITAR_TRANSLATE_NOOP("Report", "✔ Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva je ispunjen.")},
+    {"status.fail",
+     KAVITAR_TRANSLATE_NOOP(
+         "Report",
+         "✖ Uslov NPSH<sub>a</sub> ≥ NPSH<sub>r</sub> + rezerva nije ispunjen — opasnost od kavitacije.")},
+    {"status.boiling",
+     KAVITAR_TRANSLATE_NOOP("Report", "✖ NPSH<sub>a</sub> ≤ 0 — tečnost isparava prije ulaska u pumpu.")},
+    {"status.unknown",
+     KAVITAR_TRANSLATE_NOOP("Report",
+                            "NPSH<sub>r</sub> pumpe nije zadat — provjera kavitacije nije urađena.")},
+    {"warn.transitional_regime",
+     KAVITAR_TRANSLATE_NOOP(
+         "Report", "Prelazni režim strujanja (2300 ≤ Re < 4000) — koeficijent trenja λ je nepouzdan.")},
+    {"warn.npsh_negative",
+     KAVITAR_TRANSLATE_NOOP("Report", "NPSH<sub>a</sub> ≤ 0 — tečnost isparava prije ulaska u pumpu; pumpa "
+                                      "ne može raditi u ovim uslovima.")},
+    {"warn.flow_outside_curve",
+     KAVITAR_TRANSLATE_NOOP("Report", "Radni protok je izvan opsega krive NPSH<sub>r</sub> pumpe — "
+                                      "NPSH<sub>r</sub> u radnoj tački nije poznat.")},
 }};
 
 // Every text of a report, keyed: REPORT_STRINGS with the limit, diagram and curve texts merged in.

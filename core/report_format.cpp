@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view MINUS = "\u2212";
 
-bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool is_leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int days_in_month(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -41,14 +43,16 @@ std::string fmt(double value, int decimals) {
 
     // The largest double has 309 integer digits; the buffer holds those, the decimals and the sign.
     std::vector<char> buf(static_cast<std::size_t>(decimals) + 330);
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
     const std::string_view plain(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
 
     const bool negative = !plain.empty() && plain.front() == '-';
     const std::string_view digits = negative ? plain.substr(1) : plain;
     const std::size_t point = digits.find('.');
     const std::string_view whole = digits.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : digits.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : digits.substr(point + 1);
 
     std::string out;
     out.reserve(plain.size() + whole.size() + 8);
@@ -74,8 +78,9 @@ std::string fmt_signed(double value, int decimals) {
 
 std::string fmt_date(std::string_view iso, std::string_view pattern) {
     int y = 0, m = 0, d = 0;
-    const bool shaped = iso.size() == 10 && iso[4] == '-' && iso[7] == '-' && read_digits(iso.substr(0, 4), y) &&
-                        read_digits(iso.substr(5, 2), m) && read_digits(iso.substr(8, 2), d);
+    const bool shaped = iso.size() == 10 && iso[4] == '-' && iso[7] == '-' &&
+                        read_digits(iso.substr(0, 4), y) && read_digits(iso.substr(5, 2), m) &&
+                        read_digits(iso.substr(8, 2), d);
     if (!shaped || y < 1 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m))
         return std::string(iso);
     return format(pattern, NamedArgs{{"d", FormatArg{static_cast<long long>(d)}},
@@ -88,10 +93,17 @@ std::string esc(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

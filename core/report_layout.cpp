@@ -31,7 +31,9 @@ namespace {
 // Heights compared for fitting may differ from the frame by rounding only.
 constexpr double EPS = 1e-6;
 
-QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qstr(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Characters that would break a line or that no XML document may hold: printed as blanks.
 bool is_control(char32_t c) {
@@ -74,7 +76,8 @@ std::optional<char32_t> entity(QStringView name) {
         return U'\u00a0';
     if (name.size() > 1 && name[0] == u'#') {
         bool ok = false;
-        uint v = (name[1] == u'x' || name[1] == u'X') ? name.sliced(2).toUInt(&ok, 16) : name.sliced(1).toUInt(&ok, 10);
+        uint v = (name[1] == u'x' || name[1] == u'X') ? name.sliced(2).toUInt(&ok, 16)
+                                                      : name.sliced(1).toUInt(&ok, 10);
         if (ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
             return static_cast<char32_t>(v);
     }
@@ -160,14 +163,16 @@ Parsed parse_markup(std::string_view markup) {
                 f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
             else if (r.super)
                 f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-            out.formats.append(QTextLayout::FormatRange{static_cast<int>(start), static_cast<int>(k - start), f});
+            out.formats.append(
+                QTextLayout::FormatRange{static_cast<int>(start), static_cast<int>(k - start), f});
         }
         start = k;
     }
     return out;
 }
 
-QList<QTextLayout::FormatRange> slice_formats(const QList<QTextLayout::FormatRange> &formats, int from, int to) {
+QList<QTextLayout::FormatRange> slice_formats(const QList<QTextLayout::FormatRange> &formats, int from,
+                                              int to) {
     QList<QTextLayout::FormatRange> out;
     for (const auto &f : formats) {
         const int a = std::max(f.start, from), b = std::min(f.start + f.length, to);
@@ -329,7 +334,9 @@ private:
 // ---------------------------------------------------------------------------------------------------------
 // Document information
 
-QString xml_escaped(const QString &s) { return s.toHtmlEscaped().replace(u'\'', QLatin1StringView("&apos;")); }
+QString xml_escaped(const QString &s) {
+    return s.toHtmlEscaped().replace(u'\'', QLatin1StringView("&apos;"));
+}
 
 QByteArray xmp_packet(const QString &title, const QString &author, const QString &creator) {
     QString x = QString::fromUtf8("<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n");
@@ -344,7 +351,8 @@ QByteArray xmp_packet(const QString &title, const QString &author, const QString
          QStringLiteral("</rdf:li></rdf:Alt></dc:title>\n");
     x += QStringLiteral("   <dc:creator><rdf:Seq><rdf:li>") + xml_escaped(author) +
          QStringLiteral("</rdf:li></rdf:Seq></dc:creator>\n");
-    x += QStringLiteral("   <xmp:CreatorTool>") + xml_escaped(creator) + QStringLiteral("</xmp:CreatorTool>\n");
+    x += QStringLiteral("   <xmp:CreatorTool>") + xml_escaped(creator) +
+         QStringLiteral("</xmp:CreatorTool>\n");
     x += QStringLiteral("  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>");
     return x.toUtf8();
 }
@@ -399,7 +407,9 @@ void Measure::draw_text(QPainter &p, const QString &text, std::string_view face,
 // -------------------------------------------------------------------------------------------------------------
 // Elements
 
-Element::Parts Element::split(const Measure &, double, double, bool) { return {}; }
+Element::Parts Element::split(const Measure &, double, double, bool) {
+    return {};
+}
 
 Paragraph::Paragraph(std::string_view markup, ParagraphStyle style)
     : style_(std::move(style)), space_before_(style_.space_before), space_after_(style_.space_after) {
@@ -501,7 +511,8 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
     p.restore();
 }
 
-Image::Image(const std::filesystem::path &file, double width, double height) : width_(width), height_(height) {
+Image::Image(const std::filesystem::path &file, double width, double height)
+    : width_(width), height_(height) {
     if (!image_.load(QString::fromStdU16String(file.u16string())))
         throw std::runtime_error("picture not readable: " + file.string());
 }
@@ -511,7 +522,8 @@ Image::Image(const QByteArray &png, double width, double height) : width_(width)
         throw std::runtime_error("picture data not readable as PNG");
 }
 
-Image::Image(QImage image, double width, double height) : image_(std::move(image)), width_(width), height_(height) {}
+Image::Image(QImage image, double width, double height)
+    : image_(std::move(image)), width_(width), height_(height) {}
 
 void Image::draw(QPainter &p, const Measure &, double x, double y, double) const {
     p.save();
@@ -536,8 +548,8 @@ struct Table::Data {
     int cols() const { return static_cast<int>(col_widths.size()); }
 };
 
-Table::Table(std::vector<std::vector<ElementPtr>> rows, std::vector<double> col_widths, std::vector<CellRule> rules,
-             int repeat_rows, Align placement)
+Table::Table(std::vector<std::vector<ElementPtr>> rows, std::vector<double> col_widths,
+             std::vector<CellRule> rules, int repeat_rows, Align placement)
     : data_(std::make_shared<Data>()), placement_(placement) {
     Data &d = *data_;
     d.cells = std::move(rows);
@@ -564,17 +576,30 @@ Table::Table(std::vector<std::vector<ElementPtr>> rows, std::vector<double> col_
             for (int col = r.c0; col <= r.c1; ++col) {
                 CellLook &l = d.looks[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
                 switch (r.kind) {
-                case CellRule::Kind::background: l.background = r.colour; break;
+                case CellRule::Kind::background:
+                    l.background = r.colour;
+                    break;
                 case CellRule::Kind::row_backgrounds:
                     if (!r.colours.empty())
                         l.background = r.colours[static_cast<std::size_t>(row - r.r0) % r.colours.size()];
                     break;
-                case CellRule::Kind::valign_middle: l.middle = true; break;
-                case CellRule::Kind::padding_top: l.pad_top = r.value; break;
-                case CellRule::Kind::padding_bottom: l.pad_bottom = r.value; break;
-                case CellRule::Kind::padding_left: l.pad_left = r.value; break;
-                case CellRule::Kind::padding_right: l.pad_right = r.value; break;
-                default: break;
+                case CellRule::Kind::valign_middle:
+                    l.middle = true;
+                    break;
+                case CellRule::Kind::padding_top:
+                    l.pad_top = r.value;
+                    break;
+                case CellRule::Kind::padding_bottom:
+                    l.pad_bottom = r.value;
+                    break;
+                case CellRule::Kind::padding_left:
+                    l.pad_left = r.value;
+                    break;
+                case CellRule::Kind::padding_right:
+                    l.pad_right = r.value;
+                    break;
+                default:
+                    break;
                 }
             }
         d.rules.push_back(r);
@@ -588,6 +613,14 @@ Table::Table(std::shared_ptr<Data> data, std::vector<int> rows, Align placement)
 
 Table::CellLook Table::look(int row, int col) const {
     return data_->looks.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
+}
+
+const ElementPtr &Table::cell(int row, int col) const {
+    return data_->cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
+}
+
+int Table::row_count() const {
+    return data_->rows();
 }
 
 double Table::width(double) const {
@@ -642,7 +675,8 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
         (r < data_->repeat_rows ? header : body).push_back(r);
     double used = rows_height(header);
     std::size_t fit = 0;
-    while (fit < body.size() && used + data_->row_heights[static_cast<std::size_t>(body[fit])] <= height + EPS) {
+    while (fit < body.size() &&
+           used + data_->row_heights[static_cast<std::size_t>(body[fit])] <= height + EPS) {
         used += data_->row_heights[static_cast<std::size_t>(body[fit])];
         ++fit;
     }
@@ -702,14 +736,16 @@ void Table::draw(QPainter &p, const Measure &m, double x, double y, double) cons
             cell->draw(p, m, cx, cy, inner);
         }
     for (const CellRule &r : d.rules) {
-        if (r.kind != CellRule::Kind::grid && r.kind != CellRule::Kind::frame && r.kind != CellRule::Kind::line_below)
+        if (r.kind != CellRule::Kind::grid && r.kind != CellRule::Kind::frame &&
+            r.kind != CellRule::Kind::line_below)
             continue;
         QPen pen(r.colour, r.width);
         pen.setCapStyle(Qt::SquareCap);
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        const double x0 = col_x[static_cast<std::size_t>(r.c0)], x1 = col_x[static_cast<std::size_t>(r.c1 + 1)];
+        const double x0 = col_x[static_cast<std::size_t>(r.c0)],
+                     x1 = col_x[static_cast<std::size_t>(r.c1 + 1)];
         std::optional<std::size_t> lo, hi;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             if (rows_[i] < r.r0 || rows_[i] > r.r1)
@@ -730,7 +766,9 @@ void Table::draw(QPainter &p, const Measure &m, double x, double y, double) cons
     p.restore();
 }
 
-double KeepTogether::wrap(const Measure &m, double avail_width) { return group_height(content_, m, avail_width, false); }
+double KeepTogether::wrap(const Measure &m, double avail_width) {
+    return group_height(content_, m, avail_width, false);
+}
 
 // -------------------------------------------------------------------------------------------------------------
 // Layout and drawing
@@ -759,14 +797,14 @@ QString one_line(std::string_view text) {
     return s;
 }
 
-PdfDocument::PdfDocument(const DocumentInfo &info)
-    : info_(info), buffer_(std::make_unique<QBuffer>()) {
+PdfDocument::PdfDocument(const DocumentInfo &info) : info_(info), buffer_(std::make_unique<QBuffer>()) {
     buffer_->open(QIODevice::WriteOnly);
     writer_ = std::make_unique<QPdfWriter>(buffer_.get());
     writer_->setResolution(RESOLUTION);
     writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                        QPageLayout::Point));
-    const QString title = one_line(info.title), author = one_line(info.author), creator = one_line(info.creator);
+    const QString title = one_line(info.title), author = one_line(info.author),
+                  creator = one_line(info.creator);
     writer_->setTitle(title);
     writer_->setCreator(creator);
     writer_->setDocumentXmpMetadata(xmp_packet(title, author, creator));
@@ -775,7 +813,8 @@ PdfDocument::PdfDocument(const DocumentInfo &info)
 
 PdfDocument::~PdfDocument() = default;
 
-QByteArray PdfDocument::render(const std::vector<Page> &pages, const PageHook &decorate, const PageHook &finish) {
+QByteArray PdfDocument::render(const std::vector<Page> &pages, const PageHook &decorate,
+                               const PageHook &finish) {
     const double k = measure_->scale();
     const int total = static_cast<int>(pages.size());
     {
@@ -872,10 +911,12 @@ void write_file_atomically(const std::filesystem::path &path, const QByteArray &
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
         if (fd < 0 && errno != EEXIST)
-            throw fs::filesystem_error("cannot create the report file", path, std::error_code(errno, std::generic_category()));
+            throw fs::filesystem_error("cannot create the report file", path,
+                                       std::error_code(errno, std::generic_category()));
     }
     if (fd < 0)
-        throw fs::filesystem_error("cannot create the report file", path, std::make_error_code(std::errc::file_exists));
+        throw fs::filesystem_error("cannot create the report file", path,
+                                   std::make_error_code(std::errc::file_exists));
 
     auto fail = [&](int err) {
 #ifdef _WIN32
@@ -885,7 +926,8 @@ void write_file_atomically(const std::filesystem::path &path, const QByteArray &
 #endif
         std::error_code ignored;
         fs::remove(tmp, ignored);
-        throw fs::filesystem_error("cannot write the report file", path, std::error_code(err, std::generic_category()));
+        throw fs::filesystem_error("cannot write the report file", path,
+                                   std::error_code(err, std::generic_category()));
     };
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -915,7 +957,8 @@ void write_file_atomically(const std::filesystem::path &path, const QByteArray &
         const int err = errno;
         std::error_code ignored;
         fs::remove(tmp, ignored);
-        throw fs::filesystem_error("cannot write the report file", path, std::error_code(err, std::generic_category()));
+        throw fs::filesystem_error("cannot write the report file", path,
+                                   std::error_code(err, std::generic_category()));
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);

@@ -46,8 +46,8 @@ public:
     double text_width(const QString &text, std::string_view face, double size_pt) const;
     // Draws a plain one-line text with its base line at `baseline`; `anchor` says whether x is the left
     // end, the centre or the right end of the text.
-    void draw_text(QPainter &p, const QString &text, std::string_view face, double size_pt, const QColor &colour,
-                   double x, double baseline, Align anchor = Align::left) const;
+    void draw_text(QPainter &p, const QString &text, std::string_view face, double size_pt,
+                   const QColor &colour, double x, double baseline, Align anchor = Align::left) const;
 
 private:
     QPaintDevice *device_;
@@ -173,8 +173,8 @@ struct CellRule {
 // only and repeats its first `repeat_rows` rows on every continuation. A one-row table never divides.
 class Table : public Element {
 public:
-    Table(std::vector<std::vector<ElementPtr>> rows, std::vector<double> col_widths, std::vector<CellRule> rules,
-          int repeat_rows = 0, Align placement = Align::left);
+    Table(std::vector<std::vector<ElementPtr>> rows, std::vector<double> col_widths,
+          std::vector<CellRule> rules, int repeat_rows = 0, Align placement = Align::left);
     double wrap(const Measure &m, double avail_width) override;
     double width(double) const override;
     Align placement() const override { return placement_; }
@@ -192,6 +192,9 @@ public:
         double pad_top = 3.0, pad_bottom = 3.0, pad_left = 6.0, pad_right = 6.0;
     };
     CellLook look(int row, int col) const;
+    // Content of one cell of the whole table (null for an empty cell).
+    const ElementPtr &cell(int row, int col) const;
+    int row_count() const;
 
 private:
     struct Data;
@@ -237,8 +240,8 @@ Frame report_frame();
 
 struct Placement {
     ElementPtr element;
-    double x = 0, y = 0;        // upper-left corner on the page
-    double avail_width = 0;     // width the element was wrapped for
+    double x = 0, y = 0;    // upper-left corner on the page
+    double avail_width = 0; // width the element was wrapped for
     double height = 0;
 };
 struct Page {

@@ -20,9 +20,13 @@ constexpr double FOOTER_BASE_Y = PAGE_H - mm(10.0);
 constexpr double RIGHT_X = PAGE_W - MARGIN_X;
 constexpr double LOGO_SIZE = mm(10.0);
 
-QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qstr(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
-QString program_line() { return qstr(APP_NAME) + u' ' + qstr(version); }
+QString program_line() {
+    return qstr(APP_NAME) + u' ' + qstr(version);
+}
 
 } // namespace
 
@@ -56,7 +60,9 @@ QString fit_name(const QString &name, double room, const std::function<double(co
 PdfDocument::PageHook decorate(std::string project_name, std::string engineer, const TextTable &S) {
     const QString name = one_line(project_name);
     const QString engineer_text =
-        engineer.empty() ? QString() : one_line(core::format(text_of(S, "engineer"), NamedArgs{}, PositionalArgs{engineer}));
+        engineer.empty()
+            ? QString()
+            : one_line(core::format(text_of(S, "engineer"), NamedArgs{}, PositionalArgs{engineer}));
     const QString title = one_line(text_of(S, "title"));
     const std::string date_pattern = text_of(S, "date_fmt");
     auto logo = std::make_shared<QImage>();
@@ -75,8 +81,8 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
             const QSizeF fitted = QSizeF(logo->size()).scaled(LOGO_SIZE, LOGO_SIZE, Qt::KeepAspectRatio);
             const double top = HEADER_RULE_Y - mm(1.2) - LOGO_SIZE;
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(QRectF(x + (LOGO_SIZE - fitted.width()) / 2.0, top + (LOGO_SIZE - fitted.height()) / 2.0,
-                               fitted.width(), fitted.height()),
+            p.drawImage(QRectF(x + (LOGO_SIZE - fitted.width()) / 2.0,
+                               top + (LOGO_SIZE - fitted.height()) / 2.0, fitted.width(), fitted.height()),
                         *logo);
             x += LOGO_SIZE + mm(2.5);
         }
@@ -107,8 +113,9 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
 
 PdfDocument::PageHook page_count(std::string page_text) {
     return [page_text = std::move(page_text)](QPainter &p, const Measure &m, int page, int total) {
-        const QString text =
-            one_line(core::format(page_text, NamedArgs{}, PositionalArgs{static_cast<long long>(page), static_cast<long long>(total)}));
+        const QString text = one_line(
+            core::format(page_text, NamedArgs{},
+                         PositionalArgs{static_cast<long long>(page), static_cast<long long>(total)}));
         m.draw_text(p, text, FONT, 7.5, C_GRAY, RIGHT_X, FOOTER_BASE_Y, Align::right);
     };
 }

@@ -35,14 +35,16 @@ Section section_calculation(const CalculationInputs &, const CalculationResult &
     return {text_of(S, "sec_calc"), one(text_of(S, "st_hl") + ": " + fmt(r.h_loss, 3) + " m", st.body)};
 }
 
-Section section_result(const CalculationResult &r, const LimitValues &, const Styles &st, const TextTable &S) {
+Section section_result(const CalculationResult &r, const LimitValues &, const Styles &st,
+                       const TextTable &S) {
     return {text_of(S, "sec_result"), one("NPSH<sub>a</sub> = " + fmt(r.npsh_a, 2) + " m", st.big)};
 }
 
 Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S) {
     const FlowUnit *unit = find_flow_unit(c.flow_unit);
     Flow elements;
-    for (const std::string &sentence : curves::describe(c, S, fmt, std::string(unit ? unit->label : c.flow_unit)))
+    for (const std::string &sentence :
+         curves::describe(c, S, fmt, std::string(unit ? unit->label : c.flow_unit)))
         elements.push_back(std::make_shared<Paragraph>(sentence, st.body));
     return {text_of(S, "sec_diagram"), std::move(elements)};
 }

@@ -2,6 +2,11 @@
 // The six sections of the report. Each builder returns its title (a text of the report's text table) and
 // its layout elements; an empty list leaves the section out. The assembly adds the numbered heading and
 // decides where the section may break across pages.
+//
+// The builders compute nothing of the calculation: every number comes from the completed inputs, the
+// CalculationResult, the LimitValues and the NpshCurves that the assembly computed from the same inputs, so
+// the report shows exactly what the calculation used. Numbers go through fmt / fmt_signed; texts of the
+// user are escaped; the texts of the text table are markup and enter unchanged.
 #include "core/cases.h"
 #include "core/curves.h"
 #include "core/limits.h"
@@ -9,8 +14,11 @@
 #include "core/project.h"
 #include "core/report_layout.h"
 #include "core/report_style.h"
+#include "core/report_tables.h"
 #include "core/text_table.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,14 +29,36 @@ struct Section {
     Flow elements;
 };
 
+// Project data as a name/value table; fields without text (after trimming) are left out, and without any
+// field the section is empty.
 Section section_project(const ProjectMeta &meta, const Styles &st, const TextTable &S);
+
+// The case picture for a report language: "<image>_<lang>.png" first for any language but "bs", then
+// "<image>.png", both in images_dir(); the empty path when neither exists.
+std::filesystem::path case_image(const SuctionCase &c, std::string_view lang);
+
+// The case line, the case picture (when there is one), a 2 mm gap and the NPSHa formula of the case in a box.
 Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S, std::string_view lang);
+
+// The input table, the segments of a multi-segment pipeline, the local losses and the pump curve's points.
 Section section_inputs(const CalculationInputs &inputs, const CalculationResult &r, const SuctionCase &c,
                        const Styles &st, const TextTable &S);
-// `num` is the number the section's heading will carry; the steps are numbered with it.
+
+// The numbered calculation steps in one of three forms: no flow, one segment, or several segments (with the
+// segment results table between two step tables). `num` is the number the section's heading will carry;
+// the steps are numbered with it.
 Section section_calculation(const CalculationInputs &inputs, const CalculationResult &r, const SuctionCase &c,
                             const Styles &st, int num, const TextTable &S);
+
+// Velocity, velocity head, Reynolds number, friction factor and losses of every segment, with a bold total
+// row of the summed losses.
+std::shared_ptr<Table> segment_results_table(const CalculationResult &r, const Styles &st, const TextTable &S);
+
+// NPSHa box, result values, coloured status box, the limits with their note when NPSHr is known, and the
+// warnings box when there are warnings.
 Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st, const TextTable &S);
+
+// The NPSH diagram over the full text width and the sentences on the cavitation-free flow range.
 Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S);
 
 } // namespace kavitar::core::report

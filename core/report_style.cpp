@@ -15,7 +15,9 @@ bool g_fonts_registered = false;
 // Faces loaded by an attempt that failed later; the retry replaces them.
 std::vector<int> g_partial_ids;
 
-QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qstr(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 } // namespace
 
@@ -39,8 +41,8 @@ void register_fonts(const std::filesystem::path &folder) {
         const std::filesystem::path file = folder / face.file;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec))
-            throw std::filesystem::filesystem_error("report font not found", file,
-                                                    std::make_error_code(std::errc::no_such_file_or_directory));
+            throw std::filesystem::filesystem_error(
+                "report font not found", file, std::make_error_code(std::errc::no_such_file_or_directory));
         // Qt reports an unreadable or damaged file only through the id; without this check it would quietly
         // draw the report in whatever DejaVu the system happens to have.
         const int id = QFontDatabase::addApplicationFont(QString::fromStdU16String(file.u16string()));
@@ -55,7 +57,9 @@ void register_fonts(const std::filesystem::path &folder) {
     g_fonts_registered = true;
 }
 
-bool fonts_registered() { return g_fonts_registered; }
+bool fonts_registered() {
+    return g_fonts_registered;
+}
 
 QFont qt_font(std::string_view face, double size_pt) {
     QFont f(qstr(FONT_FAMILY));
@@ -75,7 +79,9 @@ QFont qt_font(std::string_view face, double size_pt) {
     return f;
 }
 
-std::filesystem::path logo_path() { return icons_dir() / "logo_about.png"; }
+std::filesystem::path logo_path() {
+    return icons_dir() / "logo_about.png";
+}
 
 Styles::Styles() {
     title.name = "title";

@@ -14,7 +14,9 @@
 namespace kavitar::core::report {
 
 inline constexpr double PT_PER_MM = 72.0 / 25.4;
-constexpr double mm(double millimetres) { return millimetres * PT_PER_MM; }
+constexpr double mm(double millimetres) {
+    return millimetres * PT_PER_MM;
+}
 
 // Registered face names; every style names one of them.
 inline constexpr std::string_view FONT = "DejaVuSans";
@@ -93,8 +95,8 @@ enum class Align { left, centre, right };
 struct ParagraphStyle {
     std::string name;
     std::string font{FONT};
-    double size = 10.0;     // pt
-    double leading = 12.0;  // pt, distance of base lines
+    double size = 10.0;    // pt
+    double leading = 12.0; // pt, distance of base lines
     QColor text_color = C_BLACK;
     Align alignment = Align::left;
     double space_before = 0.0; // pt, dropped at the top of a page

@@ -25,7 +25,9 @@ CellRule rule_line(K kind, double width, const QColor &colour) {
     return r;
 }
 
-ElementPtr para(const std::string &text, const ParagraphStyle &style) { return std::make_shared<Paragraph>(text, style); }
+ElementPtr para(const std::string &text, const ParagraphStyle &style) {
+    return std::make_shared<Paragraph>(text, style);
+}
 
 } // namespace
 
@@ -34,12 +36,8 @@ std::vector<CellRule> grid_style(int header_rows) {
     header.colour = C_PRIMARY;
     CellRule rows = rule(K::row_backgrounds, 0, header_rows, -1, -1);
     rows.colours = {C_WHITE, C_LIGHT};
-    return {header,
-            rule(K::valign_middle, 0, 0, -1, -1),
-            rule_line(K::grid, 0.4, C_BORDER),
-            rows,
-            rule_value(K::padding_top, 2.5),
-            rule_value(K::padding_bottom, 2.5)};
+    return {header, rule(K::valign_middle, 0, 0, -1, -1), rule_line(K::grid, 0.4, C_BORDER),
+            rows,   rule_value(K::padding_top, 2.5),      rule_value(K::padding_bottom, 2.5)};
 }
 
 std::shared_ptr<Table> grid_table(const Row &header, const std::vector<Row> &rows, const Styles &st,
@@ -64,20 +62,19 @@ std::shared_ptr<Table> kv_table(const std::vector<NameValue> &rows, const Styles
     std::vector<std::vector<ElementPtr>> cells;
     for (const auto &[name, value] : rows)
         cells.push_back({para(name, st.cell_b), para(value, st.cell)});
-    return std::make_shared<Table>(std::move(cells), col_widths,
-                                   std::vector<CellRule>{rule(K::valign_middle, 0, 0, -1, -1),
-                                                         rule_value(K::padding_top, 2.5),
-                                                         rule_value(K::padding_bottom, 2.5),
-                                                         rule_line(K::line_below, 0.4, C_BORDER)},
-                                   0, Align::left);
+    return std::make_shared<Table>(
+        std::move(cells), col_widths,
+        std::vector<CellRule>{rule(K::valign_middle, 0, 0, -1, -1), rule_value(K::padding_top, 2.5),
+                              rule_value(K::padding_bottom, 2.5), rule_line(K::line_below, 0.4, C_BORDER)},
+        0, Align::left);
 }
 
 std::shared_ptr<Table> steps_table(const std::vector<Step> &steps, int num, int first, const Styles &st) {
     std::vector<std::vector<ElementPtr>> cells;
     int i = first;
     for (const auto &[name, expression] : steps) {
-        cells.push_back({para(std::to_string(num) + "." + std::to_string(i), st.cell_c), para(name, st.cell_b),
-                         para(expression, st.cell)});
+        cells.push_back({para(std::to_string(num) + "." + std::to_string(i), st.cell_c),
+                         para(name, st.cell_b), para(expression, st.cell)});
         ++i;
     }
     CellRule rows = rule(K::row_backgrounds, 0, 0, -1, -1);
@@ -90,17 +87,17 @@ std::shared_ptr<Table> steps_table(const std::vector<Step> &steps, int num, int 
                                    0, Align::left);
 }
 
-std::shared_ptr<Table> box(ElementPtr content, const QColor &background, const QColor &border, double st_padding) {
+std::shared_ptr<Table> box(ElementPtr content, const QColor &background, const QColor &border,
+                           double st_padding) {
     CellRule bg = rule(K::background, 0, 0, -1, -1);
     bg.colour = background;
-    return std::make_shared<Table>(std::vector<std::vector<ElementPtr>>{{std::move(content)}},
-                                   std::vector<double>{CONTENT_W},
-                                   std::vector<CellRule>{bg, rule_line(K::frame, 0.8, border),
-                                                         rule_value(K::padding_top, st_padding),
-                                                         rule_value(K::padding_bottom, st_padding),
-                                                         rule_value(K::padding_left, st_padding),
-                                                         rule_value(K::padding_right, st_padding)},
-                                   0, Align::centre);
+    return std::make_shared<Table>(
+        std::vector<std::vector<ElementPtr>>{{std::move(content)}}, std::vector<double>{CONTENT_W},
+        std::vector<CellRule>{bg, rule_line(K::frame, 0.8, border), rule_value(K::padding_top, st_padding),
+                              rule_value(K::padding_bottom, st_padding),
+                              rule_value(K::padding_left, st_padding),
+                              rule_value(K::padding_right, st_padding)},
+        0, Align::centre);
 }
 
 } // namespace kavitar::core::report

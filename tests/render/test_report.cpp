@@ -46,9 +46,8 @@ std::string read_file(const fs::path &p) {
 class Report : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kavitar_report_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("kavitar_report_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -87,8 +86,9 @@ TEST_F(Report, DocumentInformationFontsAndPageFrame) {
     EXPECT_EQ(o.curves.flow_unit, "m3/h");
 
     const std::string pdfinfo = info(out);
-    EXPECT_THAT(pdfinfo, HasSubstr("Title:           Proračun raspoložive neto pozitivne usisne visine (NPSHa) — "
-                                   "Pumpna stanica <Sjever> & co\n"));
+    EXPECT_THAT(pdfinfo,
+                HasSubstr("Title:           Proračun raspoložive neto pozitivne usisne visine (NPSHa) — "
+                          "Pumpna stanica <Sjever> & co\n"));
     EXPECT_THAT(pdfinfo, HasSubstr("Author:          Ana Anić\n"));
     EXPECT_THAT(pdfinfo, HasSubstr("Creator:         Kavitar 1.0.0\n"));
     EXPECT_THAT(pdfinfo, HasSubstr("Pages:           " + std::to_string(o.pages) + "\n"));
@@ -111,16 +111,19 @@ TEST_F(Report, DocumentInformationFontsAndPageFrame) {
         if (i < 2 || row.empty())
             continue;
         ++listed;
-        EXPECT_THAT(row, ::testing::MatchesRegex("DejaVuSans(-Bold|-Oblique|-BoldOblique)? +CID TrueType +Identity-H +yes .*"));
+        EXPECT_THAT(row, ::testing::MatchesRegex(
+                             "DejaVuSans(-Bold|-Oblique|-BoldOblique)? +CID TrueType +Identity-H +yes .*"));
     }
     EXPECT_GE(listed, 2);
-    EXPECT_LT(fs::file_size(out), 300'000u) << "the faces are embedded as subsets, not whole (about 700 kB each)";
+    EXPECT_LT(fs::file_size(out), 300'000u)
+        << "the faces are embedded as subsets, not whole (about 700 kB each)";
 
     const std::string page1 = text(out, 1);
     EXPECT_THAT(page1, HasSubstr("Kavitar 1.0.0"));
     EXPECT_THAT(page1, HasSubstr("Pumpna stanica <Sjever> & co · P-101")) << "escaped, shows as typed";
     EXPECT_THAT(page1, HasSubstr("Obradio: Ana Anić"));
-    EXPECT_THAT(page1, HasSubstr("Kavitar 1.0.0 · " + fmt_date(QDate::currentDate().toString(Qt::ISODate).toStdString())));
+    EXPECT_THAT(page1, HasSubstr("Kavitar 1.0.0 · " +
+                                 fmt_date(QDate::currentDate().toString(Qt::ISODate).toStdString())));
     EXPECT_THAT(page1, HasSubstr("1. Podaci o projektu"));
     EXPECT_THAT(page1, HasSubstr("2. Karakteristični slučaj"));
 }
@@ -139,8 +142,8 @@ TEST_F(Report, HeaderAndFooterStandAtTheirPlaces) {
     while (std::getline(in, row)) {
         Word w{};
         char text[256] = {};
-        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.x0,
-                        &w.y0, &w.x1, &w.y1, text) == 5) {
+        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
+                        &w.x0, &w.y0, &w.x1, &w.y1, text) == 5) {
             w.text = text;
             words.push_back(w);
         }
@@ -169,7 +172,8 @@ TEST_F(Report, EveryFooterCountsThePagesOfTheWholeDocument) {
     EXPECT_THAT(info(out), HasSubstr("Pages:           " + std::to_string(o.pages) + "\n"));
     for (int page = 1; page <= o.pages; ++page) {
         const std::string t = text(out, page);
-        EXPECT_THAT(t, HasSubstr("Strana " + std::to_string(page) + " od " + std::to_string(o.pages))) << page;
+        EXPECT_THAT(t, HasSubstr("Strana " + std::to_string(page) + " od " + std::to_string(o.pages)))
+            << page;
         const std::string header = t.substr(0, t.find("Proračun"));
         EXPECT_THAT(header, ::testing::ContainsRegex("pumpa0 pumpa1 pumpa2 pumpa3 .*…\n"))
             << "the header fits the name, page " << page;
@@ -191,7 +195,8 @@ TEST_F(Report, CallersTextsOverlayTheDefaults) {
     EXPECT_THAT(t, Not(HasSubstr("Podaci o projektu"))) << "empty project data: no section";
     EXPECT_THAT(t, HasSubstr("1. Karakteristični slučaj")) << "the next section takes its number";
     const std::string pdfinfo = info(out);
-    EXPECT_THAT(pdfinfo, HasSubstr("Title:           Proračun raspoložive neto pozitivne usisne visine (NPSHa) —"));
+    EXPECT_THAT(pdfinfo,
+                HasSubstr("Title:           Proračun raspoložive neto pozitivne usisne visine (NPSHa) —"));
     EXPECT_THAT(pdfinfo, HasSubstr("Author:          Kavitar\n"));
 
     const TextTable none;
@@ -219,9 +224,7 @@ TEST_F(Report, ControlCharactersOfTheProjectStayOnTheirLine) {
 
 TEST_F(Report, FailureLeavesAnExistingFileAsItWas) {
     const fs::path out = file("stari.pdf");
-    {
-        std::ofstream(out) << "old report";
-    }
+    { std::ofstream(out) << "old report"; }
     ProjectDocument p = sample();
     p.inputs.flow = -1.0;
     try {
@@ -273,7 +276,8 @@ TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
             const auto *group = dynamic_cast<KeepTogether *>(flow[0].get());
             ASSERT_NE(group, nullptr);
             ASSERT_EQ(group->content().size(), 3u);
-            EXPECT_EQ(static_cast<Paragraph &>(*group->content()[0]).plain_text().toStdString(), "4. " + c.title);
+            EXPECT_EQ(static_cast<Paragraph &>(*group->content()[0]).plain_text().toStdString(),
+                      "4. " + c.title);
         } else {
             ASSERT_EQ(flow.size(), 4u) << c.title;
             const auto *brk = dynamic_cast<CondPageBreak *>(flow[0].get());

@@ -25,9 +25,7 @@ TEST(ReportFonts, MissingOrDamagedFaceFailsAndTheNextAttemptRetries) {
     EXPECT_THROW(register_fonts(dir), fs::filesystem_error) << "bold face missing";
     EXPECT_FALSE(fonts_registered());
 
-    {
-        std::ofstream(dir / "DejaVuSans-Bold.ttf") << "not a font";
-    }
+    { std::ofstream(dir / "DejaVuSans-Bold.ttf") << "not a font"; }
     try {
         register_fonts(dir);
         FAIL() << "a damaged face is refused";
@@ -36,7 +34,8 @@ TEST(ReportFonts, MissingOrDamagedFaceFailsAndTheNextAttemptRetries) {
     }
     EXPECT_FALSE(fonts_registered());
 
-    fs::copy_file(installed / "DejaVuSans-Bold.ttf", dir / "DejaVuSans-Bold.ttf", fs::copy_options::overwrite_existing);
+    fs::copy_file(installed / "DejaVuSans-Bold.ttf", dir / "DejaVuSans-Bold.ttf",
+                  fs::copy_options::overwrite_existing);
     EXPECT_NO_THROW(register_fonts(dir));
     EXPECT_TRUE(fonts_registered());
 

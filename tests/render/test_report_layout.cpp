@@ -208,8 +208,8 @@ TEST_F(Layout, ConditionalBreakStartsANewPageOnlyWhenTooLittleRemains) {
     Frame tall{50, 60, 300, mm(200)};
     for (const Case &c : cases) {
         auto next = line();
-        const auto pages =
-            layout({space(tall.height - mm(c.left_mm)), std::make_shared<CondPageBreak>(mm(40)), next}, tall, m);
+        const auto pages = layout(
+            {space(tall.height - mm(c.left_mm)), std::make_shared<CondPageBreak>(mm(40)), next}, tall, m);
         EXPECT_EQ(page_of(pages, next.get()), c.page_of_next) << c.left_mm << " mm left";
     }
     // At the top of a page the break does nothing.
@@ -281,14 +281,14 @@ TEST(ReportPage, NameFitsTheHeaderOrIsCutWithAnEllipsis) {
         const char16_t *shown;
     };
     const Case cases[] = {
-        {u"Pumpa", 50, u"Pumpa"},                  // width equals the room
-        {u"Pumpa  ", 70, u"Pumpa  "},              // fits with its blanks
-        {u"Pumpna stanica", 75, u"Pumpna\u2026"},  // the cut ends in a blank, which goes
+        {u"Pumpa", 50, u"Pumpa"},                 // width equals the room
+        {u"Pumpa  ", 70, u"Pumpa  "},             // fits with its blanks
+        {u"Pumpna stanica", 75, u"Pumpna\u2026"}, // the cut ends in a blank, which goes
         {u"Pumpna\u00a0stanica", 75, u"Pumpna\u2026"},
         {u"Pumpna stanica", 95, u"Pumpna st\u2026"},
-        {u"P", 0, u"P"},                           // one character is never cut
-        {u" abc", 5, u"\u2026"},                   // cut to one blank
-        {u"abc", -40, u"a\u2026"},                 // no room at all
+        {u"P", 0, u"P"},                                                        // one character is never cut
+        {u" abc", 5, u"\u2026"},                                                // cut to one blank
+        {u"abc", -40, u"a\u2026"},                                              // no room at all
         {u"\U0001F600\U0001F600\U0001F600", 25, u"\U0001F600\U0001F600\u2026"}, // code points stay whole
     };
     for (const Case &c : cases)
@@ -335,4 +335,58 @@ TEST(ReportFile, WrittenWholeOrNotAtAll) {
     EXPECT_EQ(files, 1) << "only the report itself";
     EXPECT_EQ(read(target), "second");
     fs::remove_all(dir);
+}
+
+namespace {
+
+const Paragraph &para_at(const Table &t, int row, int col) {
+    return dynamic_cast<const Paragraph &>(*t.cell(row, col));
+}
+
+} // namespace
+
+TEST_F(Layout, TableBuildersShareOneLook) {
+    // Grid: header in cell_h on the primary colour, body rows white / light from the first body row on.
+    auto g = grid_table({"A", "B"}, {{"1", "x"}, {"2", "y"}, {"Σ", "z"}}, st, {100, 100}, true);
+    EXPECT_EQ(para_at(*g, 0, 0).style().name, "cell_h");
+    EXPECT_EQ(g->look(0, 0).background, C_PRIMARY);
+    EXPECT_EQ(g->look(1, 0).background, C_WHITE);
+    EXPECT_EQ(g->look(2, 1).background, C_LIGHT);
+    EXPECT_EQ(g->look(3, 0).background, C_WHITE);
+    EXPECT_EQ(para_at(*g, 2, 0).style().name, "cell");
+    EXPECT_EQ(para_at(*g, 3, 0).style().name, "cell_b") << "bold total row";
+    EXPECT_TRUE(g->look(2, 1).middle);
+    EXPECT_DOUBLE_EQ(g->look(2, 1).pad_top, 2.5);
+    EXPECT_DOUBLE_EQ(g->look(2, 1).pad_left, 6.0);
+
+    auto header_only = grid_table({"A"}, {}, st, {100});
+    EXPECT_EQ(header_only->row_count(), 1);
+    EXPECT_EQ(header_only->look(0, 0).background, C_PRIMARY);
+
+    auto single = grid_table({"A"}, {{"1"}}, st, {100}, true);
+    EXPECT_EQ(para_at(*single, 1, 0).style().name, "cell_b");
+
+    // Name / value: bold names, no backgrounds.
+    auto kv = kv_table({{"Naziv", "x"}, {"Datum", "y"}}, st, {mm(55), CONTENT_W - mm(55)});
+    EXPECT_EQ(para_at(*kv, 1, 0).style().name, "cell_b");
+    EXPECT_EQ(para_at(*kv, 1, 1).style().name, "cell");
+    EXPECT_FALSE(kv->look(1, 1).background.has_value());
+
+    // Steps: numbered from `first` with the section's number, white at the first row whatever its number.
+    auto steps = steps_table({{"a", "1"}, {"b", "2"}, {"c", "3"}}, 4, 6, st);
+    EXPECT_EQ(para_at(*steps, 0, 0).plain_text(), QStringLiteral("4.6"));
+    EXPECT_EQ(para_at(*steps, 2, 0).plain_text(), QStringLiteral("4.8"));
+    EXPECT_EQ(para_at(*steps, 0, 0).style().name, "cell_c");
+    EXPECT_EQ(steps->look(0, 1).background, C_WHITE);
+    EXPECT_EQ(steps->look(1, 1).background, C_LIGHT);
+    EXPECT_DOUBLE_EQ(steps->width(0), CONTENT_W);
+    EXPECT_DOUBLE_EQ(steps->look(0, 2).pad_top, 3.0);
+
+    // Box: the full text width, padded 4 mm unless told otherwise.
+    auto b = box(std::make_shared<Paragraph>("x", st.body), C_LIGHT, C_BORDER);
+    EXPECT_DOUBLE_EQ(b->width(0), CONTENT_W);
+    EXPECT_DOUBLE_EQ(b->look(0, 0).pad_left, mm(4));
+    EXPECT_DOUBLE_EQ(b->look(0, 0).pad_bottom, mm(4));
+    EXPECT_EQ(b->look(0, 0).background, C_LIGHT);
+    EXPECT_EQ(b->placement(), Align::centre);
 }
