@@ -151,7 +151,8 @@ struct Layout {
 };
 
 // Places the scene into `area` of `device` at `font_size` points and `dpi` (dots per inch of the device's
-// coordinates; 0 means the device's logical resolution).
+// coordinates; 0 means the device's logical resolution). Registers the diagram's fonts on first use and
+// passes on the errors of register_fonts().
 Layout layout(const Scene &s, const QPaintDevice &device, const QRectF &area, double font_size = 9.0,
               double dpi = 0.0);
 

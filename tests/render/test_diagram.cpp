@@ -317,6 +317,14 @@ TEST(DiagramTexts, FailuresComeBeforeAnythingIsPainted) {
     EXPECT_EQ(img.pixel(200, 150), qRgb(0, 0, 0));
 }
 
+TEST(DiagramTexts, SubscriptsAreSetSmallerThanTheirLine) {
+    QImage device(10, 10, QImage::Format_RGB32);
+    const QSizeF sub = label_size(device, "NPSH$_a$", 9.0, 100.0);
+    const QSizeF run_in = label_size(device, "NPSHa", 9.0, 100.0);
+    EXPECT_LT(sub.width(), run_in.width());
+    EXPECT_GT(sub.width(), label_size(device, "NPSH", 9.0, 100.0).width());
+}
+
 TEST(DiagramTexts, LabelsLoseTheirMarkupButKeepSubscriptLetters) {
     EXPECT_EQ(plain_text("NPSH$_a$ raspoloživi"), QString::fromUtf8("NPSHa raspoloživi"));
     EXPECT_EQ(plain_text("Q$_\\min$ = 3,5 l/s"), QString("Qmin = 3,5 l/s"));
