@@ -1,0 +1,72 @@
+#pragma once
+// The interface language: the user's stored choice, the translators installed at start and the languages
+// whose translation file lies beside the program. Every text of the program is written in Montenegrin
+// ("bs"); another language comes from "kavitar_<code>.qm" in the translation folder. A choice made in the
+// menu is only stored and takes effect at the next start. Nothing here touches the number format.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QCoreApplication;
+class QSettings;
+class QTranslator;
+
+namespace kavitar::gui::i18n {
+
+inline constexpr std::string_view SOURCE_LANGUAGE = "bs";
+// File-name prefix of the program's compiled translations.
+inline constexpr std::string_view TS_PREFIX = "kavitar_";
+
+struct LanguageText {
+    std::string_view code;
+    std::string_view text;
+};
+
+// Language code -> display name, in menu order. The names are shown as they stand in every language.
+inline constexpr std::array<LanguageText, 2> LANGUAGES{{
+    {"bs", "Crnogorski"},
+    {"en", "English"},
+}};
+
+// Language code -> its flag in the icon folder.
+inline constexpr std::array<LanguageText, 2> LANGUAGE_ICONS{{
+    {"bs", "icon_montenegro_flag.png"},
+    {"en", "icon_uk_flag.png"},
+}};
+
+// The user's settings store (organisation AUTHOR, application APP_NAME, the platform's native store).
+// The names are given explicitly, so a run under another application name uses the same store.
+std::unique_ptr<QSettings> settings();
+
+// The stored language ("ui/language"); "bs" when none is stored or the stored value is no code of
+// LANGUAGES. Whether its translation file exists is not looked at.
+QString saved_language();
+
+// Stores the language for the next start, unchecked. The installed translators and current_language()
+// stay as they are.
+void set_language(const QString &lang);
+
+// The language installed at start; "bs" until install_translators has run.
+QString current_language();
+
+// Removes the translators of an earlier call, then installs the program's translation of `lang` (the saved
+// language when `lang` is empty) from the translation folder, followed by Qt's own translation of that
+// language (from the translation folder, else from Qt's installed translations). A program translation
+// that does not load makes the run use the source language. Returns the language installed.
+QString install_translators(QCoreApplication &app, const QString &lang = {});
+
+// "bs" followed by the code of each "kavitar_<code>.qm" in the translation folder, in the order the
+// operating system lists them. Only "bs" when the folder does not exist.
+QStringList available_languages();
+
+// The same two operations on another translation folder, and the translators now installed (the program's
+// before Qt's); for the tests.
+QString install_translators(QCoreApplication &app, const QString &lang, const QString &folder);
+QStringList available_languages(const QString &folder);
+const std::vector<QTranslator *> &installed_translators();
+
+} // namespace kavitar::gui::i18n

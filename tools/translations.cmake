@@ -1,0 +1,23 @@
+# Compiles the translations into the assembled program folder, resources/i18n:
+#   kavitar_en.qm  the program's English, from i18n/kavitar_en.ts;
+#   qtbase_bs.qm   Qt's own buttons and file dialog in the source language, which Qt's installed
+#                  translations do not cover.
+# The .ts files are refreshed from the sources by hand (scripts/update_translations.sh), never by the build.
+if(NOT KAVITAR_CORE_ONLY)
+  set(_i18n_out ${KAVITAR_APP_DIR}/resources/i18n)
+  set(_qm_files)
+  foreach(name kavitar_en qtbase_bs)
+    set(_ts ${PROJECT_SOURCE_DIR}/i18n/${name}.ts)
+    set(_qm ${_i18n_out}/${name}.qm)
+    add_custom_command(OUTPUT ${_qm}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_i18n_out}
+      COMMAND Qt6::lrelease -silent ${_ts} -qm ${_qm}
+      DEPENDS ${_ts} $<TARGET_FILE:Qt6::lrelease>
+      COMMENT "Compiling the translation ${name}"
+      VERBATIM)
+    list(APPEND _qm_files ${_qm})
+  endforeach()
+  add_custom_target(kavitar_translations ALL DEPENDS ${_qm_files})
+  # The program folder is assembled first, so its copy of resources/ never meets a half-written file here.
+  add_dependencies(kavitar_translations kavitar_app_folder)
+endif()
