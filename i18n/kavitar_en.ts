@@ -326,576 +326,589 @@
     <name>MainWindow</name>
     <message>
         <source>Slučaj</source>
-        <translation type="unfinished"></translation>
+        <translation>Case</translation>
     </message>
     <message>
         <source>Usisni slučaj</source>
-        <translation type="unfinished"></translation>
+        <translation>Suction case</translation>
     </message>
     <message>
         <source>Lokacija i rezervoar</source>
-        <translation type="unfinished"></translation>
+        <translation>Site and tank</translation>
     </message>
     <message>
         <source>Nadmorska visina lokacije</source>
-        <translation type="unfinished"></translation>
+        <translation>Site altitude</translation>
     </message>
     <message>
         <source>Nadmorska visina mjesta ugradnje; određuje atmosferski pritisak.</source>
-        <translation type="unfinished"></translation>
+        <translation>Altitude of the installation site; it determines the atmospheric pressure.</translation>
     </message>
     <message>
         <source>Geodetska visina H&lt;sub&gt;s&lt;/sub&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Static height H&lt;sub&gt;s&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Visinska razlika između nivoa tečnosti i ose pumpe (uvijek pozitivna; slučaj određuje predznak).</source>
-        <translation type="unfinished"></translation>
+        <translation>Height difference between the liquid level and the pump axis (always positive; the suction case determines its sign).</translation>
     </message>
     <message>
         <source>Pritisak u rezervoaru p&lt;sub&gt;e&lt;/sub&gt; (manometarski)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tank pressure p&lt;sub&gt;e&lt;/sub&gt; (gauge)</translation>
     </message>
     <message>
         <source>Manometarski pritisak iznad nivoa tečnosti u zatvorenom rezervoaru; negativan za vakuum.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gauge pressure above the liquid level in a closed tank; negative for a vacuum.</translation>
     </message>
     <message>
         <source>Radna tačka</source>
-        <translation type="unfinished"></translation>
+        <translation>Operating point</translation>
     </message>
     <message>
         <source>Protok Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Flow rate Q</translation>
     </message>
     <message>
         <source>Radni protok pumpe u izabranoj jedinici.</source>
-        <translation type="unfinished"></translation>
+        <translation>Operating flow of the pump in the selected unit.</translation>
     </message>
     <message>
         <source>Jedinica protoka; promjena jedinice ne preračunava unesene vrijednosti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Flow unit; changing the unit does not convert the values entered.</translation>
     </message>
     <message>
         <source>Fluid</source>
-        <translation type="unfinished">Liquid</translation>
+        <translation>Liquid</translation>
     </message>
     <message>
         <source>Vrsta fluida</source>
-        <translation type="unfinished"></translation>
+        <translation>Liquid</translation>
     </message>
     <message>
         <source>Voda i morska voda: program računa gustinu, viskoznost i napon pare iz temperature.</source>
-        <translation type="unfinished"></translation>
+        <translation>Water and seawater: the program calculates density, viscosity and vapour pressure from the temperature.</translation>
     </message>
     <message>
         <source>Temperatura T</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperature T</translation>
     </message>
     <message>
         <source>Temperatura tečnosti na ulazu u usisni cjevovod.</source>
-        <translation type="unfinished"></translation>
+        <translation>Liquid temperature at the entrance of the suction line.</translation>
     </message>
     <message>
         <source>Salinitet S</source>
-        <translation type="unfinished"></translation>
+        <translation>Salinity S</translation>
     </message>
     <message>
         <source>Salinitet morske vode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Salinity of the seawater.</translation>
     </message>
     <message>
         <source>Svojstva fluida</source>
-        <translation type="unfinished"></translation>
+        <translation>Liquid properties</translation>
     </message>
     <message>
         <source>Gustina ρ</source>
-        <translation type="unfinished"></translation>
+        <translation>Density ρ</translation>
     </message>
     <message>
         <source>Gustina tečnosti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Density of the liquid.</translation>
     </message>
     <message>
         <source>Kinematska viskoznost ν</source>
-        <translation type="unfinished"></translation>
+        <translation>Kinematic viscosity ν</translation>
     </message>
     <message>
         <source>Kinematska viskoznost tečnosti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kinematic viscosity of the liquid.</translation>
     </message>
     <message>
         <source>Napon pare p&lt;sub&gt;v&lt;/sub&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Vapour pressure p&lt;sub&gt;v&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Apsolutni napon zasićene pare na radnoj temperaturi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Absolute saturation vapour pressure at the operating temperature.</translation>
     </message>
     <message>
         <source>Za vodu i morsku vodu program računa svojstva i upisuje ih ovdje; za drugi fluid unesite ih ručno.</source>
-        <translation type="unfinished"></translation>
+        <translation>For water and seawater the program calculates the properties and fills them in here; for another liquid enter them by hand.</translation>
     </message>
     <message>
         <source>Usisni cjevovod</source>
-        <translation type="unfinished"></translation>
+        <translation>Suction line</translation>
     </message>
     <message>
         <source>Dionice usisnog cjevovoda od rezervoara do pumpe; izaberite red da biste ga uredili.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sections of the suction line from the tank to the pump; select a row to edit it.</translation>
     </message>
     <message>
         <source>#</source>
-        <translation type="unfinished"></translation>
+        <translation>#</translation>
     </message>
     <message>
         <source>L [m]</source>
-        <translation type="unfinished"></translation>
+        <translation>L [m]</translation>
     </message>
     <message>
         <source>d [mm]</source>
-        <translation type="unfinished"></translation>
+        <translation>d [mm]</translation>
     </message>
     <message>
         <source>Σζ</source>
-        <translation type="unfinished"></translation>
+        <translation>Σζ</translation>
     </message>
     <message>
         <source>v [m/s]</source>
-        <translation type="unfinished"></translation>
+        <translation>v [m/s]</translation>
     </message>
     <message>
         <source>Re</source>
-        <translation type="unfinished"></translation>
+        <translation>Re</translation>
     </message>
     <message>
         <source>λ</source>
-        <translation type="unfinished"></translation>
+        <translation>λ</translation>
     </message>
     <message>
         <source>h gub [m]</source>
-        <translation type="unfinished"></translation>
+        <translation>h L [m]</translation>
     </message>
     <message>
         <source>Dodaj dionicu</source>
-        <translation type="unfinished"></translation>
+        <translation>Add section</translation>
     </message>
     <message>
         <source>Dodaje dionicu iza izabrane (prema pumpi).</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a section after the selected one (towards the pump).</translation>
     </message>
     <message>
         <source>Ukloni dionicu</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove section</translation>
     </message>
     <message>
         <source>Uklanja izabranu dionicu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes the selected section.</translation>
     </message>
     <message>
         <source>Izabrana dionica</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected section</translation>
     </message>
     <message>
         <source>Dužina L</source>
-        <translation type="unfinished"></translation>
+        <translation>Length L</translation>
     </message>
     <message>
         <source>Dužina dionice.</source>
-        <translation type="unfinished"></translation>
+        <translation>Length of the section.</translation>
     </message>
     <message>
         <source>Unutrašnji prečnik d</source>
-        <translation type="unfinished"></translation>
+        <translation>Inside diameter d</translation>
     </message>
     <message>
         <source>Unutrašnji prečnik cijevi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inside diameter of the pipe.</translation>
     </message>
     <message>
         <source>Hrapavost ε</source>
-        <translation type="unfinished"></translation>
+        <translation>Roughness ε</translation>
     </message>
     <message>
         <source>Apsolutna hrapavost zida cijevi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Absolute roughness of the pipe wall.</translation>
     </message>
     <message>
         <source>Dodatni ζ</source>
-        <translation type="unfinished"></translation>
+        <translation>Additional ζ</translation>
     </message>
     <message>
         <source>Zbir dodatnih koeficijenata lokalnih otpora dionice (van tabele fitinga).</source>
-        <translation type="unfinished"></translation>
+        <translation>Sum of the section&apos;s additional minor loss coefficients (not in the fittings table).</translation>
     </message>
     <message>
         <source>Fiting</source>
-        <translation type="unfinished"></translation>
+        <translation>Fitting</translation>
     </message>
     <message>
         <source>ζ</source>
-        <translation type="unfinished"></translation>
+        <translation>ζ</translation>
     </message>
     <message>
         <source>Kom.</source>
-        <translation type="unfinished">Qty</translation>
+        <translation>Qty</translation>
     </message>
     <message>
         <source>Σζ izabrane dionice (fitinzi + dodatni):</source>
-        <translation type="unfinished"></translation>
+        <translation>Σζ of the selected section (fittings + additional):</translation>
     </message>
     <message>
         <source>Pumpa</source>
-        <translation type="unfinished"></translation>
+        <translation>Pump</translation>
     </message>
     <message>
         <source>NPSH&lt;sub&gt;r&lt;/sub&gt; pumpe</source>
-        <translation type="unfinished"></translation>
+        <translation>Pump NPSH&lt;sub&gt;r&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Potrebni NPSH pumpe u radnoj tački (kataloški podatak); 0 = nije zadat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Required NPSH of the pump at the operating point (catalogue value); 0 = not given.</translation>
     </message>
     <message>
         <source>Tražena rezerva</source>
-        <translation type="unfinished">Required NPSH margin</translation>
+        <translation>Required NPSH margin</translation>
     </message>
     <message>
         <source>Rezerva koju NPSH&lt;sub&gt;a&lt;/sub&gt; mora imati iznad NPSH&lt;sub&gt;r&lt;/sub&gt;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Margin that NPSH&lt;sub&gt;a&lt;/sub&gt; must keep above NPSH&lt;sub&gt;r&lt;/sub&gt;.</translation>
     </message>
     <message>
         <source>Kriva NPSH&lt;sub&gt;r&lt;/sub&gt;(Q) pumpe</source>
-        <translation type="unfinished"></translation>
+        <translation>Pump NPSH&lt;sub&gt;r&lt;/sub&gt;(Q) curve</translation>
     </message>
     <message>
         <source>Sa bar dvije tačke program uzima NPSH&lt;sub&gt;r&lt;/sub&gt; sa krive u radnoj tački.</source>
-        <translation type="unfinished"></translation>
+        <translation>With at least two points the program takes NPSH&lt;sub&gt;r&lt;/sub&gt; from the curve at the operating point.</translation>
     </message>
     <message>
         <source>Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Q</translation>
     </message>
     <message>
         <source>NPSHr [m]</source>
-        <translation type="unfinished"></translation>
+        <translation>NPSHr [m]</translation>
     </message>
     <message>
         <source>Dodaj tačku</source>
-        <translation type="unfinished"></translation>
+        <translation>Add point</translation>
     </message>
     <message>
         <source>Dodaje tačku krive.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a curve point.</translation>
     </message>
     <message>
         <source>Ukloni tačku</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove point</translation>
     </message>
     <message>
         <source>Uklanja izabranu (ili posljednju) tačku.</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes the selected (or the last) point.</translation>
     </message>
     <message>
         <source>Rezultat</source>
-        <translation type="unfinished"></translation>
+        <translation>Result</translation>
     </message>
     <message>
         <source>NPSH&lt;sub&gt;a&lt;/sub&gt; raspoloživi</source>
-        <translation type="unfinished"></translation>
+        <translation>Available NPSH&lt;sub&gt;a&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Rezerva NPSH&lt;sub&gt;a&lt;/sub&gt; − NPSH&lt;sub&gt;r&lt;/sub&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Margin NPSH&lt;sub&gt;a&lt;/sub&gt; − NPSH&lt;sub&gt;r&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Proračun (priključak pumpe)</source>
-        <translation type="unfinished"></translation>
+        <translation>Calculation (pump connection)</translation>
     </message>
     <message>
         <source>p&lt;sub&gt;atm&lt;/sub&gt; (atmosferski)</source>
-        <translation type="unfinished"></translation>
+        <translation>p&lt;sub&gt;atm&lt;/sub&gt; (atmospheric)</translation>
     </message>
     <message>
         <source>p&lt;sub&gt;pov&lt;/sub&gt; (na površini)</source>
-        <translation type="unfinished"></translation>
+        <translation>p&lt;sub&gt;surf&lt;/sub&gt; (at the surface)</translation>
     </message>
     <message>
         <source>p&lt;sub&gt;v&lt;/sub&gt; (napon pare)</source>
-        <translation type="unfinished"></translation>
+        <translation>p&lt;sub&gt;v&lt;/sub&gt; (vapour pressure)</translation>
     </message>
     <message>
         <source>(p&lt;sub&gt;pov&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;)/(ρg)</source>
-        <translation type="unfinished"></translation>
+        <translation>(p&lt;sub&gt;surf&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;)/(ρg)</translation>
     </message>
     <message>
         <source>Geodetska visina ±H&lt;sub&gt;s&lt;/sub&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Static height ±H&lt;sub&gt;s&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Gubici h&lt;sub&gt;gub&lt;/sub&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Losses h&lt;sub&gt;L&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Gubici trenja h&lt;sub&gt;tr&lt;/sub&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Friction losses h&lt;sub&gt;f&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Lokalni gubici h&lt;sub&gt;lok&lt;/sub&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Minor losses h&lt;sub&gt;m&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>p&lt;sub&gt;ul&lt;/sub&gt; (na ulazu u pumpu)</source>
-        <translation type="unfinished"></translation>
+        <translation>p&lt;sub&gt;in&lt;/sub&gt; (at the pump inlet)</translation>
     </message>
     <message>
         <source>Brzina v</source>
-        <translation type="unfinished"></translation>
+        <translation>Velocity v</translation>
     </message>
     <message>
         <source>Brzinska visina v²/2g</source>
-        <translation type="unfinished"></translation>
+        <translation>Velocity head v²/2g</translation>
     </message>
     <message>
         <source>Reynoldsov broj Re</source>
-        <translation type="unfinished"></translation>
+        <translation>Reynolds number Re</translation>
     </message>
     <message>
         <source>Režim strujanja</source>
-        <translation type="unfinished"></translation>
+        <translation>Flow regime</translation>
     </message>
     <message>
         <source>Koeficijent trenja λ</source>
-        <translation type="unfinished"></translation>
+        <translation>Friction factor λ</translation>
     </message>
     <message>
         <source>Granične vrijednosti</source>
-        <translation type="unfinished">Installation limits</translation>
+        <translation>Installation limits</translation>
     </message>
     <message>
         <source>NPSH dijagram</source>
-        <translation type="unfinished"></translation>
+        <translation>NPSH diagram</translation>
     </message>
     <message>
         <source>Šema slučaja</source>
-        <translation type="unfinished"></translation>
+        <translation>Case diagram</translation>
     </message>
     <message>
         <source>&amp;Projekat</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Project</translation>
     </message>
     <message>
         <source>Nedavni projekti</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent projects</translation>
     </message>
     <message>
         <source>&amp;Podešavanja</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Settings</translation>
     </message>
     <message>
         <source>Jezik</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>Po&amp;moć</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>&amp;Novi projekat</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;New project</translation>
     </message>
     <message>
         <source>Počinje novi projekat sa podrazumijevanim podacima.</source>
-        <translation type="unfinished"></translation>
+        <translation>Starts a new project with the default data.</translation>
     </message>
     <message>
         <source>&amp;Otvori...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Open...</translation>
     </message>
     <message>
         <source>Otvara snimljeni projekat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opens a saved project.</translation>
     </message>
     <message>
         <source>&amp;Snimi</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>Snima projekat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves the project.</translation>
     </message>
     <message>
         <source>Snimi &amp;kao...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save &amp;as...</translation>
     </message>
     <message>
         <source>Snima projekat pod novim imenom.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves the project under a new name.</translation>
     </message>
     <message>
         <source>Podaci o &amp;projektu...</source>
-        <translation type="unfinished"></translation>
+        <translation>Project &amp;data...</translation>
     </message>
     <message>
         <source>Naziv projekta, oznaka pumpe, investitor, obradio, datum, napomena.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project name, pump tag, client, prepared by, date, note.</translation>
     </message>
     <message>
         <source>PDF &amp;izvještaj...</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF &amp;report...</translation>
     </message>
     <message>
         <source>Pravi PDF izvještaj sa kompletnim proračunom.</source>
-        <translation type="unfinished"></translation>
+        <translation>Creates a PDF report with the complete calculation.</translation>
     </message>
     <message>
         <source>&amp;Izlaz</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>&amp;O programu...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;About...</translation>
     </message>
     <message>
         <source>Nepoznata greška.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown error.</translation>
     </message>
     <message>
         <source>Radnja nije izvršena:
 
 {0}</source>
-        <translation type="unfinished"></translation>
+        <translation>The action could not be completed:
+
+{0}</translation>
     </message>
     <message>
         <source>Slučaj {0}: {1}</source>
-        <translation type="unfinished"></translation>
+        <translation>Case {0}: {1}</translation>
     </message>
     <message>
         <source>Dionica 1 od 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Section 1 of 1</translation>
     </message>
     <message>
         <source>Dionica {0} od {1} — uz pumpu</source>
-        <translation type="unfinished"></translation>
+        <translation>Section {0} of {1} — at the pump</translation>
     </message>
     <message>
         <source>Dionica {0} od {1}</source>
-        <translation type="unfinished"></translation>
+        <translation>Section {0} of {1}</translation>
     </message>
     <message>
         <source>Posljednja dionica — priključak pumpe</source>
-        <translation type="unfinished"></translation>
+        <translation>Last section — pump connection</translation>
     </message>
     <message>
         <source>Novi projekat</source>
-        <translation type="unfinished"></translation>
+        <translation>New project</translation>
     </message>
     <message>
         <source>Projekat ima nesnimljene izmjene. Snimiti ih?</source>
-        <translation type="unfinished"></translation>
+        <translation>The project has unsaved changes. Save them?</translation>
     </message>
     <message>
         <source>Novi projekat.</source>
-        <translation type="unfinished"></translation>
+        <translation>New project.</translation>
     </message>
     <message>
         <source>Otvori projekat</source>
-        <translation type="unfinished"></translation>
+        <translation>Open project</translation>
     </message>
     <message>
         <source>Projekat nije moguće otvoriti:
 {0}
 
 {1}</source>
-        <translation type="unfinished"></translation>
+        <translation>The project cannot be opened:
+{0}
+
+{1}</translation>
     </message>
     <message>
         <source>Otvoren projekat: {0}</source>
-        <translation type="unfinished"></translation>
+        <translation>Project opened: {0}</translation>
     </message>
     <message>
         <source>Snimi projekat</source>
-        <translation type="unfinished"></translation>
+        <translation>Save project</translation>
     </message>
     <message>
         <source>Projekat nije snimljen:
 {0}
 
 {1}</source>
-        <translation type="unfinished"></translation>
+        <translation>The project was not saved:
+{0}
+
+{1}</translation>
     </message>
     <message>
         <source>Snimljeno: {0}</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved: {0}</translation>
     </message>
     <message>
         <source>{0} projekat (*.npsh)</source>
-        <translation type="unfinished"></translation>
+        <translation>{0} project (*.npsh)</translation>
     </message>
     <message>
         <source>NPSH proracun</source>
-        <translation type="unfinished"></translation>
+        <translation>NPSH calculation</translation>
     </message>
     <message>
         <source>Očisti listu</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear list</translation>
     </message>
     <message>
         <source>Ispravite ulazne podatke prije izrade izvještaja:
 
 {0}</source>
-        <translation type="unfinished"></translation>
+        <translation>Correct the input data before creating the report:
+
+{0}</translation>
     </message>
     <message>
         <source>PDF izvještaj</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF report</translation>
     </message>
     <message>
         <source>PDF dokument (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF document (*.pdf)</translation>
     </message>
     <message>
         <source>PDF nije moguće upisati — fajl je možda otvoren u drugom programu:
 {0}</source>
-        <translation type="unfinished"></translation>
+        <translation>The PDF cannot be written — the file may be open in another program:
+{0}</translation>
     </message>
     <message>
         <source>PDF izvještaj nije napravljen:
 
 {0}</source>
-        <translation type="unfinished"></translation>
+        <translation>The PDF report was not created:
+
+{0}</translation>
     </message>
     <message>
         <source>PDF izvještaj ({0} str.): {1}</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF report ({0} p.): {1}</translation>
     </message>
     <message>
         <source>Jezik će biti promijenjen nakon ponovnog pokretanja programa.</source>
-        <translation type="unfinished"></translation>
+        <translation>The language will change when the program is started again.</translation>
     </message>
     <message>
         <source>NPSH&lt;sub&gt;r&lt;/sub&gt; sa krive pumpe</source>
-        <translation type="unfinished"></translation>
+        <translation>NPSH&lt;sub&gt;r&lt;/sub&gt; from the pump curve</translation>
     </message>
     <message>
         <source>Za više dionica: vrijednost u posljednjoj dionici (priključak pumpe); ostale dionice su u tabeli na kartici „Usisni cjevovod“.</source>
-        <translation type="unfinished"></translation>
+        <translation>With several sections: the value in the last section (pump connection); the other sections are in the table on the “Suction line” tab.</translation>
     </message>
     <message>
         <source>Unesite NPSH&lt;sub&gt;r&lt;/sub&gt; pumpe (kataloški podatak) za provjeru kavitacije.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the pump NPSH&lt;sub&gt;r&lt;/sub&gt; (catalogue value) to check for cavitation.</translation>
     </message>
     <message>
         <source>Unesite NPSH&lt;sub&gt;r&lt;/sub&gt; pumpe za granične vrijednosti.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the pump NPSH&lt;sub&gt;r&lt;/sub&gt; to obtain the installation limits.</translation>
     </message>
     <message>
         <source>✖ Neispravan unos: {0}</source>
-        <translation type="unfinished"></translation>
+        <translation>✖ Invalid input: {0}</translation>
     </message>
     <message>
         <source>Dijagram nije moguć — ispravite ulazne podatke.</source>
-        <translation type="unfinished"></translation>
+        <translation>No diagram — correct the input data.</translation>
     </message>
 </context>
 <context>
@@ -1436,11 +1449,11 @@
     </message>
     <message>
         <source>Učitavanje baze svojstava vode...</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading the water property table...</translation>
     </message>
     <message>
         <source>Priprema glavnog prozora...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparing the main window...</translation>
     </message>
 </context>
 </TS>
