@@ -1,6 +1,181 @@
-#include <cstdio>
+// The program's entry: makes the process into the desktop application and takes one of two roads — the
+// interactive start (splash screen, water-table warm-up, main window, a project named on the command line,
+// the event loop) or the unattended build self-test on a freshly built main window ("--self-test").
+//
+// A failure that escapes the start-up ends the program with exit code 1 and a report on standard error;
+// no dialog is shown, because the program may not be able to show one.
+#include "core/fluid.h"
+#include "core/paths.h"
+#include "core/version.h"
+#include "gui/i18n.h"
+#include "gui/labels.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/paths.h"
+#include "gui/self_test.h"
+#include "gui/splash.h"
+#include "gui/startup.h"
+#include "gui/wheel_guard.h"
 
-int main() {
-    std::puts("Kavitar 1.0.0");
-    return 0;
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#include <cstdlib>
+#endif
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+using namespace kavitar;
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void write_stderr(const QString &text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+std::string kind_of(const std::exception &e) {
+    const char *name = typeid(e).name();
+#if defined(__GNUG__)
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    if (status == 0 && demangled != nullptr) {
+        std::string out(demangled);
+        std::free(demangled);
+        return out;
+    }
+#endif
+    return name;
+}
+
+// The taskbar groups the program's windows under its own identity and icon (Windows only; its absence is
+// harmless).
+void set_taskbar_identity() {
+#ifdef _WIN32
+    using SetId = HRESULT(WINAPI *)(PCWSTR);
+    if (HMODULE shell = LoadLibraryW(L"shell32.dll")) {
+        if (auto fn = reinterpret_cast<SetId>(GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID"))) {
+            const std::wstring id = (qs(core::APP_NAME) + QLatin1Char('.') + qs(core::version)).toStdWString();
+            (void)fn(id.c_str());
+        }
+    }
+#endif
+}
+
+// The application object. An exception that reaches the event loop from an event handler is caught here:
+// it is reported, and the program keeps running so that the open project can still be saved.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            report(gui::labels::error_text(e));
+        } catch (...) {
+            report(QStringLiteral("?"));
+        }
+        return false;
+    }
+
+private:
+    void report(const QString &what) {
+        write_stderr(QStringLiteral("Greška: ") + what + QLatin1Char('\n'));
+        if (reporting_)
+            return;
+        reporting_ = true;
+        // Shown once control is back in the loop, never from inside the failed handler.
+        QTimer::singleShot(0, this, [this, what] {
+            gui::message_box::critical(activeWindow(), qs(core::APP_NAME),
+                                       QCoreApplication::translate("MainWindow", "Radnja nije izvršena:\n\n{0}")
+                                           .replace(QStringLiteral("{0}"), what));
+            reporting_ = false;
+        });
+    }
+
+    bool reporting_ = false;
+};
+
+} // namespace
+
+namespace {
+
+int run_program(int &argc, char **argv) {
+    Application app(argc, argv);
+    QApplication::setApplicationName(qs(core::APP_NAME));
+    QApplication::setApplicationVersion(qs(core::version));
+    QApplication::setOrganizationName(qs(core::AUTHOR));
+    QApplication::setWindowIcon(QIcon(gui::icon_path(QStringLiteral("app_icon.png"))));
+    QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
+    gui::startup::load_stylesheet(app);
+    gui::i18n::install_translators(app);
+    gui::install_wheel_guard(&app);
+
+    const QStringList args = QApplication::arguments();
+    if (gui::startup::self_test_position(args)) {
+        // A store of its own for the window's last folder and recent files; the language stays the user's.
+        QApplication::setApplicationName(qs(core::APP_NAME) + QStringLiteral(" self-test"));
+        MainWindow window;
+        window.resize(gui::startup::WINDOW_SIZE);
+        window.show();
+        const QString folder = gui::startup::self_test_folder(args, gui::res_dir(), QDir::currentPath());
+        return gui::self_test::run(app, window, folder);
+    }
+
+    SplashScreen splash;
+    splash.show();
+    splash.step(QCoreApplication::translate("SplashScreen", "Učitavanje baze svojstava vode..."));
+    (void)core::water_range(); // read once now, so the window's first calculation finds it loaded
+    splash.step(QCoreApplication::translate("SplashScreen", "Priprema glavnog prozora..."));
+    MainWindow window;
+    splash.finish();
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (gui::startup::maximise_on(area)) {
+        window.showMaximized();
+    } else {
+        window.resize(gui::startup::WINDOW_SIZE);
+        window.move(gui::startup::centred_position(area, window.size()));
+        window.show();
+    }
+    if (const auto project = gui::startup::project_argument(args))
+        window.open_file(*project);
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    set_taskbar_identity();
+    try {
+        return run_program(argc, argv);
+    } catch (const std::exception &e) {
+        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\n") + QString::fromStdString(kind_of(e)) +
+                     QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+    } catch (...) {
+        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška\n"));
+    }
+    return 1;
 }

@@ -1,0 +1,585 @@
+// Main window: construction, wiring of the signals, and the two-way binding between the calculation inputs
+// and the widgets (apply_inputs writes a record into the window, collect_inputs reads it back).
+#include "gui/main_window.h"
+
+#include "core/cases.h"
+#include "core/errors.h"
+#include "core/fittings.h"
+#include "core/fluid.h"
+#include "core/format.h"
+#include "core/hydraulics.h"
+#include "core/version.h"
+#include "gui/i18n.h"
+#include "gui/labels.h"
+#include "gui/message_box.h"
+#include "gui/paths.h"
+#include "gui/range_tip.h"
+#include "gui/ui_loader.h"
+#include "gui/widgets/npsh_plot.h"
+#include "gui/widgets/svg_view.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace kavitar::gui {
+
+namespace {
+
+constexpr const char *EXACT_PROPERTY = "kavitar_exact_value";
+constexpr const char *SHOWN_PROPERTY = "kavitar_shown_value";
+
+double spin_value(const QAbstractSpinBox *spin) {
+    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
+        return d->value();
+    if (const auto *i = qobject_cast<const QSpinBox *>(spin))
+        return double(i->value());
+    return std::nan("");
+}
+
+} // namespace
+
+QString reynolds_text(double re) {
+    if (!std::isfinite(re))
+        return QStringLiteral("—");
+    const double rounded = std::nearbyint(re); // the default rounding mode sends a half to the even neighbour
+    const bool negative = rounded < 0.0;
+    QString digits = QString::number(std::fabs(rounded), 'f', 0);
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QChar(NBSP);
+        out += digits[i];
+    }
+    return negative ? QStringLiteral("-") + out : out;
+}
+
+void set_field_value(QAbstractSpinBox *spin, double value) {
+    if (auto *d = qobject_cast<QDoubleSpinBox *>(spin)) {
+        d->setValue(std::isfinite(value) ? value : d->minimum());
+    } else if (auto *i = qobject_cast<QSpinBox *>(spin)) {
+        const double bounded = std::isfinite(value) ? std::clamp(value, double(i->minimum()), double(i->maximum()))
+                                                    : double(i->minimum());
+        i->setValue(int(std::lround(bounded)));
+    } else {
+        return;
+    }
+    spin->setProperty(EXACT_PROPERTY, value);
+    spin->setProperty(SHOWN_PROPERTY, spin_value(spin));
+}
+
+double field_value(const QAbstractSpinBox *spin) {
+    const QVariant exact = spin->property(EXACT_PROPERTY);
+    const QVariant shown = spin->property(SHOWN_PROPERTY);
+    const double now = spin_value(spin);
+    if (exact.isValid() && shown.isValid() && shown.toDouble() == now)
+        return exact.toDouble();
+    return now;
+}
+
+void release_field_value(QAbstractSpinBox *spin) {
+    spin->setProperty(EXACT_PROPERTY, QVariant());
+    spin->setProperty(SHOWN_PROPERTY, QVariant());
+}
+
+} // namespace kavitar::gui
+
+using namespace kavitar;
+using namespace kavitar::gui;
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Fills "{0}", "{1}" of a translated text. A translation whose placeholders do not fit is shown with the
+// values put in by plain replacement, never left to fail.
+QString fill(const QString &tmpl, const QStringList &args) {
+    core::PositionalArgs positional;
+    for (const QString &a : args)
+        positional.emplace_back(a.toStdString());
+    try {
+        return QString::fromStdString(core::format(tmpl.toStdString(), {}, positional));
+    } catch (const std::exception &) {
+        QString out = tmpl;
+        for (qsizetype i = 0; i < args.size(); ++i)
+            out.replace(QStringLiteral("{%1}").arg(i), args[i]);
+        return out;
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow() : QMainWindow(nullptr) {
+    bind_form();
+
+    loc_ = QLocale();
+    loc_.setNumberOptions(QLocale::OmitGroupSeparator);
+    settings_ = new QSettings(this);
+    meta_ = core::default_meta();
+    path_.reset();
+
+    case_buttons_ = {{"A", radio_case_a}, {"B", radio_case_b}, {"C", radio_case_c}, {"D", radio_case_d}};
+    input_spins_ = {spin_altitude, spin_h_s,  spin_p_e, spin_flow,   spin_temperature, spin_salinity,
+                    spin_rho,      spin_nu,   spin_p_v, spin_npsh_r, spin_margin};
+    segment_spins_ = {{"length", spin_length},
+                      {"diameter", spin_diameter},
+                      {"roughness", spin_roughness},
+                      {"zeta_extra", spin_zeta_extra}};
+
+    segments_ = core::default_inputs().segments;
+    segment_index_ = 0;
+    last_result_.reset();
+    curve_.clear();
+    curve_spins_.clear();
+    manual_npsh_r_ = 0.0;
+    curves_.reset();
+    diagram_dirty_ = true;
+
+    npsh_r_caption_ = label_npsh_r->text();
+    inlet_labels_ = {label_velocity, label_velocity_head, label_reynolds, label_regime, label_lambda};
+    detail_labels_ = {label_p_atm,    label_p_surface,     label_p_v_value, label_pressure_head,
+                      label_static_head, label_h_loss,     label_p_inlet,   label_velocity,
+                      label_velocity_head, label_reynolds, label_regime,    label_lambda,
+                      label_h_friction, label_h_local,     label_reserve,   label_zeta_total};
+
+    setup_cases();
+    setup_combos();
+    setup_fittings_table();
+    setup_segments_table();
+    setup_curve_table();
+    setup_language_menu();
+    update_recent_menu();
+
+    splitter->setStretchFactor(0, 5);
+    splitter->setStretchFactor(1, 7);
+
+    apply_inputs(core::default_inputs());
+    connect_signals();
+    recalculate();
+    set_modified(false);
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------------------------------------------------
+// Construction
+
+void MainWindow::bind_form() {
+    const Form form = load_ui(QStringLiteral("main_window"), this,
+                              {{QStringLiteral("SvgView"), widget_factory<SvgView>()},
+                               {QStringLiteral("NpshPlot"), widget_factory<NpshPlot>()}});
+    // Every object the code uses is bound here, so a form that lacks one fails at once, naming it.
+    const auto get = [&form]<class T>(T *&member, const char *name) { member = form.get<T>(QLatin1String(name)); };
+    get(radio_case_a, "radio_case_a");
+    get(radio_case_b, "radio_case_b");
+    get(radio_case_c, "radio_case_c");
+    get(radio_case_d, "radio_case_d");
+    get(spin_altitude, "spin_altitude");
+    get(spin_h_s, "spin_h_s");
+    get(spin_p_e, "spin_p_e");
+    get(spin_flow, "spin_flow");
+    get(spin_temperature, "spin_temperature");
+    get(spin_salinity, "spin_salinity");
+    get(spin_rho, "spin_rho");
+    get(spin_nu, "spin_nu");
+    get(spin_p_v, "spin_p_v");
+    get(spin_npsh_r, "spin_npsh_r");
+    get(spin_margin, "spin_margin");
+    get(combo_flow_unit, "combo_flow_unit");
+    get(combo_fluid, "combo_fluid");
+    get(label_case_title, "label_case_title");
+    get(label_formula, "label_formula");
+    get(label_p_e, "label_p_e");
+    get(label_salinity, "label_salinity");
+    get(label_npsh_r, "label_npsh_r");
+    get(spin_length, "spin_length");
+    get(spin_diameter, "spin_diameter");
+    get(spin_roughness, "spin_roughness");
+    get(spin_zeta_extra, "spin_zeta_extra");
+    get(table_fittings, "table_fittings");
+    get(table_segments, "table_segments");
+    get(label_segment_selected, "label_segment_selected");
+    get(button_add_segment, "button_add_segment");
+    get(button_remove_segment, "button_remove_segment");
+    get(table_curve, "table_curve");
+    get(button_add_point, "button_add_point");
+    get(button_remove_point, "button_remove_point");
+    get(label_npsh_value, "label_npsh_value");
+    get(label_status, "label_status");
+    get(label_warnings, "label_warnings");
+    get(label_p_atm, "label_p_atm");
+    get(label_p_surface, "label_p_surface");
+    get(label_p_v_value, "label_p_v_value");
+    get(label_pressure_head, "label_pressure_head");
+    get(label_static_head, "label_static_head");
+    get(label_h_loss, "label_h_loss");
+    get(label_p_inlet, "label_p_inlet");
+    get(label_velocity, "label_velocity");
+    get(label_velocity_head, "label_velocity_head");
+    get(label_reynolds, "label_reynolds");
+    get(label_regime, "label_regime");
+    get(label_lambda, "label_lambda");
+    get(label_h_friction, "label_h_friction");
+    get(label_h_local, "label_h_local");
+    get(label_reserve, "label_reserve");
+    get(label_zeta_total, "label_zeta_total");
+    get(caption_limit_h_s, "caption_limit_h_s");
+    get(caption_limit_t, "caption_limit_t");
+    get(caption_limit_p_e, "caption_limit_p_e");
+    get(label_limit_h_s, "label_limit_h_s");
+    get(label_limit_t, "label_limit_t");
+    get(label_limit_p_e, "label_limit_p_e");
+    get(label_limits_note, "label_limits_note");
+    get(label_curve_result, "label_curve_result");
+    get(label_diagram_note, "label_diagram_note");
+    get(tabWidget_view, "tabWidget_view");
+    get(tabWidget_inputs, "tabWidget_inputs");
+    get(tab_diagram, "tab_diagram");
+    get(tab_scheme, "tab_scheme");
+    get(plot_npsh, "plot_npsh");
+    get(svg_scheme, "svg_scheme");
+    get(splitter, "splitter");
+    get(statusbar, "statusbar");
+    get(menu_recent, "menu_recent");
+    get(menu_language, "menu_language");
+    get(action_new, "action_new");
+    get(action_open, "action_open");
+    get(action_save, "action_save");
+    get(action_save_as, "action_save_as");
+    get(action_project_data, "action_project_data");
+    get(action_pdf, "action_pdf");
+    get(action_exit, "action_exit");
+    get(action_about, "action_about");
+}
+
+void MainWindow::setup_cases() {
+    const labels::LabelTable titles = labels::case_titles();
+    const labels::LabelTable subtitles = labels::case_subtitles();
+    const QString separator = QStringLiteral(" — ");
+    for (const auto &[code, button] : case_buttons_) {
+        const std::string key = code.toStdString();
+        const QString &title = titles.at(key);
+        // A translation that lost the separator shows its whole title on the first line.
+        const qsizetype at = title.indexOf(separator);
+        const QString tank = at < 0 ? title : title.left(at);
+        const QString situation = at < 0 ? QString() : title.mid(at + separator.size());
+        button->setText(code + QStringLiteral("  ") + tank + QLatin1Char('\n') + situation);
+        button->setToolTip(subtitles.at(key));
+    }
+}
+
+void MainWindow::setup_combos() {
+    for (const std::string_view key : core::FLOW_UNIT_ORDER) {
+        const core::FlowUnit *unit = core::find_flow_unit(key);
+        combo_flow_unit->addItem(qs(unit->label), qs(key));
+    }
+    const labels::LabelTable names = labels::fluid_kinds();
+    for (const std::string_view kind : core::FLUID_KINDS)
+        combo_fluid->addItem(names.at(kind), qs(kind));
+}
+
+void MainWindow::setup_fittings_table() {
+    const labels::LabelTable names = labels::fittings();
+    table_fittings->setRowCount(int(core::FITTINGS.size()));
+    int row = 0;
+    for (const core::Fitting &f : core::FITTINGS) {
+        auto *name = new QTableWidgetItem(names.at(f.id));
+        name->setFlags(Qt::ItemIsEnabled);
+        table_fittings->setItem(row, 0, name);
+        auto *zeta = new QTableWidgetItem(num(f.zeta, 2));
+        zeta->setFlags(Qt::ItemIsEnabled);
+        zeta->setTextAlignment(Qt::AlignCenter);
+        table_fittings->setItem(row, 1, zeta);
+        auto *count = new QSpinBox(table_fittings);
+        count->setRange(0, 99);
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        table_fittings->setCellWidget(row, 2, count);
+        fitting_spins_.emplace_back(std::string(f.id), count);
+        ++row;
+    }
+    QHeaderView *h = table_fittings->horizontalHeader();
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(2, QHeaderView::Fixed);
+    table_fittings->setColumnWidth(2, 72);
+    table_fittings->verticalHeader()->setDefaultSectionSize(26);
+}
+
+void MainWindow::setup_segments_table() {
+    QHeaderView *h = table_segments->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Stretch);
+    h->setSectionResizeMode(SEG_COL_NUMBER, QHeaderView::ResizeToContents);
+    table_segments->verticalHeader()->setDefaultSectionSize(24);
+}
+
+void MainWindow::setup_curve_table() {
+    table_curve->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_curve->verticalHeader()->setDefaultSectionSize(26);
+}
+
+void MainWindow::connect_signals() {
+    for (const auto &[code, button] : case_buttons_)
+        connect(button, &QRadioButton::toggled, this,
+                [this](bool checked) { guarded([&] { on_case_toggled(checked); }); });
+    for (QDoubleSpinBox *spin : input_spins_) {
+        if (spin == spin_npsh_r)
+            continue;
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, spin] {
+            release_field_value(spin);
+            guarded([&] { on_input_changed(); });
+        });
+    }
+    connect(spin_npsh_r, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        release_field_value(spin_npsh_r);
+        guarded([&] { on_npsh_r_edited(value); });
+    });
+    connect(button_add_point, &QPushButton::clicked, this, [this] { guarded([&] { add_curve_point(); }); });
+    connect(button_remove_point, &QPushButton::clicked, this, [this] { guarded([&] { remove_curve_point(); }); });
+    connect(tabWidget_view, &QTabWidget::currentChanged, this, [this] { guarded([&] { on_view_tab_changed(); }); });
+    for (const auto &[key, spin] : segment_spins_) {
+        connect(spin, &QDoubleSpinBox::valueChanged, this,
+                [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+    }
+    for (const auto &[id, spin] : fitting_spins_) {
+        connect(spin, &QSpinBox::valueChanged, this, [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+    }
+    connect(table_segments, &QTableWidget::currentCellChanged, this,
+            [this](int row) { guarded([&] { on_segment_selected(row); }); });
+    connect(button_add_segment, &QPushButton::clicked, this, [this] { guarded([&] { add_segment(); }); });
+    connect(button_remove_segment, &QPushButton::clicked, this, [this] { guarded([&] { remove_segment(); }); });
+    connect(combo_flow_unit, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([&] { on_flow_unit_changed(); }); });
+    connect(combo_fluid, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { on_fluid_changed(); }); });
+    connect(action_new, &QAction::triggered, this, [this] { guarded([&] { new_project(); }); });
+    connect(action_open, &QAction::triggered, this, [this] { guarded([&] { open_project(); }); });
+    connect(action_save, &QAction::triggered, this, [this] { guarded([&] { save_project(); }); });
+    connect(action_save_as, &QAction::triggered, this, [this] { guarded([&] { save_project_as(); }); });
+    connect(action_project_data, &QAction::triggered, this, [this] { guarded([&] { edit_project_data(); }); });
+    connect(action_pdf, &QAction::triggered, this, [this] { guarded([&] { export_pdf(); }); });
+    connect(action_exit, &QAction::triggered, this, &QWidget::close);
+    connect(action_about, &QAction::triggered, this, [this] { guarded([&] { show_about(); }); });
+}
+
+void MainWindow::guarded(const std::function<void()> &work) {
+    try {
+        work();
+    } catch (const std::exception &e) {
+        // A keyed error is about the inputs or the program's data: it belongs in the result area, like
+        // every error of the recalculation. Anything else is reported in a box.
+        if (dynamic_cast<const core::KeyedError *>(&e) != nullptr)
+            show_error(labels::error_text(e));
+        else
+            report_failure(labels::error_text(e));
+    } catch (...) {
+        report_failure(tr("Nepoznata greška."));
+    }
+}
+
+void MainWindow::report_failure(const QString &what) {
+    // The project in the window stays as it is; the user can save it after closing the box.
+    statusbar->showMessage(what);
+    message_box::critical(this, qs(core::APP_NAME), fill(tr("Radnja nije izvršena:\n\n{0}"), {what}));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Inputs
+
+core::CalculationInputs MainWindow::collect_inputs() const {
+    core::CalculationInputs in;
+    in.case_ = current_case().toStdString();
+    in.altitude = field_value(spin_altitude);
+    in.h_s = field_value(spin_h_s);
+    in.p_e = field_value(spin_p_e);
+    in.flow = field_value(spin_flow);
+    in.flow_unit = combo_flow_unit->currentIndex() < 0 ? std::string()
+                                                       : combo_flow_unit->currentData().toString().toStdString();
+    in.fluid_kind =
+        combo_fluid->currentIndex() < 0 ? std::string() : combo_fluid->currentData().toString().toStdString();
+    in.temperature = field_value(spin_temperature);
+    in.salinity = field_value(spin_salinity);
+    in.rho = field_value(spin_rho);
+    in.nu = field_value(spin_nu);
+    in.p_v = field_value(spin_p_v);
+    in.segments = segments_; // copies: a record once handed out never changes with the window
+    in.npsh_r = manual_npsh_r_;
+    in.npsh_r_curve.clear();
+    for (const auto &[q, r] : curve_)
+        in.npsh_r_curve.push_back({q, r});
+    in.margin = field_value(spin_margin);
+    in.extra = input_extra_;
+    return in;
+}
+
+core::ProjectDocument MainWindow::current_project() const { return {meta_, collect_inputs()}; }
+
+void MainWindow::apply_inputs(const core::CalculationInputs &data) {
+    {
+        std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+        for (QDoubleSpinBox *spin : input_spins_)
+            blockers.push_back(std::make_unique<QSignalBlocker>(spin));
+        for (const auto &[code, button] : case_buttons_)
+            blockers.push_back(std::make_unique<QSignalBlocker>(button));
+        blockers.push_back(std::make_unique<QSignalBlocker>(combo_flow_unit));
+        blockers.push_back(std::make_unique<QSignalBlocker>(combo_fluid));
+
+        QRadioButton *button = nullptr;
+        for (const auto &[code, b] : case_buttons_)
+            if (code.toStdString() == data.case_)
+                button = b;
+        if (button == nullptr)
+            throw std::out_of_range("no suction case '" + data.case_ + "'");
+        button->setChecked(true);
+        combo_flow_unit->setCurrentIndex(combo_flow_unit->findData(qs(data.flow_unit)));
+        combo_fluid->setCurrentIndex(combo_fluid->findData(qs(data.fluid_kind)));
+        update_fluid_mode();
+
+        const double values[] = {data.altitude, data.h_s, data.p_e, data.flow,   data.temperature, data.salinity,
+                                 data.rho,      data.nu,  data.p_v, data.npsh_r, data.margin};
+        for (std::size_t i = 0; i < input_spins_.size(); ++i)
+            set_field_value(input_spins_[i], values[i]);
+    }
+
+    const core::CalculationInputs completed = core::complete_inputs(data);
+    segments_ = completed.segments;
+    segment_index_ = 0;
+    last_result_.reset();
+    input_extra_ = completed.extra;
+    fill_segment_table(nullptr);
+    show_segment_form();
+    manual_npsh_r_ = data.npsh_r;
+    curve_.clear();
+    for (const auto &point : completed.npsh_r_curve)
+        curve_.emplace_back(point[0], point[1]);
+    fill_curve_table();
+    update_case_view();
+    update_range_tips();
+}
+
+QString MainWindow::current_case() const {
+    for (const auto &[code, button] : case_buttons_)
+        if (button->isChecked())
+            return code;
+    return {};
+}
+
+void MainWindow::on_input_changed() {
+    ++input_change_count_;
+    set_modified(true);
+    recalculate();
+}
+
+void MainWindow::on_case_toggled(bool checked) {
+    if (!checked)
+        return;
+    update_case_view();
+    on_input_changed();
+}
+
+QString MainWindow::scheme_file(std::string_view image) const {
+    const QString lang = i18n::current_language();
+    if (lang != qs(i18n::SOURCE_LANGUAGE)) {
+        const QString candidate = image_path(qs(image) + QLatin1Char('_') + lang + QStringLiteral(".svg"));
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return image_path(qs(image) + QStringLiteral(".svg"));
+}
+
+void MainWindow::update_case_view() {
+    const QString code = current_case();
+    const core::SuctionCase &c = core::get_case(code.toStdString());
+    svg_scheme->set_svg(scheme_file(c.image));
+    const std::string key = code.toStdString();
+    label_case_title->setText(fill(tr("Slučaj {0}: {1}"), {code, labels::case_titles().at(key)}));
+    label_case_title->setToolTip(labels::case_subtitles().at(key));
+    label_formula->setText(labels::case_formulas().at(key));
+    label_p_e->setEnabled(c.closed);
+    spin_p_e->setEnabled(c.closed);
+}
+
+void MainWindow::on_flow_unit_changed() {
+    range_tip(spin_flow, combo_flow_unit->currentText());
+    update_curve_headers();
+    on_input_changed();
+}
+
+void MainWindow::update_range_tips() {
+    for (QDoubleSpinBox *spin : input_spins_)
+        range_tip(spin);
+    for (const auto &[key, spin] : segment_spins_)
+        range_tip(spin);
+    for (const auto &[id, spin] : fitting_spins_)
+        range_tip(spin);
+    range_tip(spin_flow, combo_flow_unit->currentText());
+    update_curve_headers();
+}
+
+void MainWindow::on_npsh_r_edited(double value) {
+    ++npsh_r_edit_count_;
+    manual_npsh_r_ = value;
+    on_input_changed();
+}
+
+void MainWindow::on_fluid_changed() {
+    update_fluid_mode();
+    on_input_changed();
+}
+
+void MainWindow::update_fluid_mode() {
+    const std::string kind = combo_fluid->currentData().toString().toStdString();
+    const bool computed =
+        std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(), kind) != core::COMPUTED_KINDS.end();
+    for (QDoubleSpinBox *spin : {spin_rho, spin_nu, spin_p_v}) {
+        spin->setReadOnly(computed);
+        repolish(spin);
+    }
+    label_salinity->setEnabled(kind == "seawater");
+    spin_salinity->setEnabled(kind == "seawater");
+
+    const auto range = core::temperature_range(kind);
+    const auto [low, high] = range ? *range : CUSTOM_TEMPERATURE_RANGE;
+    {
+        const QSignalBlocker block(spin_temperature);
+        spin_temperature->setRange(low, high);
+    }
+    range_tip(spin_temperature);
+}
+
+QString MainWindow::num(double value, int decimals) const { return loc_.toString(value, 'f', decimals); }
+
+QString MainWindow::signed_num(double value, int decimals) const {
+    return (value >= 0.0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + num(std::fabs(value), decimals);
+}
+
+core::NumberFormatter MainWindow::formatter() const {
+    const QLocale loc = loc_;
+    return [loc](double value, int decimals) { return loc.toString(value, 'f', decimals).toStdString(); };
+}
+
+void MainWindow::repolish(QWidget *widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}

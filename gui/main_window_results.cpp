@@ -1,0 +1,234 @@
+// Main window: the recalculation after every input change and everything it shows — result values,
+// status, warnings, limits, the sentences on the cavitation-free flow range and the NPSH diagram — or the
+// error state when the calculation rejects the inputs.
+#include "gui/main_window.h"
+
+#include "core/cases.h"
+#include "core/curves.h"
+#include "core/errors.h"
+#include "core/fluid.h"
+#include "core/hydraulics.h"
+#include "core/limits.h"
+#include "core/npsh.h"
+#include "gui/labels.h"
+#include "gui/widgets/npsh_plot.h"
+
+#include <QDoubleSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace kavitar;
+using namespace kavitar::gui;
+
+namespace {
+
+QString qs(const std::string &text) { return QString::fromStdString(text); }
+
+QString with_unit(const QString &value, const char *unit) { return value + QChar(NBSP) + QLatin1String(unit); }
+
+const QString DASH = QStringLiteral("—");
+
+} // namespace
+
+void MainWindow::recalculate() {
+    ++recalculation_count_;
+    const core::CalculationInputs inputs = collect_inputs();
+    std::optional<core::CalculationResult> result;
+    std::optional<core::LimitValues> lim;
+    std::optional<core::NpshCurves> c;
+    try {
+        result = core::calculate(inputs);
+        lim = core::limits(inputs);
+        c = core::npsh_curves(inputs);
+    } catch (const std::exception &e) {
+        // Value and runtime errors are the calculation's way of rejecting inputs; any other failure of the
+        // three calculations is shown the same way, so a recalculation never ends the program.
+        show_error(labels::error_text(e));
+        return;
+    }
+    try {
+        show_results(*result);
+        show_limits(inputs, *lim);
+        show_curves(*c);
+    } catch (const std::exception &e) {
+        show_error(labels::error_text(e));
+    }
+}
+
+void MainWindow::show_results(const core::CalculationResult &r) {
+    const bool computed = std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(), r.fluid_kind) !=
+                          core::COMPUTED_KINDS.end();
+    if (computed) {
+        const std::pair<QDoubleSpinBox *, double> props[] = {{spin_rho, r.rho}, {spin_nu, r.nu}, {spin_p_v, r.p_v}};
+        for (const auto &[spin, value] : props) {
+            const QSignalBlocker block(spin);
+            spin->setValue(value);
+            // A computed property is shown as computed: nothing loaded stands behind the field any more.
+            release_field_value(spin);
+        }
+    }
+
+    const bool from_curve = r.npsh_r_source == "curve";
+    {
+        const QSignalBlocker block(spin_npsh_r);
+        if (from_curve) {
+            spin_npsh_r->setValue(r.npsh_r);
+            release_field_value(spin_npsh_r);
+        } else {
+            set_field_value(spin_npsh_r, manual_npsh_r_);
+        }
+    }
+    if (spin_npsh_r->isReadOnly() != from_curve) {
+        spin_npsh_r->setReadOnly(from_curve);
+        repolish(spin_npsh_r);
+    }
+    label_npsh_r->setText(from_curve ? tr("NPSH<sub>r</sub> sa krive pumpe") : npsh_r_caption_);
+
+    const labels::LabelTable regimes = labels::regimes();
+    label_npsh_value->setText(with_unit(num(r.npsh_a, 2), "m"));
+    label_p_atm->setText(with_unit(num(r.p_atm, 3), "kPa"));
+    label_p_surface->setText(with_unit(num(r.p_surface, 3), "kPa"));
+    label_p_v_value->setText(with_unit(num(r.p_v, 3), "kPa"));
+    label_pressure_head->setText(with_unit(num(r.pressure_head, 3), "m"));
+    label_static_head->setText(with_unit(signed_num(r.static_head, 2), "m"));
+    label_h_loss->setText(with_unit(num(r.h_loss, 3), "m"));
+    label_p_inlet->setText(with_unit(num(r.p_inlet, 3), "kPa"));
+    label_velocity->setText(with_unit(num(r.velocity, 3), "m/s"));
+    label_velocity_head->setText(with_unit(num(r.velocity_head, 4), "m"));
+    label_reynolds->setText(reynolds_text(r.reynolds));
+    label_regime->setText(regimes.contains(r.regime) ? regimes.at(r.regime) : qs(r.regime));
+    label_lambda->setText(r.regime == "none" ? DASH : num(r.friction_factor, 5));
+    label_h_friction->setText(with_unit(num(r.h_friction, 4), "m"));
+    label_h_local->setText(with_unit(num(r.h_local, 4), "m"));
+
+    last_result_ = r;
+    fill_segment_table(&*last_result_);
+    if (segment_index_ >= 0 && std::size_t(segment_index_) < r.segments.size())
+        label_zeta_total->setText(num(r.segments[std::size_t(segment_index_)].zeta_sum, 2));
+    else
+        label_zeta_total->setText(DASH);
+
+    const QString inlet_tip =
+        r.segments.size() > 1
+            ? tr("Za više dionica: vrijednost u posljednjoj dionici (priključak pumpe); ostale dionice su u "
+                 "tabeli na kartici „Usisni cjevovod“.")
+            : QString();
+    for (QLabel *label : inlet_labels_)
+        label->setToolTip(inlet_tip);
+
+    label_reserve->setText(r.reserve ? with_unit(signed_num(*r.reserve, 2), "m") : DASH);
+
+    const labels::LabelTable statuses = labels::statuses();
+    const labels::LabelTable warnings = labels::warnings();
+    const bool outside =
+        std::find(r.warnings.begin(), r.warnings.end(), "flow_outside_curve") != r.warnings.end();
+    QString status_text;
+    if (r.status == "ok")
+        status_text = statuses.at("ok");
+    else if (r.status == "fail" && r.npsh_r > 0.0)
+        status_text = statuses.at("fail");
+    else if (r.status == "fail")
+        status_text = statuses.at("boiling");
+    else if (outside)
+        status_text = warnings.at("flow_outside_curve");
+    else
+        status_text = tr("Unesite NPSH<sub>r</sub> pumpe (kataloški podatak) za provjeru kavitacije.");
+    label_status->setText(status_text);
+    set_status(r.status == "ok" ? "ok" : r.status == "fail" ? "fail" : "unknown");
+
+    QStringList lines;
+    for (const std::string &w : r.warnings)
+        lines << QStringLiteral("⚠ ") + (warnings.contains(w) ? warnings.at(w) : qs(w));
+    label_warnings->setText(lines.join(QStringLiteral("<br>")));
+    label_warnings->setVisible(!lines.isEmpty());
+
+    statusbar->clearMessage();
+}
+
+void MainWindow::show_limits(const core::CalculationInputs &inputs, const core::LimitValues &lim) {
+    const labels::LabelTable texts = labels::limit_texts();
+    const bool level_above = core::get_case(inputs.case_).level_above;
+    caption_limit_h_s->setText(texts.at(level_above ? "lim.h_s_min" : "lim.h_s_max"));
+    caption_limit_t->setText(texts.at("lim.t_max"));
+    caption_limit_p_e->setText(texts.at("lim.p_e_min"));
+
+    const core::TextTable table = texts.text_table();
+    const std::vector<core::LimitRow> rows = core::limit_texts::describe(lim, table, formatter());
+    QLabel *values[] = {label_limit_h_s, label_limit_t, label_limit_p_e};
+    if (rows.empty()) {
+        for (QLabel *label : values)
+            label->setText(DASH);
+        label_limits_note->setText(tr("Unesite NPSH<sub>r</sub> pumpe za granične vrijednosti."));
+        return;
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+        values[i]->setText(i < rows.size() ? qs(rows[i].value) : DASH);
+    label_limits_note->setText(qs(core::limit_texts::note(lim, table, formatter())));
+}
+
+void MainWindow::show_curves(const core::NpshCurves &c) {
+    curves_ = c;
+    const std::vector<std::string> sentences = core::curves::describe(
+        c, labels::curve_texts().text_table(), formatter(), combo_flow_unit->currentText().toStdString());
+    QStringList joined;
+    for (const std::string &s : sentences)
+        joined << qs(s);
+    label_curve_result->setText(joined.join(QStringLiteral("<br>")));
+    label_diagram_note->setText(joined.join(QStringLiteral("<br>")));
+    diagram_dirty_ = true;
+    if (tabWidget_view->currentWidget() == tab_diagram)
+        draw_diagram();
+}
+
+void MainWindow::show_error(const QString &message) {
+    last_result_.reset();
+    fill_segment_table(nullptr);
+    curves_.reset();
+    label_curve_result->clear();
+    label_diagram_note->clear();
+    diagram_dirty_ = true;
+    if (tabWidget_view->currentWidget() == tab_diagram)
+        draw_diagram();
+    label_npsh_value->setText(DASH + QChar(NBSP) + QStringLiteral("m"));
+    for (QLabel *label : detail_labels_)
+        label->setText(DASH);
+    for (QLabel *label : {label_limit_h_s, label_limit_t, label_limit_p_e})
+        label->setText(DASH);
+    label_limits_note->clear();
+    label_status->setText(tr("✖ Neispravan unos: {0}").replace(QStringLiteral("{0}"), message));
+    set_status("fail");
+    label_warnings->hide();
+    statusbar->showMessage(message);
+}
+
+void MainWindow::set_status(const char *status) {
+    for (QLabel *label : {label_npsh_value, label_status}) {
+        label->setProperty("status", QString::fromLatin1(status));
+        repolish(label);
+    }
+}
+
+void MainWindow::draw_diagram() {
+    // Drawing is the costliest display, so it happens only for a visible diagram page.
+    diagram_dirty_ = false;
+    if (curves_) {
+        try {
+            plot_npsh->show_curves(*curves_, labels::diagram_texts().text_table(), formatter());
+            return;
+        } catch (const std::exception &) {
+            // A record the diagram cannot show gets the notice, like a failed calculation.
+        }
+    }
+    plot_npsh->show_message(tr("Dijagram nije moguć — ispravite ulazne podatke."));
+}
+
+void MainWindow::on_view_tab_changed() {
+    if (diagram_dirty_ && tabWidget_view->currentWidget() == tab_diagram)
+        draw_diagram();
+}

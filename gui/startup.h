@@ -1,0 +1,40 @@
+#pragma once
+// The decisions of the program's start-up that do not need a running program: the style sheet, where the
+// self-test writes, which command-line argument names a project to open, and where the window goes.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QApplication;
+
+namespace kavitar::gui::startup {
+
+// Width and height of the main window.
+inline constexpr QSize WINDOW_SIZE{1400, 900};
+
+// Reads style.qss from the resource folder (UTF-8), writes the icon folder with forward slashes in place of
+// every "@ICONS@" and applies the sheet to the application. A file that cannot be read gives the warning
+// "Upozorenje: stil nije učitan (…)" on standard error and false; text that is not UTF-8 throws
+// std::runtime_error. `res_dir` and `icons_dir` default to the program's own folders.
+bool load_stylesheet(QApplication &app, const QString &res_dir = {}, const QString &icons_dir = {});
+// The style sheet's text with the icon folder in place of "@ICONS@" (backslashes turned into slashes).
+QString prepare_stylesheet(QString text, QString icons_dir);
+
+// The position of the first "--self-test" (exact, case significant), or no value.
+std::optional<qsizetype> self_test_position(const QStringList &args);
+// The self-test's output folder: the argument right after the first "--self-test" when there is one,
+// whatever its text, else "self_test" beside the resource folder; made absolute against `cwd` and cleaned.
+QString self_test_folder(const QStringList &args, const QString &res_dir, const QString &cwd);
+// The first argument after the program's path that ends in ".npsh" (any letter case) and names an existing
+// regular file (relative to the working directory); no value when none qualifies.
+std::optional<QString> project_argument(const QStringList &args);
+// A screen area smaller than the window in either direction shows the window maximised.
+bool maximise_on(const QRect &available);
+// The top-left corner that centres a window of `size` in the area, as Qt computes centres.
+QPoint centred_position(const QRect &available, const QSize &size);
+
+} // namespace kavitar::gui::startup

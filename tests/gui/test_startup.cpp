@@ -1,0 +1,167 @@
+// The start-up: the command line, the window's placement, the style sheet, and the program itself started
+// in a program folder that lacks its water table or its style sheet.
+#include "gui/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kavitar::gui::startup;
+
+namespace {
+
+const QString APP_DIR = QStringLiteral(KAVITAR_TEST_APP_DIR);
+
+void write(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A program folder of its own: a copy of the executable (the program finds its files beside the file it
+// runs from) with links to the assembled folders, leaving out what a case wants missing.
+bool make_program_folder(const QString &root, bool with_database, bool with_style) {
+    if (!QFile::copy(APP_DIR + "/kavitar", root + "/kavitar"))
+        return false;
+    QFile::setPermissions(root + "/kavitar", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::link(APP_DIR + "/ui", root + "/ui");
+    QFile::link(APP_DIR + "/primjeri", root + "/primjeri");
+    if (with_database)
+        QFile::link(APP_DIR + "/data", root + "/data");
+    QDir(root).mkdir("resources");
+    const QDir resources(APP_DIR + "/resources");
+    for (const QString &entry : resources.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry == "style.qss" && !with_style)
+            continue;
+        QFile::link(resources.filePath(entry), root + "/resources/" + entry);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void self_test_folder_from_the_command_line() {
+        const QString res = "/opt/kavitar/resources";
+        const QString cwd = "/home/inzenjer/rad";
+        struct Case {
+            const char *name;
+            QStringList args;
+            bool self_test;
+            QString folder;
+        };
+        const Case cases[] = {
+            {"alone: beside the program", {"kavitar", "--self-test"}, true, "/opt/kavitar/self_test"},
+            {"relative folder", {"kavitar", "--self-test", "izlaz"}, true, "/home/inzenjer/rad/izlaz"},
+            {"empty argument: the working folder", {"kavitar", "--self-test", ""}, true, "/home/inzenjer/rad"},
+            {"absolute folder", {"kavitar", "--self-test", "/tmp/st/../out"}, true, "/tmp/out"},
+            {"twice: the first one counts", {"kavitar", "--self-test", "a", "--self-test", "b"}, true,
+             "/home/inzenjer/rad/a"},
+            {"whatever follows is the folder", {"kavitar", "--self-test", "p.npsh"}, true,
+             "/home/inzenjer/rad/p.npsh"},
+            {"other capitals are no option", {"kavitar", "--Self-Test"}, false, "/opt/kavitar/self_test"},
+        };
+        for (const Case &c : cases) {
+            QCOMPARE(self_test_position(c.args).has_value(), c.self_test);
+            QCOMPARE(self_test_folder(c.args, res, cwd), c.folder);
+        }
+    }
+
+    void project_from_the_command_line() {
+        QTemporaryDir dir;
+        const QString text = dir.filePath("opis.txt");
+        const QString missing = dir.filePath("nema.npsh");
+        const QString upper = dir.filePath("PUMPA.NPSH");
+        const QString other = dir.filePath("druga.npsh");
+        const QString folder = dir.filePath("fascikla.npsh");
+        const QString backup = dir.filePath("pumpa.npsh.bak");
+        write(text, "x");
+        write(upper, "{}");
+        write(other, "{}");
+        write(backup, "{}");
+        QDir().mkpath(folder);
+        struct Case {
+            const char *name;
+            QStringList args;
+            std::optional<QString> expected;
+        };
+        const Case cases[] = {
+            {"first qualifying file", {"kavitar", text, missing, upper, other}, upper},
+            {"folder and further extension skipped", {"kavitar", folder, backup, other}, other},
+            {"program path itself is not looked at", {other}, std::nullopt},
+            {"nothing qualifies", {"kavitar", text, missing}, std::nullopt},
+        };
+        for (const Case &c : cases)
+            QCOMPARE(project_argument(c.args), c.expected);
+    }
+
+    void placement() {
+        struct Case {
+            QRect area;
+            bool maximised;
+        };
+        const Case cases[] = {
+            {{0, 0, 1366, 768}, true},   {{0, 0, 1400, 900}, false}, {{0, 0, 1399, 2000}, true},
+            {{0, 0, 2000, 899}, true},   {{0, 0, 1920, 1040}, false},
+        };
+        for (const Case &c : cases)
+            QCOMPARE(maximise_on(c.area), c.maximised);
+        QCOMPARE(centred_position({0, 0, 1400, 900}, WINDOW_SIZE), QPoint(0, 0));
+        QCOMPARE(centred_position({0, 40, 1920, 1040}, WINDOW_SIZE), QPoint(260, 110));
+    }
+
+    void style_sheet() {
+        QCOMPARE(prepare_stylesheet("a { image: url(\"@ICONS@/x.png\"); } b { image: url(@ICONS@/y.png); }",
+                                    "C:\\Program Files\\Kavitar\\resources\\icons"),
+                 QString("a { image: url(\"C:/Program Files/Kavitar/resources/icons/x.png\"); } "
+                         "b { image: url(C:/Program Files/Kavitar/resources/icons/y.png); }"));
+
+        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        QTemporaryDir dir;
+        QVERIFY(!load_stylesheet(*app, dir.path(), "/icons")); // missing: warning, Qt's own look
+        write(dir.filePath("style.qss"), "QLabel { image: url(@ICONS@/a.png); }");
+        QVERIFY(load_stylesheet(*app, dir.path(), "/icons"));
+        QCOMPARE(app->styleSheet(), QString("QLabel { image: url(/icons/a.png); }"));
+        write(dir.filePath("style.qss"), "QLabel { color: \xff\xfe; }");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, load_stylesheet(*app, dir.path(), "/icons"));
+        app->setStyleSheet({});
+    }
+
+    // The real program, started in a folder without its water table: exit code 1 and the reason on
+    // standard error, before any window.
+    void missing_database_ends_the_start() {
+        QTemporaryDir root;
+        QVERIFY(make_program_folder(root.path(), false, true));
+        QProcess program;
+        program.start(root.filePath("kavitar"), {});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.contains("fluid_data.db"), qPrintable(err));
+        QVERIFY2(err.contains("DataError"), qPrintable(err));
+    }
+
+    // Without its style sheet the program warns once and runs on.
+    void missing_style_sheet_only_warns() {
+        QTemporaryDir root;
+        QVERIFY(make_program_folder(root.path(), true, false));
+        QProcess program;
+        program.start(root.filePath("kavitar"), {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(!program.waitForFinished(6000)); // splash, window, event loop: still running
+        program.kill();
+        program.waitForFinished();
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.startsWith("Upozorenje: stil nije učitan ("), qPrintable(err));
+        QCOMPARE(err.count("Upozorenje"), 1);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
