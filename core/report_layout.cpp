@@ -527,7 +527,8 @@ Image::Image(QImage image, double width, double height)
 
 void Image::draw(QPainter &p, const Measure &, double x, double y, double) const {
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The diagram and the case pictures are line drawings: JPEG would blur their lines and lettering.
+    p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
     p.drawImage(QRectF(x, y, width_, height_), image_);
     p.restore();
 }

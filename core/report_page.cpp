@@ -80,7 +80,7 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
                 throw std::runtime_error("picture not readable: " + logo_file.string());
             const QSizeF fitted = QSizeF(logo->size()).scaled(LOGO_SIZE, LOGO_SIZE, Qt::KeepAspectRatio);
             const double top = HEADER_RULE_Y - mm(1.2) - LOGO_SIZE;
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
             p.drawImage(QRectF(x + (LOGO_SIZE - fitted.width()) / 2.0,
                                top + (LOGO_SIZE - fitted.height()) / 2.0, fitted.width(), fitted.height()),
                         *logo);

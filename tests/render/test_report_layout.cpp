@@ -390,3 +390,20 @@ TEST_F(Layout, TableBuildersShareOneLook) {
     EXPECT_EQ(b->look(0, 0).background, C_LIGHT);
     EXPECT_EQ(b->placement(), Align::centre);
 }
+
+TEST_F(Layout, PicturesAreCentredAndStoredWithoutLoss) {
+    QImage noise(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
+    auto picture = std::make_shared<Image>(noise, mm(120), mm(75));
+    const auto pages = layout({picture}, report_frame(), m);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_DOUBLE_EQ(pages[0].items[0].x, MARGIN_X + (CONTENT_W - mm(120)) / 2);
+    const QByteArray pdf = doc.render(pages, {}, {});
+    EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+    EXPECT_FALSE(pdf.contains("/DCTDecode")) << "no JPEG";
+
+    EXPECT_THROW(Image(QByteArray("not a picture"), 10, 10), std::runtime_error);
+    EXPECT_THROW(Image(fs::path("/nonexistent/picture.png"), 10, 10), std::runtime_error);
+}
