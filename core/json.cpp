@@ -324,7 +324,6 @@ public:
     TreeBuilder(const rapidjson::MemoryStream &stream, const std::map<std::size_t, std::string> &originals)
         : stream_(stream), originals_(originals) {}
 
-
     bool Null() { return add(Value{}); }
     bool Bool(bool b) { return add(Value(b)); }
     bool Int(int) { return unexpected(); }
