@@ -299,7 +299,7 @@
     </message>
     <message>
         <source>Oznaka pumpe / pozicija</source>
-        <translation>Pump tag / item</translation>
+        <translation>Pump tag / item no.</translation>
     </message>
     <message>
         <source>Investitor</source>
@@ -474,7 +474,7 @@
     </message>
     <message>
         <source>h gub [m]</source>
-        <translation>h L [m]</translation>
+        <translation>hL [m]</translation>
     </message>
     <message>
         <source>Dodaj dionicu</source>
@@ -923,7 +923,7 @@
     </message>
     <message>
         <source>Oznaka pumpe / pozicija</source>
-        <translation>Pump tag / item</translation>
+        <translation>Pump tag / item no.</translation>
     </message>
     <message>
         <source>Investitor</source>
@@ -998,7 +998,7 @@
     </message>
     <message>
         <source>Oznaka pumpe / pozicija</source>
-        <translation>Pump tag / item</translation>
+        <translation>Pump tag / item no.</translation>
     </message>
     <message>
         <source>Investitor</source>

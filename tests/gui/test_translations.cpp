@@ -4,7 +4,9 @@
 #include "core/report.h"
 #include "gui/labels.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -255,6 +257,10 @@ private slots:
         for (const auto &[source, expected] : buttons)
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", source), QString::fromUtf8(expected));
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Traži u:"));
+        // As the user sees them on a dialog's buttons.
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("U redu"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Otkaži"));
         QCoreApplication::removeTranslator(&qt);
     }
 };
