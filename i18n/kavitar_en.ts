@@ -910,6 +910,10 @@
         <source>Dijagram nije moguć — ispravite ulazne podatke.</source>
         <translation>No diagram — correct the input data.</translation>
     </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDialog</name>
