@@ -681,8 +681,12 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
         used += data_->row_heights[static_cast<std::size_t>(body[fit])];
         ++fit;
     }
-    if (fit == 0 && at_least_one)
-        fit = body.empty() ? 0 : 1;
+    if (fit == 0 && at_least_one && !body.empty()) {
+        // A row taller than a whole page would run off its foot: its cells are divided between lines.
+        if (Parts divided = divide_row(m, body.front(), height - rows_height(header)); divided.first)
+            return divided;
+        fit = 1;
+    }
     if (fit == 0) {
         if (at_least_one)
             return {std::shared_ptr<Table>(new Table(data_, rows_, placement_)), nullptr};
@@ -695,6 +699,59 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
     rest.insert(rest.end(), body.begin() + static_cast<std::ptrdiff_t>(fit), body.end());
     std::shared_ptr<Table> a(new Table(data_, std::move(first), placement_));
     std::shared_ptr<Table> b(new Table(data_, std::move(rest), placement_));
+    return {a, b};
+}
+
+Element::Parts Table::divide_row(const Measure &m, int row, double room) const {
+    const Data &d = *data_;
+    const auto r = static_cast<std::size_t>(row);
+    std::vector<ElementPtr> top(static_cast<std::size_t>(d.cols())), bottom(top.size());
+    bool divided = false;
+    for (std::size_t c = 0; c < top.size(); ++c) {
+        const ElementPtr &cell = d.cells[r][c];
+        if (!cell)
+            continue;
+        const CellLook &l = d.looks[r][c];
+        const double inner = d.col_widths[c] - l.pad_left - l.pad_right;
+        Parts parts = cell->split(m, inner, room - l.pad_top - l.pad_bottom, true);
+        if (parts.first && parts.rest) {
+            top[c] = parts.first;
+            bottom[c] = parts.rest;
+            divided = true;
+        } else {
+            top[c] = cell;
+        }
+    }
+    if (!divided)
+        return {};
+
+    // A table of its own in which the row has become two, with the same look.
+    auto nd = std::make_shared<Data>(d);
+    nd->cells[r] = std::move(top);
+    nd->cells.insert(nd->cells.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(bottom));
+    nd->looks.insert(nd->looks.begin() + static_cast<std::ptrdiff_t>(r) + 1, d.looks[r]);
+    for (CellRule &rule : nd->rules) {
+        if (rule.r0 > row)
+            ++rule.r0;
+        if (rule.r1 >= row)
+            ++rule.r1;
+    }
+    nd->wrapped = false;
+    std::vector<int> first, rest;
+    for (int i : rows_) {
+        if (i < d.repeat_rows) {
+            first.push_back(i);
+            rest.push_back(i);
+        } else if (i == row) {
+            first.push_back(row);
+            rest.push_back(row + 1);
+        } else {
+            rest.push_back(i > row ? i + 1 : i);
+        }
+    }
+    std::shared_ptr<Table> a(new Table(nd, std::move(first), placement_));
+    std::shared_ptr<Table> b(new Table(nd, std::move(rest), placement_));
+    a->wrap(m, 0);
     return {a, b};
 }
 

@@ -170,7 +170,9 @@ struct CellRule {
 };
 
 // A table of layout elements (usually paragraphs) with fixed column widths. It divides between body rows
-// only and repeats its first `repeat_rows` rows on every continuation. A one-row table never divides.
+// only and repeats its first `repeat_rows` rows on every continuation; a one-row table (a box) never
+// divides. Only a row taller than a whole page is divided between the lines of its cells, so that nothing
+// runs off the page.
 class Table : public Element {
 public:
     Table(std::vector<std::vector<ElementPtr>> rows, std::vector<double> col_widths,
@@ -200,6 +202,7 @@ private:
     struct Data;
     Table(std::shared_ptr<Data> data, std::vector<int> rows, Align placement);
     double rows_height(const std::vector<int> &rows) const;
+    Parts divide_row(const Measure &m, int row, double room) const;
 
     std::shared_ptr<Data> data_;
     std::vector<int> rows_;

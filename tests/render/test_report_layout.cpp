@@ -240,13 +240,32 @@ TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
     }
 }
 
-TEST_F(Layout, ElementTallerThanAPageStillMovesOn) {
-    auto big = box(lines(15), C_LIGHT, C_BORDER); // a box never divides
+TEST_F(Layout, RowTallerThanAPageIsDividedBetweenLines) {
+    // A box divides only when it could never fit on a page; then it starts on a fresh page.
+    auto big = box(lines(15), C_LIGHT, C_BORDER); // 300 pt of text and 2 × 4 mm padding
     auto after = line();
     const auto pages = lay({line(), big, after});
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(page_of(pages, big.get()), 1);
+    ASSERT_EQ(pages[1].items.size(), 1u);
+    ASSERT_EQ(pages[2].items.size(), 2u);
     EXPECT_EQ(page_of(pages, after.get()), 2);
+    int shown = 0;
+    for (std::size_t p = 1; p <= 2; ++p) {
+        const auto &part = dynamic_cast<const Table &>(*pages[p].items[0].element);
+        EXPECT_LE(pages[p].items[0].height, frame.height) << "page " << p;
+        const int row = part.rows().front();
+        shown += dynamic_cast<const Paragraph &>(*part.cell(row, 0)).line_count();
+        EXPECT_EQ(part.look(row, 0).background, C_LIGHT);
+    }
+    EXPECT_EQ(shown, 15) << "every line on some page";
+
+    // A name / value row with a very long value: the name stays in the first part.
+    auto kv = kv_table({{"Napomena", std::string(3000, 'n')}, {"Datum", "01.05.2024."}}, st, {60, 200});
+    const auto kv_pages = lay({kv});
+    ASSERT_GE(kv_pages.size(), 2u);
+    for (const auto &page : kv_pages)
+        for (const auto &item : page.items)
+            EXPECT_LE(item.height, frame.height);
 
     auto t = grid(1);
     auto huge = std::make_shared<Paragraph>("x", lines_style(500)); // one line taller than the frame
