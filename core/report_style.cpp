@@ -3,6 +3,7 @@
 #include "core/paths.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QString>
 
 #include <system_error>
@@ -33,6 +34,9 @@ void register_fonts() {
 void register_fonts(const std::filesystem::path &folder) {
     if (g_fonts_registered)
         return;
+    // Qt's font database exists only inside a GUI application; without one it would fail obscurely later.
+    if (!QGuiApplication::instance())
+        throw std::logic_error("the report fonts need a QGuiApplication");
     for (int id : g_partial_ids)
         QFontDatabase::removeApplicationFont(id);
     g_partial_ids.clear();
