@@ -1,0 +1,99 @@
+// The result section (NPSHa, result values, status, limits, warnings) and the diagram section.
+#include "core/report_sections.h"
+
+#include "core/diagram.h"
+#include "core/hydraulics.h"
+#include "core/report_format.h"
+
+#include <string>
+
+namespace kavitar::core::report {
+namespace {
+
+// The frame of the warnings box: a darker shade of its background.
+const QColor C_WARN_BORDER{0xf8, 0xc4, 0x71};
+
+struct StatusLook {
+    std::string_view key;
+    QColor colour, background;
+};
+
+StatusLook status_look(const CalculationResult &r) {
+    if (r.status == "ok")
+        return {"status.ok", C_GREEN, C_GREEN_BG};
+    if (r.status == "fail" && r.npsh_r > 0.0)
+        return {"status.fail", C_RED, C_RED_BG};
+    // Without NPSHr the calculation fails only when NPSHa <= 0: the liquid boils before the pump.
+    if (r.status == "fail")
+        return {"status.boiling", C_RED, C_RED_BG};
+    return {"status.unknown", C_GRAY, C_LIGHT};
+}
+
+ElementPtr para(const std::string &markup, const ParagraphStyle &style) {
+    return std::make_shared<Paragraph>(markup, style);
+}
+
+} // namespace
+
+Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st, const TextTable &S) {
+    const StatusLook look = status_look(r);
+    ParagraphStyle status_c = st.status.derived("status_c");
+    status_c.text_color = look.colour;
+
+    std::string npsh_r = text_of(S, "not_given");
+    if (r.npsh_r > 0.0)
+        npsh_r = fmt(r.npsh_r, 2) + " m" + (r.npsh_r_source == "curve" ? text_of(S, "from_curve") : "");
+    const std::vector<NameValue> rows{
+        {text_of(S, "res_npsha"), "<b>" + fmt(r.npsh_a, 2) + " m</b>"},
+        {text_of(S, "res_npshr"), npsh_r},
+        {text_of(S, "res_margin"), fmt(r.margin, 2) + " m"},
+        {text_of(S, "res_reserve"), r.reserve ? "<b>" + fmt_signed(*r.reserve, 2) + " m</b>" : "—"},
+    };
+    const std::vector<double> widths{mm(70.0), CONTENT_W - mm(70.0)};
+
+    Flow elements;
+    elements.push_back(box(para("NPSH<sub>a</sub> = " + fmt(r.npsh_a, 2) + " m", st.big), C_LIGHT, C_BORDER, mm(3.0)));
+    elements.push_back(std::make_shared<Spacer>(mm(3.0)));
+    elements.push_back(kv_table(rows, st, widths));
+    elements.push_back(std::make_shared<Spacer>(mm(3.0)));
+    elements.push_back(box(para(text_of(S, look.key), status_c), look.background, look.colour, mm(3.0)));
+
+    const std::vector<LimitRow> limit_rows = limit_texts::describe(lim, S, fmt);
+    if (!limit_rows.empty()) {
+        std::vector<NameValue> lim_rows;
+        for (const LimitRow &row : limit_rows)
+            lim_rows.emplace_back(row.label, row.value);
+        elements.push_back(para(text_of(S, "lim.title"), st.h2));
+        elements.push_back(kv_table(lim_rows, st, widths));
+        elements.push_back(std::make_shared<Spacer>(mm(1.5)));
+        elements.push_back(para(limit_texts::note(lim, S, fmt), st.small));
+    }
+
+    if (!r.warnings.empty()) {
+        std::string text;
+        for (const std::string &key : r.warnings)
+            text += (text.empty() ? "" : "<br/>") + std::string("⚠ ") + text_of(S, "warn." + key);
+        elements.push_back(std::make_shared<Spacer>(mm(2.0)));
+        elements.push_back(box(para(text, st.body), C_WARN_BG, C_WARN_BORDER, mm(3.0)));
+    }
+    return {text_of(S, "sec_result"), std::move(elements)};
+}
+
+Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S) {
+    // Drawn for exactly the size at which it is placed, so its lettering keeps the drawing's font size.
+    const double width = CONTENT_W;
+    const double height = CONTENT_W * 100.0 / 180.0;
+    const QByteArray png = diagram::png_bytes(c, &S, fmt, QSizeF(width / PT_PER_MM, height / PT_PER_MM));
+    Flow elements;
+    elements.push_back(std::make_shared<Image>(png, width, height));
+    elements.push_back(std::make_shared<Spacer>(mm(2.0)));
+
+    const FlowUnit *unit = find_flow_unit(c.flow_unit);
+    if (!unit)
+        throw std::out_of_range("no flow unit '" + c.flow_unit + "'");
+    for (const std::string &sentence : curves::describe(c, S, fmt, std::string(unit->label)))
+        elements.push_back(para(sentence, st.body));
+    return {text_of(S, "sec_diagram"), std::move(elements)};
+}
+
+} // namespace kavitar::core::report
