@@ -95,7 +95,8 @@ bool readout_on_left(double q, const core::diagram::Range &flow) {
 NpshPlot::NpshPlot(QWidget *parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(320, 240);
+    setMinimumSize(240, 160);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void NpshPlot::show_curves(const core::NpshCurves &c, const core::TextTable &strings,

@@ -161,6 +161,13 @@ private slots:
         QCOMPARE(window->statusBar(), window->statusbar);
     }
 
+    // The window still fits a 1280 × 720 screen with its task bar and window frame.
+    void fits_small_screens() {
+        const QSize least = window->minimumSizeHint();
+        QVERIFY2(least.width() <= 1280 && least.height() <= 660,
+                 qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
+    }
+
     void initial_state() {
         QVERIFY(!window->path().has_value());
         QVERIFY(!window->isWindowModified());
