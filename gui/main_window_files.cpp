@@ -308,7 +308,7 @@ void MainWindow::export_pdf() {
         while (lead < name.size() && name[lead] == QLatin1Char('.'))
             ++lead;
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot > lead - 1 && dot >= lead)
+        if (dot >= lead)
             name = name.left(dot);
         suggested = QDir(info.path()).filePath(name + QStringLiteral(".pdf"));
     } else {

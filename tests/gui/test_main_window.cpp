@@ -5,6 +5,7 @@
 #include "core/fittings.h"
 #include "core/fluid.h"
 #include "core/npsh.h"
+#include "core/project.h"
 #include "core/version.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/svg_view.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -87,6 +89,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
+        QStandardPaths::setTestModeEnabled(true); // settings go to a store of the tests, never the user's
         QCoreApplication::setOrganizationName("Dravenko");
         QCoreApplication::setApplicationName("Kavitar window test");
     }
@@ -258,6 +261,17 @@ private slots:
             const CalculationInputs back = window->collect_inputs();
             QCOMPARE(back, in);
         }
+        // A saved project lists the inputs in the file's order, the unknown keys after them.
+        const std::string text = kavitar::core::project_file_text(window->current_project());
+        std::size_t at = text.find("\"inputs\"");
+        QVERIFY(at != std::string::npos);
+        for (const std::string_view key : kavitar::core::INPUT_KEYS) {
+            const std::size_t pos = text.find("\"" + std::string(key) + "\":", at);
+            QVERIFY2(pos != std::string::npos, key.data());
+            at = pos;
+        }
+        QVERIFY(text.find("\"future_key\": 42", at) != std::string::npos);
+
         // The fields show what they can: NPSHr at the field's maximum, the flow to three decimals.
         QCOMPARE(window->spin_npsh_r->value(), window->spin_npsh_r->maximum());
         QCOMPARE(window->spin_flow->value(), 3.142);
