@@ -219,21 +219,27 @@ public:
                 place(flow[i]);
                 continue;
             }
-            // Elements kept with the next one, and that one: the run starts on a page that also holds the
-            // beginning of its last element.
+            // Elements kept with the next one, and that one, stay together like a group when they fit on a
+            // page; when the last one is taller, the run starts where the beginning of the last one fits.
             std::size_t j = i;
             while (j + 1 < flow.size() && flow[j]->keep_with_next())
                 ++j;
-            double need = 0.0;
+            const Flow run(flow.begin() + static_cast<std::ptrdiff_t>(i),
+                           flow.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+            const double whole = group_height(run, m_, f_.width, at_top_);
+            double start = 0.0;
             for (std::size_t k = i; k <= j; ++k) {
                 if (!(k == i && at_top_))
-                    need += flow[k]->space_before();
+                    start += flow[k]->space_before();
                 if (k < j)
-                    need += block_height(flow[k], m_, f_.width, at_top_ && k == i) + flow[k]->space_after();
+                    start += block_height(flow[k], m_, f_.width, at_top_ && k == i) + flow[k]->space_after();
                 else
-                    need += first_height(flow[k]);
+                    start += first_height(flow[k]);
             }
-            if (need > remaining() + EPS && !at_top_)
+            const double fresh = group_height(run, m_, f_.width, true);
+            const bool fits_here = whole <= remaining() + EPS;
+            const bool fits_a_page = fresh <= f_.height + EPS;
+            if (!at_top_ && !fits_here && (fits_a_page || start > remaining() + EPS))
                 new_page();
             for (std::size_t k = i; k <= j; ++k)
                 place(flow[k]);

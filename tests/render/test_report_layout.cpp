@@ -219,22 +219,29 @@ TEST_F(Layout, ConditionalBreakStartsANewPageOnlyWhenTooLittleRemains) {
 TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
     struct Case {
         const char *what;
+        int table_rows;
         double filled;
         int heading_page;
-        std::size_t rows_on_first_page; // of the table, header included
+        std::size_t rows_on_first_page; // of the table, header included; 0 when it starts on page 2
     };
+    // The heading is 20 pt, the table's header and rows 16 pt each; the frame is 200 pt high.
     const Case cases[] = {
-        {"heading and the table's start fit", 200 - 20 - 32, 0, 2},
-        {"heading fits, the table's first row not", 200 - 20 - 31, 1, 0},
-        {"not even the heading fits", 190, 1, 0},
+        {"long table: heading and the table's start fit", 30, 200 - 20 - 32, 0, 2},
+        {"long table: heading fits, the first row not", 30, 200 - 20 - 31, 1, 0},
+        {"not even the heading fits", 30, 190, 1, 0},
+        {"short table fits with its heading", 3, 200 - 20 - 64, 0, 4},
+        {"short table moves whole with its heading", 3, 200 - 20 - 63, 1, 0},
     };
     for (const Case &c : cases) {
         auto heading = line(20, true);
-        auto t = grid(30);
+        auto t = grid(c.table_rows);
         const auto pages = lay({space(c.filled), heading, t});
-        EXPECT_EQ(page_of(pages, heading.get()), c.heading_page) << c.what;
-        const auto &first_table_page = pages[static_cast<std::size_t>(page_of(pages, heading.get()))];
-        EXPECT_EQ(first_table_page.items.back().element.get() == heading.get(), false) << c.what;
+        const int hp = page_of(pages, heading.get());
+        EXPECT_EQ(hp, c.heading_page) << c.what;
+        ASSERT_GE(hp, 0);
+        const auto &items = pages[static_cast<std::size_t>(hp)].items;
+        EXPECT_NE(items.back().element.get(), heading.get())
+            << c.what << ": the table follows on the same page";
         if (c.rows_on_first_page)
             EXPECT_EQ(table_rows(pages[0].items.back()).size(), c.rows_on_first_page) << c.what;
     }
