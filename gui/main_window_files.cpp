@@ -141,7 +141,20 @@ void MainWindow::open_path(const QString &path) {
     }
     remember_dir(path);
     add_recent(path);
-    load_into_window(document, path);
+    // A document that the window cannot take leaves the window's own project as it was, modified flag
+    // included, instead of a mixture of both.
+    const core::ProjectDocument previous = current_project();
+    const std::optional<QString> previous_path = path_;
+    const bool previous_modified = isWindowModified();
+    try {
+        load_into_window(document, path);
+    } catch (const std::exception &e) {
+        load_into_window(previous, previous_path);
+        set_modified(previous_modified);
+        message_box::critical(this, app_name(),
+                              fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, labels::error_text(e)));
+        return;
+    }
     statusbar->showMessage(fill1(tr("Otvoren projekat: {0}"), path), 5000);
 }
 

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -280,6 +281,28 @@ private slots:
         QCOMPARE(window->table_curve->rowCount(), 3);
         QCOMPARE(window->current_case(), QString("D"));
         QVERIFY(window->spin_p_e->isEnabled());
+    }
+
+    // A project opened from its file is shown as it is and collected back unaltered.
+    void opening_a_project_alters_nothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stanica.npsh");
+        kavitar::core::ProjectDocument document{kavitar::core::default_meta(), loaded_project()};
+        document.meta.name = "Stanica";
+        kavitar::core::save_project(document, path.toStdString());
+        window->tabWidget_inputs->setCurrentIndex(2);
+        window->spin_flow->setValue(20.0);
+        window->open_file(path);
+        QCOMPARE(window->path().value_or(QString()), QDir::toNativeSeparators(path));
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->windowTitle(), QString("stanica.npsh[*] — Kavitar 1.0.0"));
+        QCOMPARE(window->tabWidget_inputs->currentIndex(), 0);
+        QCOMPARE(window->meta().name, std::string("Stanica"));
+        const kavitar::core::ProjectDocument back = window->current_project();
+        const kavitar::core::ProjectDocument read = kavitar::core::load_project(path.toStdString());
+        QCOMPARE(back.inputs, read.inputs);
+        QCOMPARE(back.inputs.p_v, 20500.12345);
+        QCOMPARE(back.inputs.npsh_r, 150.0);
     }
 
     // A field the user edits gives its own value; every other loaded value stays exactly as loaded.
