@@ -132,34 +132,63 @@ private slots:
         app->setStyleSheet({});
     }
 
-    // The real program, started in a folder without its water table: exit code 1 and the reason on
-    // standard error, before any window.
-    void missing_database_ends_the_start() {
-        QTemporaryDir root;
-        QVERIFY(make_program_folder(root.path(), false, true));
-        QProcess program;
-        program.start(root.filePath("kavitar"), {});
-        QVERIFY(program.waitForFinished(60000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(err.contains("fluid_data.db"), qPrintable(err));
-        QVERIFY2(err.contains("DataError"), qPrintable(err));
-    }
-
-    // Without its style sheet the program warns once and runs on.
-    void missing_style_sheet_only_warns() {
-        QTemporaryDir root;
-        QVERIFY(make_program_folder(root.path(), true, false));
-        QProcess program;
-        program.start(root.filePath("kavitar"), {});
-        QVERIFY(program.waitForStarted());
-        QVERIFY(!program.waitForFinished(6000)); // splash, window, event loop: still running
-        program.kill();
-        program.waitForFinished();
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(err.startsWith("Upozorenje: stil nije učitan ("), qPrintable(err));
-        QCOMPARE(err.count("Upozorenje"), 1);
+    // The real program in program folders of its own, all started at once: how each argument list and
+    // each missing file ends (exit code and standard error) or whether the program runs on.
+    void the_program_itself() {
+        struct Case {
+            const char *name;
+            bool database, style;
+            QStringList args;
+            std::optional<int> exit_code; // no value: still running after the splash and the window
+            const char *stderr_start;
+        };
+        const Case cases[] = {
+            {"missing water table ends the start", false, true, {}, 1, "Kavitar se ne može pokrenuti."},
+            {"missing water table ends the self-test too", false, true, {"--self-test", "izlaz"}, 1,
+             "Kavitar se ne može pokrenuti."},
+            {"missing style sheet only warns", true, false, {}, std::nullopt, "Upozorenje: stil nije učitan ("},
+            {"self-test needs no event loop", true, true, {"--self-test", "izlaz", "projekat.npsh"}, std::nullopt,
+             ""},
+            {"other capitals start normally", true, true, {"--Self-Test"}, std::nullopt, ""},
+            {"arguments that name no project are ignored", true, true, {"nema.npsh", "opis.txt"}, std::nullopt, ""},
+        };
+        std::vector<std::unique_ptr<QTemporaryDir>> roots;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (const Case &c : cases) {
+            roots.push_back(std::make_unique<QTemporaryDir>());
+            QVERIFY(make_program_folder(roots.back()->path(), c.database, c.style));
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->setWorkingDirectory(roots.back()->path());
+            programs.back()->start(roots.back()->filePath("kavitar"), c.args);
+            QVERIFY(programs.back()->waitForStarted());
+        }
+        QTest::qWait(6000); // longer than the splash's 3.5 s
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case &c = cases[i];
+            QProcess &program = *programs[i];
+            const bool self_test = c.args.contains("--self-test") && c.database;
+            if (self_test) {
+                // Ends on its own, without splash or event loop, with the self-test's verdict.
+                QVERIFY2(program.state() == QProcess::NotRunning, c.name);
+                QVERIFY2(program.exitCode() == 0 || program.exitCode() == 1, c.name);
+            } else if (c.exit_code) {
+                QVERIFY2(program.state() == QProcess::NotRunning, c.name);
+                QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+                QCOMPARE(program.exitCode(), *c.exit_code);
+            } else {
+                QVERIFY2(program.state() == QProcess::Running, c.name);
+                program.kill();
+                program.waitForFinished();
+            }
+            const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+            QVERIFY2(err.contains(QString::fromUtf8(c.stderr_start)), qPrintable(QString(c.name) + ": " + err));
+            if (!c.database) {
+                QVERIFY2(err.contains("fluid_data.db"), qPrintable(err));
+                QVERIFY2(err.contains("DataError"), qPrintable(err));
+            }
+            if (!c.style)
+                QCOMPARE(err.count("Upozorenje"), 1);
+        }
     }
 };
 
