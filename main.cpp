@@ -35,8 +35,8 @@
 #include <typeinfo>
 
 #if defined(__GNUG__)
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #endif
 
 #ifdef _WIN32
@@ -47,7 +47,9 @@ namespace {
 
 using namespace kavitar;
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 void write_stderr(const QString &text) {
     const QByteArray bytes = text.toLocal8Bit();
@@ -75,8 +77,10 @@ void set_taskbar_identity() {
 #ifdef _WIN32
     using SetId = HRESULT(WINAPI *)(PCWSTR);
     if (HMODULE shell = LoadLibraryW(L"shell32.dll")) {
-        if (auto fn = reinterpret_cast<SetId>(GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID"))) {
-            const std::wstring id = (qs(core::APP_NAME) + QLatin1Char('.') + qs(core::version)).toStdWString();
+        if (auto fn =
+                reinterpret_cast<SetId>(GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID"))) {
+            const std::wstring id =
+                (qs(core::APP_NAME) + QLatin1Char('.') + qs(core::version)).toStdWString();
             (void)fn(id.c_str());
         }
     }
@@ -108,9 +112,10 @@ private:
         reporting_ = true;
         // Shown once control is back in the loop, never from inside the failed handler.
         QTimer::singleShot(0, this, [this, what] {
-            gui::message_box::critical(activeWindow(), qs(core::APP_NAME),
-                                       QCoreApplication::translate("MainWindow", "Radnja nije izvršena:\n\n{0}")
-                                           .replace(QStringLiteral("{0}"), what));
+            gui::message_box::critical(
+                activeWindow(), qs(core::APP_NAME),
+                QCoreApplication::translate("MainWindow", "Radnja nije izvršena:\n\n{0}")
+                    .replace(QStringLiteral("{0}"), what));
             reporting_ = false;
         });
     }

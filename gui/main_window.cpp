@@ -79,8 +79,9 @@ void set_field_value(QAbstractSpinBox *spin, double value) {
     if (auto *d = qobject_cast<QDoubleSpinBox *>(spin)) {
         d->setValue(std::isfinite(value) ? value : d->minimum());
     } else if (auto *i = qobject_cast<QSpinBox *>(spin)) {
-        const double bounded = std::isfinite(value) ? std::clamp(value, double(i->minimum()), double(i->maximum()))
-                                                    : double(i->minimum());
+        const double bounded = std::isfinite(value)
+                                   ? std::clamp(value, double(i->minimum()), double(i->maximum()))
+                                   : double(i->minimum());
         i->setValue(int(std::lround(bounded)));
     } else {
         return;
@@ -110,7 +111,9 @@ using namespace kavitar::gui;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // Fills "{0}", "{1}" of a translated text. A translation whose placeholders do not fit is shown with the
 // values put in by plain replacement, never left to fail.
@@ -140,8 +143,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     path_.reset();
 
     case_buttons_ = {{"A", radio_case_a}, {"B", radio_case_b}, {"C", radio_case_c}, {"D", radio_case_d}};
-    input_spins_ = {spin_altitude, spin_h_s,  spin_p_e, spin_flow,   spin_temperature, spin_salinity,
-                    spin_rho,      spin_nu,   spin_p_v, spin_npsh_r, spin_margin};
+    input_spins_ = {spin_altitude, spin_h_s, spin_p_e, spin_flow,   spin_temperature, spin_salinity,
+                    spin_rho,      spin_nu,  spin_p_v, spin_npsh_r, spin_margin};
     segment_spins_ = {{"length", spin_length},
                       {"diameter", spin_diameter},
                       {"roughness", spin_roughness},
@@ -158,10 +161,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
     npsh_r_caption_ = label_npsh_r->text();
     inlet_labels_ = {label_velocity, label_velocity_head, label_reynolds, label_regime, label_lambda};
-    detail_labels_ = {label_p_atm,    label_p_surface,     label_p_v_value, label_pressure_head,
-                      label_static_head, label_h_loss,     label_p_inlet,   label_velocity,
-                      label_velocity_head, label_reynolds, label_regime,    label_lambda,
-                      label_h_friction, label_h_local,     label_reserve,   label_zeta_total};
+    detail_labels_ = {label_p_atm,         label_p_surface, label_p_v_value, label_pressure_head,
+                      label_static_head,   label_h_loss,    label_p_inlet,   label_velocity,
+                      label_velocity_head, label_reynolds,  label_regime,    label_lambda,
+                      label_h_friction,    label_h_local,   label_reserve,   label_zeta_total};
 
     setup_cases();
     setup_combos();
@@ -190,7 +193,9 @@ void MainWindow::bind_form() {
                               {{QStringLiteral("SvgView"), widget_factory<SvgView>()},
                                {QStringLiteral("NpshPlot"), widget_factory<NpshPlot>()}});
     // Every object the code uses is bound here, so a form that lacks one fails at once, naming it.
-    const auto get = [&form]<class T>(T *&member, const char *name) { member = form.get<T>(QLatin1String(name)); };
+    const auto get = [&form]<class T>(T *&member, const char *name) {
+        member = form.get<T>(QLatin1String(name));
+    };
     get(radio_case_a, "radio_case_a");
     get(radio_case_b, "radio_case_b");
     get(radio_case_c, "radio_case_c");
@@ -356,27 +361,33 @@ void MainWindow::connect_signals() {
         guarded([&] { on_npsh_r_edited(value); });
     });
     connect(button_add_point, &QPushButton::clicked, this, [this] { guarded([&] { add_curve_point(); }); });
-    connect(button_remove_point, &QPushButton::clicked, this, [this] { guarded([&] { remove_curve_point(); }); });
-    connect(tabWidget_view, &QTabWidget::currentChanged, this, [this] { guarded([&] { on_view_tab_changed(); }); });
+    connect(button_remove_point, &QPushButton::clicked, this,
+            [this] { guarded([&] { remove_curve_point(); }); });
+    connect(tabWidget_view, &QTabWidget::currentChanged, this,
+            [this] { guarded([&] { on_view_tab_changed(); }); });
     for (const auto &[key, spin] : segment_spins_) {
         connect(spin, &QDoubleSpinBox::valueChanged, this,
                 [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
     }
     for (const auto &[id, spin] : fitting_spins_) {
-        connect(spin, &QSpinBox::valueChanged, this, [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
     }
     connect(table_segments, &QTableWidget::currentCellChanged, this,
             [this](int row) { guarded([&] { on_segment_selected(row); }); });
     connect(button_add_segment, &QPushButton::clicked, this, [this] { guarded([&] { add_segment(); }); });
-    connect(button_remove_segment, &QPushButton::clicked, this, [this] { guarded([&] { remove_segment(); }); });
+    connect(button_remove_segment, &QPushButton::clicked, this,
+            [this] { guarded([&] { remove_segment(); }); });
     connect(combo_flow_unit, &QComboBox::currentIndexChanged, this,
             [this] { guarded([&] { on_flow_unit_changed(); }); });
-    connect(combo_fluid, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { on_fluid_changed(); }); });
+    connect(combo_fluid, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([&] { on_fluid_changed(); }); });
     connect(action_new, &QAction::triggered, this, [this] { guarded([&] { new_project(); }); });
     connect(action_open, &QAction::triggered, this, [this] { guarded([&] { open_project(); }); });
     connect(action_save, &QAction::triggered, this, [this] { guarded([&] { save_project(); }); });
     connect(action_save_as, &QAction::triggered, this, [this] { guarded([&] { save_project_as(); }); });
-    connect(action_project_data, &QAction::triggered, this, [this] { guarded([&] { edit_project_data(); }); });
+    connect(action_project_data, &QAction::triggered, this,
+            [this] { guarded([&] { edit_project_data(); }); });
     connect(action_pdf, &QAction::triggered, this, [this] { guarded([&] { export_pdf(); }); });
     connect(action_exit, &QAction::triggered, this, &QWidget::close);
     connect(action_about, &QAction::triggered, this, [this] { guarded([&] { show_about(); }); });
@@ -413,8 +424,9 @@ core::CalculationInputs MainWindow::collect_inputs() const {
     in.h_s = field_value(spin_h_s);
     in.p_e = field_value(spin_p_e);
     in.flow = field_value(spin_flow);
-    in.flow_unit = combo_flow_unit->currentIndex() < 0 ? std::string()
-                                                       : combo_flow_unit->currentData().toString().toStdString();
+    in.flow_unit = combo_flow_unit->currentIndex() < 0
+                       ? std::string()
+                       : combo_flow_unit->currentData().toString().toStdString();
     in.fluid_kind =
         combo_fluid->currentIndex() < 0 ? std::string() : combo_fluid->currentData().toString().toStdString();
     in.temperature = field_value(spin_temperature);
@@ -432,7 +444,9 @@ core::CalculationInputs MainWindow::collect_inputs() const {
     return in;
 }
 
-core::ProjectDocument MainWindow::current_project() const { return {meta_, collect_inputs()}; }
+core::ProjectDocument MainWindow::current_project() const {
+    return {meta_, collect_inputs()};
+}
 
 void MainWindow::apply_inputs(const core::CalculationInputs &data) {
     {
@@ -455,8 +469,9 @@ void MainWindow::apply_inputs(const core::CalculationInputs &data) {
         combo_fluid->setCurrentIndex(combo_fluid->findData(qs(data.fluid_kind)));
         update_fluid_mode();
 
-        const double values[] = {data.altitude, data.h_s, data.p_e, data.flow,   data.temperature, data.salinity,
-                                 data.rho,      data.nu,  data.p_v, data.npsh_r, data.margin};
+        const double values[] = {data.altitude,    data.h_s,      data.p_e,   data.flow,
+                                 data.temperature, data.salinity, data.rho,   data.nu,
+                                 data.p_v,         data.npsh_r,   data.margin};
         for (std::size_t i = 0; i < input_spins_.size(); ++i)
             set_field_value(input_spins_[i], values[i]);
     }
@@ -549,8 +564,8 @@ void MainWindow::on_fluid_changed() {
 
 void MainWindow::update_fluid_mode() {
     const std::string kind = combo_fluid->currentData().toString().toStdString();
-    const bool computed =
-        std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(), kind) != core::COMPUTED_KINDS.end();
+    const bool computed = std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(), kind) !=
+                          core::COMPUTED_KINDS.end();
     for (QDoubleSpinBox *spin : {spin_rho, spin_nu, spin_p_v}) {
         spin->setReadOnly(computed);
         repolish(spin);
@@ -567,7 +582,9 @@ void MainWindow::update_fluid_mode() {
     range_tip(spin_temperature);
 }
 
-QString MainWindow::num(double value, int decimals) const { return loc_.toString(value, 'f', decimals); }
+QString MainWindow::num(double value, int decimals) const {
+    return loc_.toString(value, 'f', decimals);
+}
 
 QString MainWindow::signed_num(double value, int decimals) const {
     return (value >= 0.0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + num(std::fabs(value), decimals);

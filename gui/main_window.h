@@ -149,8 +149,8 @@ public:
     int segment_change_count() const { return segment_change_count_; }
     int npsh_r_edit_count() const { return npsh_r_edit_count_; }
 
-    // ---- widgets of the form "main_window" (object names are the contract with ui/main_window.ui) ----------
-    // suction case, scalar inputs, choices
+    // ---- widgets of the form "main_window" (object names are the contract with ui/main_window.ui)
+    // ---------- suction case, scalar inputs, choices
     QRadioButton *radio_case_a, *radio_case_b, *radio_case_c, *radio_case_d;
     QDoubleSpinBox *spin_altitude, *spin_h_s, *spin_p_e, *spin_flow, *spin_temperature, *spin_salinity;
     QDoubleSpinBox *spin_rho, *spin_nu, *spin_p_v, *spin_npsh_r, *spin_margin;
@@ -187,7 +187,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // ---- construction and wiring (main_window.cpp) ---------------------------------------------------------
+    // ---- construction and wiring (main_window.cpp)
+    // ---------------------------------------------------------
     void bind_form();
     void setup_cases();
     void setup_combos();
@@ -259,7 +260,7 @@ private:
     QSettings *settings_ = nullptr;
     kavitar::core::ProjectMeta meta_;
     std::optional<QString> path_;
-    std::vector<std::pair<QString, QRadioButton *>> case_buttons_; // "A" to "D"
+    std::vector<std::pair<QString, QRadioButton *>> case_buttons_;  // "A" to "D"
     std::vector<std::pair<std::string, QSpinBox *>> fitting_spins_; // in the order of FITTINGS
     std::vector<QDoubleSpinBox *> input_spins_;                     // the eleven scalar inputs
     std::vector<std::pair<std::string, QDoubleSpinBox *>> segment_spins_;
@@ -269,7 +270,8 @@ private:
     std::vector<std::pair<double, double>> curve_;
     std::vector<std::pair<QDoubleSpinBox *, QDoubleSpinBox *>> curve_spins_;
     double manual_npsh_r_ = 0.0;
-    kavitar::core::json::Object input_extra_; // keys of the inputs this program does not know, kept for saving
+    kavitar::core::json::Object
+        input_extra_; // keys of the inputs this program does not know, kept for saving
     std::optional<kavitar::core::NpshCurves> curves_;
     bool diagram_dirty_ = true;
     QString npsh_r_caption_;

@@ -54,8 +54,8 @@ void MainWindow::fill_curve_table() {
 
 void MainWindow::update_curve_headers() {
     const QString unit = combo_flow_unit->currentText();
-    table_curve->setHorizontalHeaderLabels({QStringLiteral("Q [") + unit + QStringLiteral("]"),
-                                            QStringLiteral("NPSHr [m]")});
+    table_curve->setHorizontalHeaderLabels(
+        {QStringLiteral("Q [") + unit + QStringLiteral("]"), QStringLiteral("NPSHr [m]")});
     for (const auto &[q, r] : curve_spins_) {
         range_tip(q, unit);
         range_tip(r, QStringLiteral("m"));
@@ -169,9 +169,8 @@ void MainWindow::show_segment_form() {
         caption = tr("Dionica {0} od {1} — uz pumpu");
     else
         caption = tr("Dionica {0} od {1}");
-    label_segment_selected->setText(
-        caption.replace(QStringLiteral("{0}"), QString::number(number)).replace(QStringLiteral("{1}"),
-                                                                                QString::number(count)));
+    label_segment_selected->setText(caption.replace(QStringLiteral("{0}"), QString::number(number))
+                                        .replace(QStringLiteral("{1}"), QString::number(count)));
     button_remove_segment->setEnabled(count > 1);
     button_add_segment->setEnabled(count < MAX_SEGMENTS);
     if (last_result_ && std::size_t(segment_index_) < last_result_->segments.size())
@@ -213,9 +212,9 @@ void MainWindow::fill_segment_table(const core::CalculationResult *result) {
     const QString inlet_tip = tr("Posljednja dionica — priključak pumpe");
     for (int row = 0; row < rows; ++row) {
         const core::PipeSegment &seg = segments_[std::size_t(row)];
-        const core::SegmentResult *sr =
-            result != nullptr && std::size_t(row) < result->segments.size() ? &result->segments[std::size_t(row)]
-                                                                             : nullptr;
+        const core::SegmentResult *sr = result != nullptr && std::size_t(row) < result->segments.size()
+                                            ? &result->segments[std::size_t(row)]
+                                            : nullptr;
         const bool inlet = row == rows - 1 && rows > 1;
         const QString texts[8] = {
             QString::number(row + 1),
@@ -229,7 +228,8 @@ void MainWindow::fill_segment_table(const core::CalculationResult *result) {
         };
         for (int column = 0; column < 8; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
-            item->setTextAlignment(column == SEG_COL_NUMBER ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+            item->setTextAlignment(column == SEG_COL_NUMBER ? Qt::AlignCenter
+                                                            : (Qt::AlignRight | Qt::AlignVCenter));
             if (inlet)
                 item->setToolTip(inlet_tip);
             table_segments->setItem(row, column, item);

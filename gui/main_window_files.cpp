@@ -38,16 +38,26 @@ using namespace kavitar::gui;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-QString app_name() { return qs(core::APP_NAME); }
+QString app_name() {
+    return qs(core::APP_NAME);
+}
 
-std::filesystem::path fs_path(const QString &path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path fs_path(const QString &path) {
+    return std::filesystem::path(path.toStdU16String());
+}
 
 // The native form of a path: native separators, doubled separators and "." and ".." folded away.
-QString native(const QString &path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
+QString native(const QString &path) {
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
 
-QString fill1(QString tmpl, const QString &a) { return tmpl.replace(QStringLiteral("{0}"), a); }
+QString fill1(QString tmpl, const QString &a) {
+    return tmpl.replace(QStringLiteral("{0}"), a);
+}
 
 QString fill2(QString tmpl, const QString &a, const QString &b) {
     // One pass, so a path that contains "{1}" is not filled again.
@@ -90,9 +100,9 @@ void MainWindow::update_title() {
 bool MainWindow::confirm_discard() {
     if (!isWindowModified())
         return true;
-    const auto answer = message_box::question(this, app_name(), tr("Projekat ima nesnimljene izmjene. Snimiti ih?"),
-                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                              QMessageBox::Save);
+    const auto answer = message_box::question(
+        this, app_name(), tr("Projekat ima nesnimljene izmjene. Snimiti ih?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save)
         return save_project();
     return answer == QMessageBox::Discard;
@@ -117,13 +127,16 @@ void MainWindow::new_project() {
 void MainWindow::open_project() {
     if (!confirm_discard())
         return;
-    const QString chosen = QFileDialog::getOpenFileName(this, tr("Otvori projekat"), last_dir(), project_filter());
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("Otvori projekat"), last_dir(), project_filter());
     if (chosen.isEmpty())
         return;
     open_path(native(chosen));
 }
 
-void MainWindow::open_file(const QString &path) { open_path(native(QFileInfo(path).absoluteFilePath())); }
+void MainWindow::open_file(const QString &path) {
+    open_path(native(QFileInfo(path).absoluteFilePath()));
+}
 
 void MainWindow::open_recent(const QString &path) {
     if (confirm_discard())
@@ -135,8 +148,9 @@ void MainWindow::open_path(const QString &path) {
     try {
         document = core::load_project(fs_path(path));
     } catch (const std::exception &e) {
-        message_box::critical(this, app_name(),
-                              fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, labels::error_text(e)));
+        message_box::critical(
+            this, app_name(),
+            fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, labels::error_text(e)));
         return;
     }
     remember_dir(path);
@@ -151,8 +165,9 @@ void MainWindow::open_path(const QString &path) {
     } catch (const std::exception &e) {
         load_into_window(previous, previous_path);
         set_modified(previous_modified);
-        message_box::critical(this, app_name(),
-                              fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, labels::error_text(e)));
+        message_box::critical(
+            this, app_name(),
+            fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, labels::error_text(e)));
         return;
     }
     statusbar->showMessage(fill1(tr("Otvoren projekat: {0}"), path), 5000);
@@ -179,8 +194,9 @@ bool MainWindow::write_project(const QString &path) {
         core::save_project(current_project(), fs_path(path));
     } catch (const std::exception &e) {
         // Whatever went wrong, the project stays in the window, still marked modified.
-        message_box::critical(this, app_name(),
-                              fill2(tr("Projekat nije snimljen:\n{0}\n\n{1}"), path, QString::fromLocal8Bit(e.what())));
+        message_box::critical(
+            this, app_name(),
+            fill2(tr("Projekat nije snimljen:\n{0}\n\n{1}"), path, QString::fromLocal8Bit(e.what())));
         return false;
     }
     path_ = path;
@@ -277,7 +293,8 @@ void MainWindow::update_recent_menu() {
     menu_recent->setEnabled(!files.isEmpty());
     int number = 1;
     for (const QString &p : files) {
-        QAction *entry = menu_recent->addAction(QStringLiteral("&%1  %2").arg(number++).arg(QFileInfo(p).fileName()));
+        QAction *entry =
+            menu_recent->addAction(QStringLiteral("&%1  %2").arg(number++).arg(QFileInfo(p).fileName()));
         entry->setToolTip(p);
         entry->setStatusTip(p);
         connect(entry, &QAction::triggered, this, [this, p] { guarded([&] { open_recent(p); }); });
@@ -308,8 +325,9 @@ void MainWindow::export_pdf() {
     try {
         (void)core::calculate(data.inputs);
     } catch (const std::exception &e) {
-        message_box::warning(this, app_name(),
-                             fill1(tr("Ispravite ulazne podatke prije izrade izvještaja:\n\n{0}"), labels::error_text(e)));
+        message_box::warning(
+            this, app_name(),
+            fill1(tr("Ispravite ulazne podatke prije izrade izvještaja:\n\n{0}"), labels::error_text(e)));
         return;
     }
     QString suggested;
@@ -339,23 +357,27 @@ void MainWindow::export_pdf() {
     core::report::ReportOutcome outcome;
     try {
         const core::TextTable strings = report_strings();
-        outcome = core::report::create_report(data, fs_path(path), &strings, i18n::current_language().toStdString());
+        outcome = core::report::create_report(data, fs_path(path), &strings,
+                                              i18n::current_language().toStdString());
     } catch (const std::filesystem::filesystem_error &e) {
         const bool denied = e.code() == std::errc::permission_denied;
         message_box::critical(
             this, app_name(),
-            denied ? fill1(tr("PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"), path)
-                   : fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), labels::error_text(e)));
+            denied
+                ? fill1(tr("PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"), path)
+                : fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), labels::error_text(e)));
         QApplication::restoreOverrideCursor();
         return;
     } catch (const std::exception &e) {
-        message_box::critical(this, app_name(), fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), labels::error_text(e)));
+        message_box::critical(this, app_name(),
+                              fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), labels::error_text(e)));
         QApplication::restoreOverrideCursor();
         return;
     }
     QApplication::restoreOverrideCursor();
     remember_dir(path);
-    statusbar->showMessage(fill2(tr("PDF izvještaj ({0} str.): {1}"), QString::number(outcome.pages), path), 6000);
+    statusbar->showMessage(fill2(tr("PDF izvještaj ({0} str.): {1}"), QString::number(outcome.pages), path),
+                           6000);
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -385,7 +407,8 @@ void MainWindow::change_language(const QString &code) {
     if (code == i18n::saved_language())
         return;
     i18n::set_language(code);
-    message_box::information(this, tr("Jezik"), tr("Jezik će biti promijenjen nakon ponovnog pokretanja programa."));
+    message_box::information(this, tr("Jezik"),
+                             tr("Jezik će biti promijenjen nakon ponovnog pokretanja programa."));
 }
 
 void MainWindow::show_about() {

@@ -13,8 +13,8 @@
 #include "gui/labels.h"
 #include "gui/widgets/npsh_plot.h"
 
-#include <QDoubleSpinBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -28,9 +28,13 @@ using namespace kavitar::gui;
 
 namespace {
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
-QString with_unit(const QString &value, const char *unit) { return value + QChar(NBSP) + QLatin1String(unit); }
+QString with_unit(const QString &value, const char *unit) {
+    return value + QChar(NBSP) + QLatin1String(unit);
+}
 
 const QString DASH = QStringLiteral("—");
 
@@ -65,7 +69,8 @@ void MainWindow::show_results(const core::CalculationResult &r) {
     const bool computed = std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(), r.fluid_kind) !=
                           core::COMPUTED_KINDS.end();
     if (computed) {
-        const std::pair<QDoubleSpinBox *, double> props[] = {{spin_rho, r.rho}, {spin_nu, r.nu}, {spin_p_v, r.p_v}};
+        const std::pair<QDoubleSpinBox *, double> props[] = {
+            {spin_rho, r.rho}, {spin_nu, r.nu}, {spin_p_v, r.p_v}};
         for (const auto &[spin, value] : props) {
             const QSignalBlocker block(spin);
             spin->setValue(value);

@@ -16,7 +16,8 @@ namespace kavitar::gui::startup {
 namespace {
 
 void warn(const QString &why) {
-    const QByteArray bytes = (QStringLiteral("Upozorenje: stil nije učitan (") + why + QStringLiteral(")\n")).toLocal8Bit();
+    const QByteArray bytes =
+        (QStringLiteral("Upozorenje: stil nije učitan (") + why + QStringLiteral(")\n")).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
@@ -62,8 +63,8 @@ std::optional<qsizetype> self_test_position(const QStringList &args) {
 
 QString self_test_folder(const QStringList &args, const QString &res_dir, const QString &cwd) {
     const auto at = self_test_position(args);
-    const QString folder = at && args.size() > *at + 1 ? args[*at + 1]
-                                                        : QDir(res_dir).filePath(QStringLiteral("../self_test"));
+    const QString folder =
+        at && args.size() > *at + 1 ? args[*at + 1] : QDir(res_dir).filePath(QStringLiteral("../self_test"));
     return QDir::cleanPath(QDir(cwd).absoluteFilePath(folder));
 }
 

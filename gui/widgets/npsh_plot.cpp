@@ -26,7 +26,9 @@ constexpr double READOUT_POINTS = 8.5;  // text size of the box
 constexpr double READOUT_OFFSET = 10.0; // points between the line and the box, and below the pointer
 constexpr double MESSAGE_POINTS = 9.0;
 
-QColor colour(std::string_view hex) { return QColor(QLatin1String(hex.data(), qsizetype(hex.size()))); }
+QColor colour(std::string_view hex) {
+    return QColor(QLatin1String(hex.data(), qsizetype(hex.size())));
+}
 
 // Piecewise linear interpolation with the end values held beyond either end.
 double interpolate(const std::vector<double> &x, const std::vector<double> &y, double at) {

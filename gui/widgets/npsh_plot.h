@@ -36,7 +36,8 @@ public:
     // Shows the diagram of `c` with the caller's diagram texts and number formatter, which the read-out
     // uses too. A record the diagram cannot show (unknown flow unit, empty or uneven sequences, a text
     // whose placeholders do not fit) throws before anything changes.
-    void show_curves(const core::NpshCurves &c, const core::TextTable &strings, const core::NumberFormatter &num);
+    void show_curves(const core::NpshCurves &c, const core::TextTable &strings,
+                     const core::NumberFormatter &num);
     // Replaces whatever the widget shows by the text, centred and wrapped.
     void show_message(const QString &text);
 

@@ -22,10 +22,10 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -41,7 +41,8 @@ namespace {
 class TitleWithoutSeparator : public QTranslator {
 public:
     QString translate(const char *context, const char *source, const char *, int) const override {
-        if (QByteArray(context) == "Labels" && QString::fromUtf8(source) == "Otvoren rezervoar — usisna visina")
+        if (QByteArray(context) == "Labels" &&
+            QString::fromUtf8(source) == "Otvoren rezervoar — usisna visina")
             return "Open tank suction lift";
         return {};
     }
@@ -106,46 +107,86 @@ private slots:
             const char *class_name;
         };
         const Case cases[] = {
-            {"radio_case_a", "QRadioButton"},   {"radio_case_b", "QRadioButton"},
-            {"radio_case_c", "QRadioButton"},   {"radio_case_d", "QRadioButton"},
-            {"spin_altitude", "QDoubleSpinBox"}, {"spin_h_s", "QDoubleSpinBox"},
-            {"spin_p_e", "QDoubleSpinBox"},     {"spin_flow", "QDoubleSpinBox"},
-            {"spin_temperature", "QDoubleSpinBox"}, {"spin_salinity", "QDoubleSpinBox"},
-            {"spin_rho", "QDoubleSpinBox"},     {"spin_nu", "QDoubleSpinBox"},
-            {"spin_p_v", "QDoubleSpinBox"},     {"spin_margin", "QDoubleSpinBox"},
-            {"spin_npsh_r", "QDoubleSpinBox"},  {"combo_flow_unit", "QComboBox"},
-            {"combo_fluid", "QComboBox"},       {"spin_length", "QDoubleSpinBox"},
-            {"spin_diameter", "QDoubleSpinBox"}, {"spin_roughness", "QDoubleSpinBox"},
-            {"spin_zeta_extra", "QDoubleSpinBox"}, {"table_fittings", "QTableWidget"},
-            {"table_segments", "QTableWidget"}, {"label_segment_selected", "QLabel"},
-            {"button_add_segment", "QAbstractButton"}, {"button_remove_segment", "QAbstractButton"},
-            {"table_curve", "QTableWidget"},    {"button_add_point", "QAbstractButton"},
-            {"button_remove_point", "QAbstractButton"}, {"label_case_title", "QLabel"},
-            {"label_formula", "QLabel"},        {"label_p_e", "QLabel"},
-            {"label_salinity", "QLabel"},       {"svg_scheme", "kavitar::gui::SvgView"},
-            {"label_npsh_r", "QLabel"},         {"label_npsh_value", "QLabel"},
-            {"label_status", "QLabel"},         {"label_warnings", "QLabel"},
-            {"label_p_atm", "QLabel"},          {"label_p_surface", "QLabel"},
-            {"label_p_v_value", "QLabel"},      {"label_pressure_head", "QLabel"},
-            {"label_static_head", "QLabel"},    {"label_h_loss", "QLabel"},
-            {"label_p_inlet", "QLabel"},        {"label_velocity", "QLabel"},
-            {"label_velocity_head", "QLabel"},  {"label_reynolds", "QLabel"},
-            {"label_regime", "QLabel"},         {"label_lambda", "QLabel"},
-            {"label_h_friction", "QLabel"},     {"label_h_local", "QLabel"},
-            {"label_reserve", "QLabel"},        {"label_zeta_total", "QLabel"},
-            {"caption_limit_h_s", "QLabel"},    {"caption_limit_t", "QLabel"},
-            {"caption_limit_p_e", "QLabel"},    {"label_limit_h_s", "QLabel"},
-            {"label_limit_t", "QLabel"},        {"label_limit_p_e", "QLabel"},
-            {"label_limits_note", "QLabel"},    {"label_curve_result", "QLabel"},
-            {"label_diagram_note", "QLabel"},   {"tabWidget_view", "QTabWidget"},
-            {"tab_diagram", "QWidget"},         {"tab_scheme", "QWidget"},
-            {"plot_npsh", "kavitar::gui::NpshPlot"}, {"tabWidget_inputs", "QTabWidget"},
-            {"splitter", "QSplitter"},          {"statusbar", "QStatusBar"},
-            {"menu_recent", "QMenu"},           {"menu_language", "QMenu"},
-            {"action_new", "QAction"},          {"action_open", "QAction"},
-            {"action_save", "QAction"},         {"action_save_as", "QAction"},
-            {"action_project_data", "QAction"}, {"action_pdf", "QAction"},
-            {"action_exit", "QAction"},         {"action_about", "QAction"},
+            {"radio_case_a", "QRadioButton"},
+            {"radio_case_b", "QRadioButton"},
+            {"radio_case_c", "QRadioButton"},
+            {"radio_case_d", "QRadioButton"},
+            {"spin_altitude", "QDoubleSpinBox"},
+            {"spin_h_s", "QDoubleSpinBox"},
+            {"spin_p_e", "QDoubleSpinBox"},
+            {"spin_flow", "QDoubleSpinBox"},
+            {"spin_temperature", "QDoubleSpinBox"},
+            {"spin_salinity", "QDoubleSpinBox"},
+            {"spin_rho", "QDoubleSpinBox"},
+            {"spin_nu", "QDoubleSpinBox"},
+            {"spin_p_v", "QDoubleSpinBox"},
+            {"spin_margin", "QDoubleSpinBox"},
+            {"spin_npsh_r", "QDoubleSpinBox"},
+            {"combo_flow_unit", "QComboBox"},
+            {"combo_fluid", "QComboBox"},
+            {"spin_length", "QDoubleSpinBox"},
+            {"spin_diameter", "QDoubleSpinBox"},
+            {"spin_roughness", "QDoubleSpinBox"},
+            {"spin_zeta_extra", "QDoubleSpinBox"},
+            {"table_fittings", "QTableWidget"},
+            {"table_segments", "QTableWidget"},
+            {"label_segment_selected", "QLabel"},
+            {"button_add_segment", "QAbstractButton"},
+            {"button_remove_segment", "QAbstractButton"},
+            {"table_curve", "QTableWidget"},
+            {"button_add_point", "QAbstractButton"},
+            {"button_remove_point", "QAbstractButton"},
+            {"label_case_title", "QLabel"},
+            {"label_formula", "QLabel"},
+            {"label_p_e", "QLabel"},
+            {"label_salinity", "QLabel"},
+            {"svg_scheme", "kavitar::gui::SvgView"},
+            {"label_npsh_r", "QLabel"},
+            {"label_npsh_value", "QLabel"},
+            {"label_status", "QLabel"},
+            {"label_warnings", "QLabel"},
+            {"label_p_atm", "QLabel"},
+            {"label_p_surface", "QLabel"},
+            {"label_p_v_value", "QLabel"},
+            {"label_pressure_head", "QLabel"},
+            {"label_static_head", "QLabel"},
+            {"label_h_loss", "QLabel"},
+            {"label_p_inlet", "QLabel"},
+            {"label_velocity", "QLabel"},
+            {"label_velocity_head", "QLabel"},
+            {"label_reynolds", "QLabel"},
+            {"label_regime", "QLabel"},
+            {"label_lambda", "QLabel"},
+            {"label_h_friction", "QLabel"},
+            {"label_h_local", "QLabel"},
+            {"label_reserve", "QLabel"},
+            {"label_zeta_total", "QLabel"},
+            {"caption_limit_h_s", "QLabel"},
+            {"caption_limit_t", "QLabel"},
+            {"caption_limit_p_e", "QLabel"},
+            {"label_limit_h_s", "QLabel"},
+            {"label_limit_t", "QLabel"},
+            {"label_limit_p_e", "QLabel"},
+            {"label_limits_note", "QLabel"},
+            {"label_curve_result", "QLabel"},
+            {"label_diagram_note", "QLabel"},
+            {"tabWidget_view", "QTabWidget"},
+            {"tab_diagram", "QWidget"},
+            {"tab_scheme", "QWidget"},
+            {"plot_npsh", "kavitar::gui::NpshPlot"},
+            {"tabWidget_inputs", "QTabWidget"},
+            {"splitter", "QSplitter"},
+            {"statusbar", "QStatusBar"},
+            {"menu_recent", "QMenu"},
+            {"menu_language", "QMenu"},
+            {"action_new", "QAction"},
+            {"action_open", "QAction"},
+            {"action_save", "QAction"},
+            {"action_save_as", "QAction"},
+            {"action_project_data", "QAction"},
+            {"action_pdf", "QAction"},
+            {"action_exit", "QAction"},
+            {"action_about", "QAction"},
         };
         for (const Case &c : cases) {
             QObject *object = window->findChild<QObject *>(c.name);
@@ -236,15 +277,20 @@ private slots:
             double value;
             const char *expected;
         };
-        const Signed signed_cases[] = {{0.0, "+0,00"}, {2.5, "+2,50"}, {-1.5, "\u22121,50"}, {-0.004, "\u22120,00"}};
+        const Signed signed_cases[] = {
+            {0.0, "+0,00"}, {2.5, "+2,50"}, {-1.5, "\u22121,50"}, {-0.004, "\u22120,00"}};
         for (const Signed &c : signed_cases)
             QCOMPARE(window->signed_num(c.value, 2), QString::fromUtf8(c.expected));
         struct Re {
             double value;
             const char *expected;
         };
-        const Re re_cases[] = {{850.4, "850"},     {12.5, "12"}, {13.5, "14"}, {999.5, "1\u00A0000"},
-                               {123456.7, "123\u00A0457"}, {1234567.5, "1\u00A0234\u00A0568"}};
+        const Re re_cases[] = {{850.4, "850"},
+                               {12.5, "12"},
+                               {13.5, "14"},
+                               {999.5, "1\u00A0000"},
+                               {123456.7, "123\u00A0457"},
+                               {1234567.5, "1\u00A0234\u00A0568"}};
         for (const Re &c : re_cases)
             QCOMPARE(kavitar::gui::reynolds_text(c.value), QString::fromUtf8(c.expected));
     }
@@ -354,8 +400,8 @@ private slots:
         const Case cases[] = {
             {&MainWindow::radio_case_c, "Slučaj C: Zatvoren rezervoar — usisna visina",
              "Rezervoar pod pritiskom/vakuumom, nivo ispod ose pumpe", "+ p<sub>e</sub>", true},
-            {&MainWindow::radio_case_b, "Slučaj B: Otvoren rezervoar — dotok", "Nivo tečnosti iznad ose pumpe",
-             "+ H<sub>s</sub>", false},
+            {&MainWindow::radio_case_b, "Slučaj B: Otvoren rezervoar — dotok",
+             "Nivo tečnosti iznad ose pumpe", "+ H<sub>s</sub>", false},
             {&MainWindow::radio_case_d, "Slučaj D: Zatvoren rezervoar — dotok",
              "Rezervoar pod pritiskom/vakuumom, nivo iznad ose pumpe", "+ H<sub>s</sub>", true},
             {&MainWindow::radio_case_a, "Slučaj A: Otvoren rezervoar — usisna visina",
@@ -435,8 +481,8 @@ private slots:
     }
 
     void wiring() {
-        for (QDoubleSpinBox *spin : {window->spin_altitude, window->spin_h_s, window->spin_p_e, window->spin_flow,
-                                     window->spin_temperature, window->spin_margin}) {
+        for (QDoubleSpinBox *spin : {window->spin_altitude, window->spin_h_s, window->spin_p_e,
+                                     window->spin_flow, window->spin_temperature, window->spin_margin}) {
             const int changes = window->input_change_count();
             const int recalculations = window->recalculation_count();
             spin->setValue(spin->value() + spin->singleStep());
@@ -451,8 +497,8 @@ private slots:
         QCOMPARE(window->manual_npsh_r(), 2.5);
 
         int segment_changes = window->segment_change_count();
-        for (QDoubleSpinBox *spin : {window->spin_length, window->spin_diameter, window->spin_roughness,
-                                     window->spin_zeta_extra}) {
+        for (QDoubleSpinBox *spin :
+             {window->spin_length, window->spin_diameter, window->spin_roughness, window->spin_zeta_extra}) {
             spin->setValue(spin->value() + spin->singleStep());
             QCOMPARE(window->segment_change_count(), ++segment_changes);
         }

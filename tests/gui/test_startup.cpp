@@ -58,11 +58,18 @@ private slots:
         const Case cases[] = {
             {"alone: beside the program", {"kavitar", "--self-test"}, true, "/opt/kavitar/self_test"},
             {"relative folder", {"kavitar", "--self-test", "izlaz"}, true, "/home/inzenjer/rad/izlaz"},
-            {"empty argument: the working folder", {"kavitar", "--self-test", ""}, true, "/home/inzenjer/rad"},
+            {"empty argument: the working folder",
+             {"kavitar", "--self-test", ""},
+             true,
+             "/home/inzenjer/rad"},
             {"absolute folder", {"kavitar", "--self-test", "/tmp/st/../out"}, true, "/tmp/out"},
-            {"twice: the first one counts", {"kavitar", "--self-test", "a", "--self-test", "b"}, true,
+            {"twice: the first one counts",
+             {"kavitar", "--self-test", "a", "--self-test", "b"},
+             true,
              "/home/inzenjer/rad/a"},
-            {"whatever follows is the folder", {"kavitar", "--self-test", "p.npsh"}, true,
+            {"whatever follows is the folder",
+             {"kavitar", "--self-test", "p.npsh"},
+             true,
              "/home/inzenjer/rad/p.npsh"},
             {"other capitals are no option", {"kavitar", "--Self-Test"}, false, "/opt/kavitar/self_test"},
         };
@@ -106,8 +113,8 @@ private slots:
             bool maximised;
         };
         const Case cases[] = {
-            {{0, 0, 1366, 768}, true},   {{0, 0, 1400, 900}, false}, {{0, 0, 1399, 2000}, true},
-            {{0, 0, 2000, 899}, true},   {{0, 0, 1920, 1040}, false},
+            {{0, 0, 1366, 768}, true}, {{0, 0, 1400, 900}, false},  {{0, 0, 1399, 2000}, true},
+            {{0, 0, 2000, 899}, true}, {{0, 0, 1920, 1040}, false},
         };
         for (const Case &c : cases)
             QCOMPARE(maximise_on(c.area), c.maximised);
@@ -144,13 +151,31 @@ private slots:
         };
         const Case cases[] = {
             {"missing water table ends the start", false, true, {}, 1, "Kavitar se ne može pokrenuti."},
-            {"missing water table ends the self-test too", false, true, {"--self-test", "izlaz"}, 1,
+            {"missing water table ends the self-test too",
+             false,
+             true,
+             {"--self-test", "izlaz"},
+             1,
              "Kavitar se ne može pokrenuti."},
-            {"missing style sheet only warns", true, false, {}, std::nullopt, "Upozorenje: stil nije učitan ("},
-            {"self-test needs no event loop", true, true, {"--self-test", "izlaz", "projekat.npsh"}, std::nullopt,
+            {"missing style sheet only warns",
+             true,
+             false,
+             {},
+             std::nullopt,
+             "Upozorenje: stil nije učitan ("},
+            {"self-test needs no event loop",
+             true,
+             true,
+             {"--self-test", "izlaz", "projekat.npsh"},
+             std::nullopt,
              ""},
             {"other capitals start normally", true, true, {"--Self-Test"}, std::nullopt, ""},
-            {"arguments that name no project are ignored", true, true, {"nema.npsh", "opis.txt"}, std::nullopt, ""},
+            {"arguments that name no project are ignored",
+             true,
+             true,
+             {"nema.npsh", "opis.txt"},
+             std::nullopt,
+             ""},
         };
         std::vector<std::unique_ptr<QTemporaryDir>> roots;
         std::vector<std::unique_ptr<QProcess>> programs;
@@ -181,7 +206,8 @@ private slots:
                 program.waitForFinished();
             }
             const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-            QVERIFY2(err.contains(QString::fromUtf8(c.stderr_start)), qPrintable(QString(c.name) + ": " + err));
+            QVERIFY2(err.contains(QString::fromUtf8(c.stderr_start)),
+                     qPrintable(QString(c.name) + ": " + err));
             if (!c.database) {
                 QVERIFY2(err.contains("fluid_data.db"), qPrintable(err));
                 QVERIFY2(err.contains("DataError"), qPrintable(err));
