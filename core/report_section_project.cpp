@@ -5,7 +5,13 @@
 #include "core/paths.h"
 #include "core/report_format.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
+
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
 
 #include <string>
 
@@ -42,6 +48,54 @@ std::string first_lowered(const std::string &text) {
     if (!u.empty())
         u[0] = QChar::toLower(u[0]);
     return QString::fromStdU32String(u).toStdString();
+}
+
+// The case picture as the page shows it: its transparent parts (the rounded corners of the card) laid on
+// the white of the page. The page looks the same, and the PDF needs no transparency mask, which would take
+// the largest share of the time spent writing the report.
+QImage read_on_white(const std::filesystem::path &file) {
+    QImage picture;
+    if (!picture.load(QString::fromStdU16String(file.u16string())))
+        throw std::runtime_error("picture not readable: " + file.string());
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.setDotsPerMeterX(picture.dotsPerMeterX());
+    flat.setDotsPerMeterY(picture.dotsPerMeterY());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    return flat;
+}
+
+// Reading and unpacking a case picture costs about as much as the rest of the report's content together,
+// and successive reports mostly show the same case: the last picture is kept while its file is unchanged
+// (same path, size and modification time).
+QImage on_white(const std::filesystem::path &file) {
+    struct Kept {
+        std::filesystem::path file;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified{};
+        QImage picture;
+    };
+    static std::mutex guard;
+    static Kept kept;
+
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    const std::filesystem::file_time_type modified = ec ? std::filesystem::file_time_type{}
+                                                        : std::filesystem::last_write_time(file, ec);
+    if (ec)
+        return read_on_white(file);
+    {
+        const std::lock_guard lock(guard);
+        if (kept.file == file && kept.size == size && kept.modified == modified && !kept.picture.isNull())
+            return kept.picture;
+    }
+    QImage picture = read_on_white(file);
+    const std::lock_guard lock(guard);
+    kept = {file, size, modified, picture};
+    return picture;
 }
 
 } // namespace
@@ -87,7 +141,7 @@ Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S,
     if (const std::filesystem::path picture = case_image(c, lang); !picture.empty()) {
         // Drawn at 120 × 75 mm whatever the file's own proportions: the pictures are drawn 640 : 400.
         const double width = mm(120.0);
-        elements.push_back(std::make_shared<Image>(picture, width, width * 400.0 / 640.0));
+        elements.push_back(std::make_shared<Image>(on_white(picture), width, width * 400.0 / 640.0));
     }
     elements.push_back(std::make_shared<Spacer>(mm(2.0)));
     elements.push_back(

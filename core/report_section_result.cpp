@@ -5,6 +5,11 @@
 #include "core/hydraulics.h"
 #include "core/report_format.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace kavitar::core::report {
@@ -27,6 +32,25 @@ StatusLook status_look(const CalculationResult &r) {
     if (r.status == "fail")
         return {"status.boiling", C_RED, C_RED_BG};
     return {"status.unknown", C_GRAY, C_LIGHT};
+}
+
+// The diagram's picture for a size in points, pixel for pixel what diagram::png_bytes encodes for that size
+// at its 220 dpi. Drawn straight into the image: encoding it as PNG only to decode it again at once cost
+// more than half of a report's time.
+QImage diagram_picture(const NpshCurves &c, const TextTable &S, double width_pt, double height_pt) {
+    constexpr int DPI = 220;
+    const double w = std::floor(width_pt / 72.0 * DPI + 1e-9);
+    const double h = std::floor(height_pt / 72.0 * DPI + 1e-9);
+    QImage image(int(w), int(h), QImage::Format_RGB32);
+    if (image.isNull())
+        throw std::runtime_error("no memory for the diagram picture");
+    const int dpm = qRound(DPI / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    diagram::draw(painter, QRectF(0.0, 0.0, w, h), c, &S, fmt, 8.5, DPI);
+    return image;
 }
 
 ElementPtr para(const std::string &markup, const ParagraphStyle &style) {
@@ -83,9 +107,8 @@ Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &
     // Drawn for exactly the size at which it is placed, so its lettering keeps the drawing's font size.
     const double width = CONTENT_W;
     const double height = CONTENT_W * 100.0 / 180.0;
-    const QByteArray png = diagram::png_bytes(c, &S, fmt, QSizeF(width / PT_PER_MM, height / PT_PER_MM));
     Flow elements;
-    elements.push_back(std::make_shared<Image>(png, width, height));
+    elements.push_back(std::make_shared<Image>(diagram_picture(c, S, width, height), width, height));
     elements.push_back(std::make_shared<Spacer>(mm(2.0)));
 
     const FlowUnit *unit = find_flow_unit(c.flow_unit);

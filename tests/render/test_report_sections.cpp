@@ -2,6 +2,7 @@
 // the builder hands them to the layout), and whole reports of typical projects read back with pdftotext.
 #include "core/report.h"
 
+#include "core/diagram.h"
 #include "core/paths.h"
 #include "core/report_format.h"
 #include "core/report_sections.h"
@@ -9,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <cstdio>
@@ -753,3 +756,23 @@ TEST_P(WholeReport, HeadingsStepsNumbersAndPageCount) {
 
 INSTANTIATE_TEST_SUITE_P(Projects, WholeReport, ::testing::ValuesIn(REPORT_CASES),
                          [](const auto &info) { return info.param.name; });
+
+TEST_F(Sections, DiagramPictureIsThePictureOfTheDiagramService) {
+    CalculationInputs in = default_inputs();
+    in.npsh_r_curve = {{2.0, 1.0}, {10.0, 2.0}, {16.0, 4.0}};
+    const NpshCurves c = npsh_curves(in);
+    const Section s = section_diagram(c, st, S);
+    // Drawn on a page of its own, the picture must show exactly what the service's PNG holds.
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(diagram::png_bytes(c, &S, fmt, QSizeF(180.0, 100.0))));
+    PdfDocument one({"t", "a", "c"});
+    const auto *image = dynamic_cast<const Image *>(s.elements[0].get());
+    ASSERT_NE(image, nullptr);
+    QImage shown(expected.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&shown);
+        p.scale(expected.width() / CONTENT_W, expected.height() / mm(100.0));
+        image->draw(p, one.measure(), 0.0, 0.0, CONTENT_W);
+    }
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+}
