@@ -1,13 +1,295 @@
+// The build self-test. Its own texts (check names, details, header and verdict) are fixed Montenegrin texts
+// and are never translated; what it copies from the window and the About dialog appears in the language
+// that start-up installed.
 #include "gui/self_test.h"
 
-#include <cstdio>
+// Qt's "emit" keyword macro would mangle the project writer's json::emit() when a Qt header came first.
+#pragma push_macro("emit")
+#undef emit
+#include "core/npsh.h"
+#include "core/paths.h"
+#include "core/project.h"
+#include "core/report.h"
+#include "core/version.h"
+#pragma pop_macro("emit")
+
+#include "gui/about_dialog.h"
+#include "gui/i18n.h"
+#include "gui/main_window.h"
+#include "gui/report_strings.h"
+#include "gui/widgets/npsh_plot.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QSettings>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#if defined(__GNUG__)
+#include <cstdlib>
+#include <cxxabi.h>
+#endif
 
 namespace kavitar::gui::self_test {
 
-int run(QApplication &, MainWindow &, const QString &folder) {
-    // Not built yet: no check has run, so the build cannot be called sound.
-    std::fprintf(stderr, "Samotest još nije ugrađen (izlazna fascikla: %s)\n", folder.toLocal8Bit().constData());
-    return 1;
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::filesystem::path fs_path(const QString &path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString q_path(const std::filesystem::path &path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.wstring());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+#endif
+}
+
+// The form in which the window keeps the path of a project it opened: absolute, native separators, "."
+// and ".." folded away.
+QString window_form(const QString &path) {
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+std::string kind_of(const std::exception &e) {
+    const char *name = typeid(e).name();
+#if defined(__GNUG__)
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    if (status == 0 && demangled != nullptr) {
+        std::string out(demangled);
+        std::free(demangled);
+        return out;
+    }
+#endif
+    return name;
+}
+
+// The entries of the example folder whose names end in the project extension (letter case counts), in
+// code-point order (the byte order of UTF-8). A folder that cannot be listed throws.
+std::vector<std::filesystem::path> example_names(const std::filesystem::path &folder) {
+    std::vector<std::u8string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        std::u8string name = entry.path().filename().u8string();
+        const std::u8string_view ext(reinterpret_cast<const char8_t *>(core::FILE_EXTENSION.data()),
+                                     core::FILE_EXTENSION.size());
+        if (name.ends_with(ext))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return {names.begin(), names.end()};
+}
+
+// Every modal dialog that appears while the test runs is closed as soon as its own event loop runs, with
+// its escape answer (Cancel where there is one, so nothing is saved or discarded), and its text is kept.
+// An unattended run can thus never wait for a person.
+class DialogRecorder : public QObject {
+public:
+    explicit DialogRecorder(QApplication &app) : app_(app) { app_.installEventFilter(this); }
+    ~DialogRecorder() override { app_.removeEventFilter(this); }
+
+    // The texts recorded since the last call.
+    QStringList take() { return std::exchange(texts_, {}); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *dialog = qobject_cast<QDialog *>(watched);
+            if (dialog != nullptr && (dialog->isModal() || dialog->testAttribute(Qt::WA_ShowModal))) {
+                QString text = dialog->windowTitle();
+                if (const auto *box = qobject_cast<QMessageBox *>(dialog))
+                    text = box->text();
+                texts_.push_back(text.simplified());
+                // Queued: the dialog's own loop is not running yet while it is being shown.
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QApplication &app_;
+    QStringList texts_;
+};
+
+void write_report(const QString &path, const QStringList &lines) {
+    QFile file(path);
+    // Text mode: the platform's line end (CR LF on Windows).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw std::runtime_error(
+            ("Izvještaj samotesta nije upisan: " + path + " (" + file.errorString() + ")").toStdString());
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw std::runtime_error(
+            ("Izvještaj samotesta nije upisan: " + path + " (" + file.errorString() + ")").toStdString());
+}
+
+} // namespace
+
+const std::filesystem::path &examples_dir() {
+    static const std::filesystem::path dir = core::base_dir() / "primjeri";
+    return dir;
+}
+
+int run(QApplication &app, MainWindow &window, const QString &out_dir) {
+    std::filesystem::create_directories(fs_path(out_dir));
+    const QDir out(out_dir);
+
+    QStringList lines{qs(core::APP_NAME) + QLatin1Char(' ') + qs(core::version) +
+                          QStringLiteral(" — provjera builda"),
+                      QStringLiteral("BASE_DIR = ") + q_path(core::base_dir()), QString()};
+    QStringList failures;
+
+    const auto check = [&](const QString &name, bool ok, const QString &detail = {}) {
+        QString line = QStringLiteral("[") + (ok ? QStringLiteral("OK ") : QStringLiteral("GREŠKA")) +
+                       QStringLiteral("] ") + name;
+        if (!detail.isEmpty())
+            line += QStringLiteral(" — ") + detail;
+        lines.push_back(line);
+        if (!ok)
+            failures.push_back(name);
+    };
+    const auto pump = [&] {
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+    };
+
+    DialogRecorder dialogs(app);
+    // A dialog that no example opened (a failure the application reported on its own) is a failure too.
+    const auto report_stray_dialogs = [&] {
+        for (const QString &text : dialogs.take())
+            check(QStringLiteral("poruka prozora"), false, text);
+    };
+
+    try {
+        const QString sheet = app.styleSheet();
+        const auto characters = sheet.toUcs4().size();
+        check(QStringLiteral("stil (resources/style.qss)"), characters > 1000,
+              QString::number(characters) + QStringLiteral(" znakova"));
+
+        const QString lang = i18n::current_language();
+        const bool known = std::any_of(i18n::LANGUAGES.begin(), i18n::LANGUAGES.end(),
+                                       [&](const i18n::LanguageText &l) { return qs(l.code) == lang; });
+        check(QStringLiteral("jezik"), known, lang);
+
+        const std::vector<std::filesystem::path> names = example_names(examples_dir());
+        check(QStringLiteral("primjeri"), !names.empty(),
+              QString::number(names.size()) + QStringLiteral(" fajlova"));
+
+        for (const auto &name : names) {
+            report_stray_dialogs();
+            const QString path = q_path(examples_dir() / name);
+            window.open_file(path);
+            pump();
+            const QString shown = window.label_npsh_value->text();
+            const QStringList messages = dialogs.take();
+            // The window must show this very example: after a failed open it still shows the one before,
+            // whose NPSHa says nothing about this file.
+            const bool opened = window.path() && *window.path() == window_form(path);
+            const bool ok = opened && messages.isEmpty() && !shown.contains(QStringLiteral("—"));
+            QString detail = shown;
+            for (const QString &text : messages)
+                detail += QStringLiteral(" — poruka prozora: ") + text;
+            check(QStringLiteral("primjer ") + q_path(name), ok, detail);
+        }
+        report_stray_dialogs();
+
+        window.tabWidget_view->setCurrentWidget(window.tab_diagram);
+        pump();
+        check(QStringLiteral("dijagram NPSH (QPainter)"), window.plot_npsh->plot_area_count() == 1);
+        window.grab().save(out.filePath(QStringLiteral("window_diagram.png")));
+
+        window.tabWidget_view->setCurrentWidget(window.tab_scheme);
+        pump();
+        window.grab().save(out.filePath(QStringLiteral("window_scheme.png")));
+
+        struct Probe {
+            const char *kind;
+            double temperature;
+            std::optional<double> salinity;
+        };
+        const Probe probes[] = {{"water_iapws", 150.0, std::nullopt}, {"seawater", 25.0, 35.0}};
+        for (const Probe &p : probes) {
+            core::CalculationInputs inputs = core::default_inputs();
+            inputs.fluid_kind = p.kind;
+            inputs.temperature = p.temperature;
+            if (p.salinity)
+                inputs.salinity = *p.salinity;
+            const core::CalculationResult r = core::calculate(inputs);
+            check(QStringLiteral("model svojstava (") + QLatin1String(p.kind) + QLatin1Char(')'), r.rho > 0.0,
+                  QStringLiteral("ρ = ") + QString::number(r.rho, 'f', 2) + QStringLiteral(" kg/m³, p_v = ") +
+                      QString::number(r.p_v, 'f', 3) + QStringLiteral(" kPa"));
+        }
+
+        const QString pdf = out.filePath(QStringLiteral("self_test.pdf"));
+        if (names.empty())
+            throw std::out_of_range("nema primjera za izvještaj u " + examples_dir().string());
+        const core::ProjectDocument document = core::load_project(examples_dir() / names.front());
+        const ReportStrings strings = report_strings();
+        const core::report::ReportOutcome outcome =
+            core::report::create_report(document, fs_path(pdf), &strings, i18n::current_language().toStdString());
+        const qint64 size = QFileInfo(pdf).size();
+        check(QStringLiteral("PDF izvještaj (QPdfWriter, fontovi, šema, dijagram)"), size > 10000,
+              QString::number(outcome.pages) + QStringLiteral(" str., ") + QString::number(size / 1024) +
+                  QStringLiteral(" kB"));
+
+        AboutDialog about(&window);
+        about.show();
+        pump();
+        const auto *version = about.findChild<QLabel *>(QStringLiteral("label_version"));
+        if (version == nullptr)
+            throw std::runtime_error("O programu: oznaka label_version ne postoji");
+        check(QStringLiteral("O programu"), version->text().contains(qs(core::version)), version->text());
+        about.grab().save(out.filePath(QStringLiteral("about.png")));
+        about.close();
+        report_stray_dialogs();
+    } catch (const std::exception &e) {
+        report_stray_dialogs();
+        failures.push_back(QStringLiteral("izuzetak"));
+        lines.push_back(QString::fromStdString(kind_of(e)) + QStringLiteral(": ") +
+                        QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+    } catch (...) {
+        report_stray_dialogs();
+        failures.push_back(QStringLiteral("izuzetak"));
+        lines.push_back(QStringLiteral("nepoznata greška\n"));
+    }
+
+    lines.push_back(QString());
+    lines.push_back(QStringLiteral("REZULTAT: ") +
+                    (failures.isEmpty() ? QStringLiteral("SVE U REDU")
+                                        : QStringLiteral("GREŠKE: ") + failures.join(QStringLiteral(", "))));
+    write_report(out.filePath(QStringLiteral("self_test.txt")), lines);
+
+    window.setWindowModified(false);
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+    return failures.isEmpty() ? 0 : 1;
 }
 
 } // namespace kavitar::gui::self_test

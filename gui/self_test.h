@@ -1,13 +1,29 @@
 #pragma once
 // The unattended build self-test: drives the main window that start-up built, outside the event loop, and
 // writes its report into an output folder. Returns the process exit code: 0 when every check passed.
+//
+// The run opens every example project of primjeri/ in the window, shows the diagram and the case picture,
+// probes the liquid property model, writes the PDF report of the first example, opens the About dialog and
+// saves pictures of what it showed. Output folder: "self_test.txt" (one line per check, then the verdict
+// "REZULTAT: …"), "self_test.pdf", "window_diagram.png", "window_scheme.png" and "about.png".
+//
+// No one has to watch it: every modal dialog that the window opens while the test runs (an example that
+// cannot be opened, a failure reported by the application) is closed at once, and its text is recorded as
+// a failure in the report.
 #include <QString>
+
+#include <filesystem>
 
 class MainWindow;
 class QApplication;
 
 namespace kavitar::gui::self_test {
 
-int run(QApplication &app, MainWindow &window, const QString &folder);
+// The folder of the example projects: primjeri/ beside the program.
+const std::filesystem::path &examples_dir();
+
+// Runs every check and writes the report. Failing to create `out_dir` or to write the report file throws
+// (std::filesystem::filesystem_error, std::runtime_error); every other failure is a line of the report.
+int run(QApplication &app, MainWindow &window, const QString &out_dir);
 
 } // namespace kavitar::gui::self_test
