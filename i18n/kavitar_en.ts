@@ -653,10 +653,6 @@
         <translation>λ</translation>
     </message>
     <message>
-        <source>h gub [m]</source>
-        <translation>hL [m]</translation>
-    </message>
-    <message>
         <source>Dodaj dionicu</source>
         <translation>Add section</translation>
     </message>
@@ -683,10 +679,6 @@
     <message>
         <source>Dužina dionice.</source>
         <translation>Length of the section.</translation>
-    </message>
-    <message>
-        <source>Unutrašnji prečnik d</source>
-        <translation>Inside diameter d</translation>
     </message>
     <message>
         <source>Unutrašnji prečnik cijevi.</source>
@@ -743,10 +735,6 @@
     <message>
         <source>Rezerva koju NPSH&lt;sub&gt;a&lt;/sub&gt; mora imati iznad NPSH&lt;sub&gt;r&lt;/sub&gt;.</source>
         <translation>Margin that NPSH&lt;sub&gt;a&lt;/sub&gt; must keep above NPSH&lt;sub&gt;r&lt;/sub&gt;.</translation>
-    </message>
-    <message>
-        <source>Kriva NPSH&lt;sub&gt;r&lt;/sub&gt;(Q) pumpe</source>
-        <translation>Pump NPSH&lt;sub&gt;r&lt;/sub&gt;(Q) curve</translation>
     </message>
     <message>
         <source>Sa bar dvije tačke program uzima NPSH&lt;sub&gt;r&lt;/sub&gt; sa krive u radnoj tački.</source>
@@ -1093,6 +1081,18 @@
     <message>
         <source>—</source>
         <translation>—</translation>
+    </message>
+    <message>
+        <source>h [m]</source>
+        <translation>h [m]</translation>
+    </message>
+    <message>
+        <source>Prečnik d</source>
+        <translation>Diameter d</translation>
+    </message>
+    <message>
+        <source>Kriva NPSHr(Q) pumpe</source>
+        <translation>Pump NPSHr(Q) curve</translation>
     </message>
 </context>
 <context>
