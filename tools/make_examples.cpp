@@ -194,7 +194,7 @@ int main(int argc, char **argv) {
                                                             reinterpret_cast<const char8_t *>(e.file)));
             save_project(e.document, path);
             const CalculationResult r = calculate(load_project(path).inputs);
-            std::printf("%s  NPSHa = %.4f m  NPSHr = %.4f m  status %s\n", path.string().c_str(), r.npsh_a,
+            std::printf("%s  NPSHa = %.9f m  NPSHr = %.9f m  status %s\n", path.string().c_str(), r.npsh_a,
                         r.npsh_r, r.status.c_str());
         }
     } catch (const std::exception &e) {
