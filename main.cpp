@@ -157,8 +157,12 @@ int run_program(int &argc, char **argv) {
     MainWindow window;
     splash.finish();
 
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    if (gui::startup::maximise_on(area)) {
+    // Without a screen (a headless session) there is nothing to fit the window to: just show it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.resize(gui::startup::WINDOW_SIZE);
+        window.show();
+    } else if (const QRect area = screen->availableGeometry(); gui::startup::maximise_on(area)) {
         window.showMaximized();
     } else {
         window.resize(gui::startup::WINDOW_SIZE);
