@@ -40,7 +40,8 @@ static ProjectDocument three_segments_with_curve() {
 
 static void BM_Report(benchmark::State &state) {
     const ProjectDocument project = three_segments_with_curve();
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "kavitar_bench_report_full.pdf";
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "kavitar_bench_report_full.pdf";
     int pages = 0;
     for (auto _ : state)
         pages = create_report(project, out).pages;

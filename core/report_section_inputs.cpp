@@ -56,7 +56,8 @@ Section section_inputs(const CalculationInputs &inputs, const CalculationResult 
     std::vector<Row> rows;
     rows.push_back({text_of(S, "in_altitude"), text_of(S, "sym.alt"), fmt(inputs.altitude, 0), "m"});
     rows.push_back({text_of(S, "in_h_s"), "H<sub>s</sub>", fmt(inputs.h_s, 2), "m"});
-    rows.push_back({text_of(S, "in_level"), "", text_of(S, c.level_above ? "level_above" : "level_below"), ""});
+    rows.push_back(
+        {text_of(S, "in_level"), "", text_of(S, c.level_above ? "level_above" : "level_below"), ""});
     if (c.closed)
         rows.push_back({text_of(S, "in_p_e"), "p<sub>e</sub>", fmt_signed(inputs.p_e, 2), "kPa"});
     rows.push_back({text_of(S, "in_flow"), "Q", fmt(inputs.flow, 3), unit_label});
@@ -75,22 +76,24 @@ Section section_inputs(const CalculationInputs &inputs, const CalculationResult 
     }
 
     Flow elements;
-    elements.push_back(grid_table(
-        {text_of(S, "col_quantity"), text_of(S, "col_symbol"), text_of(S, "col_value"), text_of(S, "col_unit")},
-        rows, st, {mm(82.0), mm(22.0), mm(52.0), CONTENT_W - mm(156.0)}));
+    elements.push_back(grid_table({text_of(S, "col_quantity"), text_of(S, "col_symbol"),
+                                   text_of(S, "col_value"), text_of(S, "col_unit")},
+                                  rows, st, {mm(82.0), mm(22.0), mm(52.0), CONTENT_W - mm(156.0)}));
 
     const bool many = segments.size() > 1;
     if (many) {
         std::vector<Row> seg_rows;
         for (std::size_t i = 0; i < segments.size(); ++i)
-            seg_rows.push_back({std::to_string(i + 1), fmt(segments[i].length, 2), fmt(segments[i].diameter, 1),
-                                fmt(segments[i].roughness, 3), fmt(r.segments.at(i).zeta_sum, 2)});
+            seg_rows.push_back({std::to_string(i + 1), fmt(segments[i].length, 2),
+                                fmt(segments[i].diameter, 1), fmt(segments[i].roughness, 3),
+                                fmt(r.segments.at(i).zeta_sum, 2)});
         elements.push_back(para(text_of(S, "sec_segments"), st.h2));
-        elements.push_back(grid_table({text_of(S, "col_segment"), "L [m]", "d [mm]", "ε [mm]", "Σζ"}, seg_rows, st,
+        elements.push_back(grid_table({text_of(S, "col_segment"), "L [m]", "d [mm]", "ε [mm]", "Σζ"},
+                                      seg_rows, st,
                                       {mm(36.0), mm(36.0), mm(36.0), mm(36.0), CONTENT_W - mm(144.0)}));
         elements.push_back(std::make_shared<Spacer>(mm(1.5)));
-        elements.push_back(para(format(text_of(S, "seg_order"), {}, {static_cast<long long>(segments.size())}),
-                                st.small));
+        elements.push_back(
+            para(format(text_of(S, "seg_order"), {}, {static_cast<long long>(segments.size())}), st.small));
     }
 
     elements.push_back(para(text_of(S, "sec_minor"), st.h2));
@@ -104,8 +107,8 @@ Section section_inputs(const CalculationInputs &inputs, const CalculationResult 
             if (count == 0.0)
                 continue;
             Row row = first;
-            row.insert(row.end(), {text_of(S, "fit." + std::string(fitting.id)), fmt(fitting.zeta, 2), plain(count),
-                                   fmt(fitting.zeta * count, 2)});
+            row.insert(row.end(), {text_of(S, "fit." + std::string(fitting.id)), fmt(fitting.zeta, 2),
+                                   plain(count), fmt(fitting.zeta * count, 2)});
             fitting_rows.push_back(std::move(row));
         }
         if (seg.zeta_extra > 0.0) {
@@ -124,8 +127,8 @@ Section section_inputs(const CalculationInputs &inputs, const CalculationResult 
     } else {
         fitting_rows.push_back({text_of(S, "zeta_total"), "", "", fmt(r.zeta_sum, 2)});
         elements.push_back(grid_table({text_of(S, "col_element"), "ζ", text_of(S, "col_count"), "ζ · n"},
-                                      fitting_rows, st, {mm(100.0), mm(25.0), mm(25.0), CONTENT_W - mm(150.0)},
-                                      true));
+                                      fitting_rows, st,
+                                      {mm(100.0), mm(25.0), mm(25.0), CONTENT_W - mm(150.0)}, true));
     }
 
     if (inputs.npsh_r_curve.size() >= 2) {

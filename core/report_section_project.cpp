@@ -83,8 +83,8 @@ QImage on_white(const std::filesystem::path &file) {
 
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    const std::filesystem::file_time_type modified = ec ? std::filesystem::file_time_type{}
-                                                        : std::filesystem::last_write_time(file, ec);
+    const std::filesystem::file_time_type modified =
+        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
     if (ec)
         return read_on_white(file);
     {
@@ -107,8 +107,8 @@ Section section_project(const ProjectMeta &meta, const Styles &st, const TextTab
         if (text.empty())
             continue;
         // A date the program wrote prints in the report's pattern; any other text prints as it stands.
-        const std::string value =
-            key == "date" ? fmt_date(esc(text), text_of(S, "date_fmt")) : replace_all(esc(text), "\n", "<br/>");
+        const std::string value = key == "date" ? fmt_date(esc(text), text_of(S, "date_fmt"))
+                                                : replace_all(esc(text), "\n", "<br/>");
         rows.emplace_back(text_of(S, "meta." + std::string(key)), value);
     }
     if (rows.empty())
@@ -119,7 +119,11 @@ Section section_project(const ProjectMeta &meta, const Styles &st, const TextTab
 std::filesystem::path case_image(const SuctionCase &c, std::string_view lang) {
     const std::string base(c.image);
     std::vector<std::string> names;
-    if (lang != "bs")
+    // A language code names a file inside the pictures folder, never a way out of it.
+    const bool plain_code = lang.find_first_of("/\\:") == std::string_view::npos &&
+                            lang.find("..") == std::string_view::npos &&
+                            lang.find('\0') == std::string_view::npos;
+    if (lang != "bs" && plain_code)
         names.push_back(base + "_" + std::string(lang) + ".png");
     names.push_back(base + ".png");
     for (const std::string &name : names) {
@@ -134,9 +138,10 @@ std::filesystem::path case_image(const SuctionCase &c, std::string_view lang) {
 Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S, std::string_view lang) {
     const std::string key = "case." + std::string(c.code);
     Flow elements;
-    const std::string line = format(text_of(S, "case_line"), {{"code", std::string(c.code)},
-                                                               {"title", text_of(S, key + ".title")},
-                                                               {"subtitle", first_lowered(text_of(S, key + ".subtitle"))}});
+    const std::string line =
+        format(text_of(S, "case_line"), {{"code", std::string(c.code)},
+                                         {"title", text_of(S, key + ".title")},
+                                         {"subtitle", first_lowered(text_of(S, key + ".subtitle"))}});
     elements.push_back(std::make_shared<Paragraph>(line, st.body));
     if (const std::filesystem::path picture = case_image(c, lang); !picture.empty()) {
         // Drawn at 120 × 75 mm whatever the file's own proportions: the pictures are drawn 640 : 400.
@@ -144,8 +149,8 @@ Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S,
         elements.push_back(std::make_shared<Image>(on_white(picture), width, width * 400.0 / 640.0));
     }
     elements.push_back(std::make_shared<Spacer>(mm(2.0)));
-    elements.push_back(
-        box(std::make_shared<Paragraph>(text_of(S, key + ".formula"), st.formula), C_LIGHT, C_BORDER, mm(3.0)));
+    elements.push_back(box(std::make_shared<Paragraph>(text_of(S, key + ".formula"), st.formula), C_LIGHT,
+                           C_BORDER, mm(3.0)));
     return {text_of(S, "sec_case"), std::move(elements)};
 }
 

@@ -59,7 +59,8 @@ ElementPtr para(const std::string &markup, const ParagraphStyle &style) {
 
 } // namespace
 
-Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st, const TextTable &S) {
+Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st,
+                       const TextTable &S) {
     const StatusLook look = status_look(r);
     ParagraphStyle status_c = st.status.derived("status_c");
     status_c.text_color = look.colour;
@@ -76,7 +77,8 @@ Section section_result(const CalculationResult &r, const LimitValues &lim, const
     const std::vector<double> widths{mm(70.0), CONTENT_W - mm(70.0)};
 
     Flow elements;
-    elements.push_back(box(para("NPSH<sub>a</sub> = " + fmt(r.npsh_a, 2) + " m", st.big), C_LIGHT, C_BORDER, mm(3.0)));
+    elements.push_back(
+        box(para("NPSH<sub>a</sub> = " + fmt(r.npsh_a, 2) + " m", st.big), C_LIGHT, C_BORDER, mm(3.0)));
     elements.push_back(std::make_shared<Spacer>(mm(3.0)));
     elements.push_back(kv_table(rows, st, widths));
     elements.push_back(std::make_shared<Spacer>(mm(3.0)));

@@ -52,11 +52,13 @@ Section section_calculation(const CalculationInputs &inputs, const CalculationRe
 
 // Velocity, velocity head, Reynolds number, friction factor and losses of every segment, with a bold total
 // row of the summed losses.
-std::shared_ptr<Table> segment_results_table(const CalculationResult &r, const Styles &st, const TextTable &S);
+std::shared_ptr<Table> segment_results_table(const CalculationResult &r, const Styles &st,
+                                             const TextTable &S);
 
 // NPSHa box, result values, coloured status box, the limits with their note when NPSHr is known, and the
 // warnings box when there are warnings.
-Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st, const TextTable &S);
+Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st,
+                       const TextTable &S);
 
 // The NPSH diagram over the full text width and the sentences on the cavitation-free flow range.
 Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S);

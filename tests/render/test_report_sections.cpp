@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -92,7 +93,8 @@ struct BoxLook {
 BoxLook box_look(const ElementPtr &e) {
     const Table &t = table(e);
     const auto *p = dynamic_cast<const Paragraph *>(t.cell(0, 0).get());
-    return {plain(t.cell(0, 0)), p ? p->style().text_color : QColor(), t.look(0, 0).background.value_or(QColor())};
+    return {plain(t.cell(0, 0)), p ? p->style().text_color : QColor(),
+            t.look(0, 0).background.value_or(QColor())};
 }
 
 const std::string NB = "\u00a0";
@@ -146,7 +148,8 @@ TEST_F(Sections, ProjectDataListsOnlyFieldsWithTextEscapedAndInLines) {
     EXPECT_NEAR(table(s.elements[0]).width(0), CONTENT_W, 1e-9);
 
     meta.date = "1. maj <2024>";
-    EXPECT_EQ(cells(section_project(meta, st, S).elements[0])[1][1], "1. maj <2024>") << "not a date: as written";
+    EXPECT_EQ(cells(section_project(meta, st, S).elements[0])[1][1], "1. maj <2024>")
+        << "not a date: as written";
 
     ProjectMeta blank;
     blank.pump_tag = "\u00a0 ";
@@ -163,9 +166,12 @@ TEST_F(Sections, CaseLinePictureAndFormula) {
     const Case cases[] = {
         {"A", "Slučaj A: Otvoren rezervoar — usisna visina — nivo tečnosti ispod ose pumpe.",
          "NPSHa = (patm − pv) / (ρ·g) − Hs"},
-        {"C", "Slučaj C: Zatvoren rezervoar — usisna visina — rezervoar pod pritiskom/vakuumom, nivo ispod ose pumpe.",
+        {"C",
+         "Slučaj C: Zatvoren rezervoar — usisna visina — rezervoar pod pritiskom/vakuumom, nivo ispod ose "
+         "pumpe.",
          "NPSHa = (patm + pe − pv) / (ρ·g) − Hs"},
-        {"D", "Slučaj D: Zatvoren rezervoar — dotok — rezervoar pod pritiskom/vakuumom, nivo iznad ose pumpe.",
+        {"D",
+         "Slučaj D: Zatvoren rezervoar — dotok — rezervoar pod pritiskom/vakuumom, nivo iznad ose pumpe.",
          "NPSHa = (patm + pe − pv) / (ρ·g) + Hs"},
     };
     for (const Case &c : cases) {
@@ -188,6 +194,14 @@ TEST_F(Sections, CasePictureFollowsTheReportLanguage) {
     EXPECT_EQ(case_image(b, "bs"), images_dir() / "case_b.png");
     EXPECT_EQ(case_image(b, "en"), images_dir() / "case_b_en.png");
     EXPECT_EQ(case_image(b, "de"), images_dir() / "case_b.png") << "no German picture: the source language's";
+    {
+        // Windows resolves "x/.." without looking for x; here the folder must exist for the same effect.
+        const fs::path folder = images_dir() / "case_b_zz";
+        fs::create_directory(folder);
+        EXPECT_EQ(case_image(b, "zz/../case_b_en"), images_dir() / "case_b.png")
+            << "a language code never names another file than a picture of that language";
+        fs::remove(folder);
+    }
     const SuctionCase missing{"B", false, true, "no_such_picture"};
     EXPECT_EQ(case_image(missing, "en"), fs::path());
     const Section s = section_case(missing, st, S, "bs");
@@ -212,7 +226,8 @@ TEST_F(Sections, InputsOfOneSegmentEndWithThePipeAndATotalOfLocalLosses) {
     EXPECT_THAT(rows[4], ElementsAre("Zapreminski protok", "Q", "10,000", "m³/h"));
     EXPECT_THAT(rows[5], ElementsAre("Fluid", "", "Voda (tabela 0–120 °C)", ""));
     EXPECT_THAT(rows[7], ElementsAre("Gustina (tabela, interpolacija)", "ρ", fmt(r.rho, 2), "kg/m³"));
-    EXPECT_THAT(rows[8], ElementsAre("Kinematska viskoznost (tabela, interpolacija)", "ν", fmt(r.nu, 4), "mm²/s"));
+    EXPECT_THAT(rows[8],
+                ElementsAre("Kinematska viskoznost (tabela, interpolacija)", "ν", fmt(r.nu, 4), "mm²/s"));
     EXPECT_THAT(rows[12], ElementsAre("Apsolutna hrapavost zida", "ε", "0,050", "mm"));
 
     EXPECT_EQ(plain(s.elements[1]), "Lokalni otpori");
@@ -238,19 +253,19 @@ TEST_F(Sections, InputsOfThreeSegmentsInAClosedTank) {
     EXPECT_EQ(rows.back()[0], "Napon pare (tabela, interpolacija)") << "no pipe rows for several segments";
 
     EXPECT_EQ(plain(s.elements[1]), "Dionice usisnog cjevovoda");
-    EXPECT_THAT(cells(s.elements[2]),
-                ElementsAre(ElementsAre("Dionica", "L [m]", "d [mm]", "ε [mm]", "Σζ"),
-                            ElementsAre("1", "10,00", "100,0", "0,050", "4,00"),
-                            ElementsAre("2", "10,00", "80,0", "0,050", "0,00"),
-                            ElementsAre("3", "2,50", "65,0", "0,050", "0,35")));
+    EXPECT_THAT(cells(s.elements[2]), ElementsAre(ElementsAre("Dionica", "L [m]", "d [mm]", "ε [mm]", "Σζ"),
+                                                  ElementsAre("1", "10,00", "100,0", "0,050", "4,00"),
+                                                  ElementsAre("2", "10,00", "80,0", "0,050", "0,00"),
+                                                  ElementsAre("3", "2,50", "65,0", "0,050", "0,35")));
     EXPECT_NE(dynamic_cast<const Spacer *>(s.elements[3].get()), nullptr);
     EXPECT_THAT(plain(s.elements[4]), HasSubstr("od rezervoara (1) do pumpe (3);"));
     EXPECT_EQ(plain(s.elements[5]), "Lokalni otpori");
     const auto minor = cells(s.elements[6]);
-    EXPECT_THAT(minor, ElementsAre(ElementsAre("Dionica", "Element", "ζ", "Kom.", "ζ · n"),
-                                   ElementsAre("1", "Usisna korpa sa nepovratnim ventilom", "3,00", "1", "3,00"),
-                                   ElementsAre("1", "Naglo proširenje", "1,00", "1", "1,00"),
-                                   ElementsAre("3", "Ostali lokalni otpori (zadato ukupno)", "—", "—", "0,35")));
+    EXPECT_THAT(minor,
+                ElementsAre(ElementsAre("Dionica", "Element", "ζ", "Kom.", "ζ · n"),
+                            ElementsAre("1", "Usisna korpa sa nepovratnim ventilom", "3,00", "1", "3,00"),
+                            ElementsAre("1", "Naglo proširenje", "1,00", "1", "1,00"),
+                            ElementsAre("3", "Ostali lokalni otpori (zadato ukupno)", "—", "—", "0,35")));
     EXPECT_EQ(static_cast<const Paragraph &>(*table(s.elements[6]).cell(3, 1)).style().name, "cell")
         << "no total row";
 }
@@ -264,8 +279,10 @@ TEST_F(Sections, InputsShowTheLiquidAsTheCalculationUsedIt) {
         bool salinity;
     };
     const Case cases[] = {
-        {"iapws", "water_iapws", "Voda (IAPWS-95, 0,1–370 °C)", "Gustina (IAPWS-95, zasićena tečnost)", false},
-        {"sea_water", "seawater", "Morska voda (MIT model, 0,1–120 °C)", "Gustina (MIT model morske vode)", true},
+        {"iapws", "water_iapws", "Voda (IAPWS-95, 0,1–370 °C)", "Gustina (IAPWS-95, zasićena tečnost)",
+         false},
+        {"sea_water", "seawater", "Morska voda (MIT model, 0,1–120 °C)", "Gustina (MIT model morske vode)",
+         true},
         {"custom", "custom", "Drugi fluid — ručni unos", "Gustina", false},
     };
     for (const Case &c : cases) {
@@ -281,8 +298,9 @@ TEST_F(Sections, InputsShowTheLiquidAsTheCalculationUsedIt) {
         EXPECT_EQ(rows[5][2], c.fluid_text);
         EXPECT_EQ(rows[6][0], "Temperatura fluida");
         const std::size_t d = c.salinity ? 8 : 7;
-        if (c.salinity)
+        if (c.salinity) {
             EXPECT_THAT(rows[7], ElementsAre("Salinitet morske vode", "S", "40,0", "g/kg"));
+        }
         EXPECT_EQ(rows[d][0], c.density_row);
         EXPECT_EQ(rows[d][2], fmt(r.rho, 2));
     }
@@ -311,8 +329,9 @@ TEST_F(Sections, InputsNumbersCurveAndMissingLocalLosses) {
     EXPECT_THAT(rows[5], ElementsAre("Zapreminski protok", "Q", "3,000", "l/s"));
     EXPECT_EQ(plain(s.elements[2]), "Lokalni otpori nisu zadati (Σζ = 0).");
     EXPECT_EQ(plain(s.elements[3]), "Kriva NPSHr pumpe");
-    EXPECT_THAT(cells(s.elements[4]), ElementsAre(ElementsAre("Q [l/s]", "NPSHr [m]"), ElementsAre("10,000", "2,20"),
-                                                  ElementsAre("20,000", "3,00"), ElementsAre("30,000", "4,10")));
+    EXPECT_THAT(cells(s.elements[4]),
+                ElementsAre(ElementsAre("Q [l/s]", "NPSHr [m]"), ElementsAre("10,000", "2,20"),
+                            ElementsAre("20,000", "3,00"), ElementsAre("30,000", "4,10")));
     EXPECT_THAT(plain(s.elements[6]), ::testing::StartsWith("Tačke iz kataloga"));
 
     in.npsh_r_curve = {{10.0, 2.2}};
@@ -347,13 +366,13 @@ TEST_F(Sections, OneSegmentWritesOutEveryHydraulicStep) {
     EXPECT_EQ(s.title, "Proračun");
     ASSERT_EQ(s.elements.size(), 1u);
     const Steps steps = steps_of(s.elements[0]);
-    EXPECT_THAT(steps.numbers, ElementsAre("4.1", "4.2", "4.3", "4.4", "4.5", "4.6", "4.7", "4.8", "4.9", "4.10",
-                                           "4.11", "4.12"));
+    EXPECT_THAT(steps.numbers, ElementsAre("4.1", "4.2", "4.3", "4.4", "4.5", "4.6", "4.7", "4.8", "4.9",
+                                           "4.10", "4.11", "4.12"));
     EXPECT_THAT(steps.names,
-                ElementsAre("Atmosferski pritisak (ISA)", "Pritisak na površini tečnosti (aps.)", "Pritisna visina",
-                            "Brzina u usisnom cjevovodu", "Brzinska visina", "Reynoldsov broj", "Koeficijent trenja",
-                            "Gubici trenja", "Lokalni gubici", "Ukupni gubici", "Raspoloživi NPSH",
-                            "Pritisak na usisu pumpe (aps.)"));
+                ElementsAre("Atmosferski pritisak (ISA)", "Pritisak na površini tečnosti (aps.)",
+                            "Pritisna visina", "Brzina u usisnom cjevovodu", "Brzinska visina",
+                            "Reynoldsov broj", "Koeficijent trenja", "Gubici trenja", "Lokalni gubici",
+                            "Ukupni gubici", "Raspoloživi NPSH", "Pritisak na usisu pumpe (aps.)"));
     const std::vector<std::string> &x = steps.expressions;
     EXPECT_EQ(x[0], "patm = p0 · (1 − LT·Hnv/T0)g·M/(R·LT) = 101,325 · (1 − 0,0065 · 40 / 288,15)5,2559 = "
                     "100,845 kPa");
@@ -366,8 +385,8 @@ TEST_F(Sections, OneSegmentWritesOutEveryHydraulicStep) {
                                               "35\u00a0[0-9]{3} — turbulentno strujanje"));
     EXPECT_THAT(x[6], ::testing::StartsWith("Colebrook-White: 1/√λ = −2·log10( (ε/d)/3,7 + 2,51/(Re·√λ) ), "
                                             "ε/d = 0,000500 → λ = 0,0"));
-    EXPECT_EQ(x[7], "htr = λ · (L/d) · v²/(2g) = " + fmt(r.friction_factor, 5) + " · (10,00 / 0,1000) · 0,0064 = " +
-                        fmt(r.h_friction, 4) + " m");
+    EXPECT_EQ(x[7], "htr = λ · (L/d) · v²/(2g) = " + fmt(r.friction_factor, 5) +
+                        " · (10,00 / 0,1000) · 0,0064 = " + fmt(r.h_friction, 4) + " m");
     EXPECT_EQ(x[8], "hlok = Σζ · v²/(2g) = 5,20 · 0,0064 = " + fmt(r.h_local, 4) + " m");
     EXPECT_EQ(x[9], "hgub = htr + hlok = " + fmt(r.h_friction, 4) + " + " + fmt(r.h_local, 4) + " = " +
                         fmt(r.h_loss, 3) + " m");
@@ -387,10 +406,12 @@ TEST_F(Sections, StepsFollowTheCaseAndTheFlowRegime) {
         std::string expected; // start of that step's expression
     };
     const Case cases[] = {
-        {"closed_tank_under_vacuum", "C", -20.0, 40.0, 0.0, 1, "ppov = patm + pe = 100,845 − 20,000 = 80,845 kPa"},
+        {"closed_tank_under_vacuum", "C", -20.0, 40.0, 0.0, 1,
+         "ppov = patm + pe = 100,845 − 20,000 = 80,845 kPa"},
         {"closed_tank_at_zero", "D", 0.0, 40.0, 0.0, 1, "ppov = patm + pe = 100,845 + 0,000 = 100,845 kPa"},
         {"open_tank_ignores_gauge", "B", 50.0, 40.0, 0.0, 1, "ppov = patm = 100,845 kPa"},
-        {"below_sea_level", "A", 0.0, -300.0, 0.0, 0, "patm = p0 · (1 − LT·Hnv/T0)g·M/(R·LT) = 101,325 · (1 − 0,0065 · −300 / 288,15)"},
+        {"below_sea_level", "A", 0.0, -300.0, 0.0, 0,
+         "patm = p0 · (1 − LT·Hnv/T0)g·M/(R·LT) = 101,325 · (1 − 0,0065 · −300 / 288,15)"},
         {"level_above_adds", "B", 0.0, 40.0, 0.0, 10, "NPSHa = "},
         {"laminar", "A", 0.0, 40.0, 100.0, 6, "λ = 64 / Re = 64 / 354 = 0,18"},
     };
@@ -411,8 +432,9 @@ TEST_F(Sections, StepsFollowTheCaseAndTheFlowRegime) {
         const bool above = get_case(c.code).level_above;
         EXPECT_THAT(steps.expressions[10], HasSubstr(std::string(above ? " + " : " − ") + "3,000 − "));
         EXPECT_THAT(steps.expressions[11], HasSubstr(above ? "·(+Hs − hgub" : "·(−Hs − hgub"));
-        if (c.nu > 0)
+        if (c.nu > 0) {
             EXPECT_THAT(steps.expressions[5], ::testing::EndsWith("— laminarno strujanje"));
+        }
     }
 }
 
@@ -429,18 +451,21 @@ TEST_F(Sections, SeveralSegmentsPutTheirValuesInATableBetweenTwoStepTables) {
     EXPECT_EQ(first.names[3], "Gubici po dionicama");
     EXPECT_THAT(first.expressions[3], HasSubstr(", htr,i = λi·(Li/di)·vi²/(2g), hlok,i = Σζi·vi²/(2g) —"));
     EXPECT_THAT(first.expressions[3], HasSubstr("Brzina v u izrazu za pul je brzina u posljednjoj dionici"));
-    EXPECT_THAT(second.names, ElementsAre("Ukupni gubici", "Raspoloživi NPSH", "Pritisak na usisu pumpe (aps.)"));
+    EXPECT_THAT(second.names,
+                ElementsAre("Ukupni gubici", "Raspoloživi NPSH", "Pritisak na usisu pumpe (aps.)"));
     EXPECT_EQ(second.expressions[0], "hgub = Σ(htr,i + hlok,i) = " + fmt(r.h_friction, 4) + " + " +
                                          fmt(r.h_local, 4) + " = " + fmt(r.h_loss, 3) + " m");
 
     const auto rows = cells(s.elements[2]);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_THAT(rows[0], ElementsAre("Dionica", "v [m/s]", "v²/2g [m]", "Re", "λ", "htr [m]", "hlok [m]", "hgub [m]"));
+    EXPECT_THAT(rows[0],
+                ElementsAre("Dionica", "v [m/s]", "v²/2g [m]", "Re", "λ", "htr [m]", "hlok [m]", "hgub [m]"));
     for (std::size_t i = 0; i < 3; ++i) {
         const SegmentResult &g = r.segments[i];
-        EXPECT_THAT(rows[i + 1], ElementsAre(std::to_string(i + 1), fmt(g.velocity, 3), fmt(g.velocity_head, 4),
-                                             fmt(g.reynolds, 0), fmt(g.friction_factor, 5), fmt(g.h_friction, 4),
-                                             fmt(g.h_local, 4), fmt(g.h_loss, 4)));
+        EXPECT_THAT(rows[i + 1],
+                    ElementsAre(std::to_string(i + 1), fmt(g.velocity, 3), fmt(g.velocity_head, 4),
+                                fmt(g.reynolds, 0), fmt(g.friction_factor, 5), fmt(g.h_friction, 4),
+                                fmt(g.h_local, 4), fmt(g.h_loss, 4)));
         EXPECT_THAT(rows[i + 1][3], HasSubstr(NB)) << "Reynolds numbers above 1000 group their thousands";
     }
     EXPECT_THAT(rows[4], ElementsAre("Ukupno", "", "", "", "", fmt(r.h_friction, 4), fmt(r.h_local, 4),
@@ -459,7 +484,8 @@ TEST_F(Sections, NoFlowShowsNoLossesWhateverThePipeline) {
     EXPECT_THAT(steps.numbers, ElementsAre("2.1", "2.2", "2.3", "2.4", "2.5", "2.6"));
     EXPECT_EQ(steps.names[3], "Hidraulički gubici");
     EXPECT_EQ(steps.expressions[3], "Q = 0 — nema strujanja, hgub = 0 m");
-    EXPECT_EQ(steps.expressions[4], "NPSHa = " + fmt(r.pressure_head, 3) + " + 3,000 − 0,000 = " + fmt(r.npsh_a, 3) + " m");
+    EXPECT_EQ(steps.expressions[4],
+              "NPSHa = " + fmt(r.pressure_head, 3) + " + 3,000 − 0,000 = " + fmt(r.npsh_a, 3) + " m");
 }
 
 TEST_F(Sections, SegmentIndexGoesInsideEverySubscriptOfTheLossSymbols) {
@@ -539,7 +565,8 @@ TEST_F(Sections, LimitsAndWarningsFollowTheStatus) {
     const Case cases[] = {
         {"manual_npshr", manual, 9, "2,00 m", ""},
         {"npshr_from_curve", from_curve, 9, "2,00 m (sa krive pumpe)", ""},
-        {"flow_outside_curve", outside_curve, 7, "nije zadat", "⚠ Radni protok je izvan opsega krive NPSHr pumpe"},
+        {"flow_outside_curve", outside_curve, 7, "nije zadat",
+         "⚠ Radni protok je izvan opsega krive NPSHr pumpe"},
         {"boiling", boiling, 7, "nije zadat", "⚠ NPSHa ≤ 0 — tečnost isparava"},
     };
     for (const Case &c : cases) {
@@ -554,14 +581,16 @@ TEST_F(Sections, LimitsAndWarningsFollowTheStatus) {
             const auto rows = cells(s.elements[6]);
             ASSERT_EQ(rows.size(), 3u);
             EXPECT_EQ(rows[0][0], "Najveća usisna visina, Hs,max");
-            EXPECT_THAT(plain(s.elements[8]), ::testing::StartsWith("Granice za NPSHa = NPSHr + rezerva = 3,00 m"));
+            EXPECT_THAT(plain(s.elements[8]),
+                        ::testing::StartsWith("Granice za NPSHa = NPSHr + rezerva = 3,00 m"));
         } else {
             const BoxLook warnings = box_look(s.elements[6]);
             EXPECT_THAT(warnings.text, ::testing::StartsWith(c.first_warning));
             EXPECT_EQ(warnings.background, C_WARN_BG);
-            EXPECT_EQ(std::count(warnings.text.begin(), warnings.text.end(), '\n') , 0);
+            EXPECT_EQ(std::count(warnings.text.begin(), warnings.text.end(), '\n'), 0);
             EXPECT_EQ(QString::fromStdString(warnings.text).count(QChar::LineSeparator),
-                      static_cast<qsizetype>(r.warnings.size()) - 1) << "one line per warning";
+                      static_cast<qsizetype>(r.warnings.size()) - 1)
+                << "one line per warning";
         }
     }
 }
@@ -578,7 +607,10 @@ TEST_F(Sections, DiagramFillsTheTextWidthAndStatesTheRange) {
     };
     const Case cases[] = {
         {"no_curve", {}, "m3/h", {"Kriva NPSHr pumpe nije zadata"}},
-        {"range_inside_curve", {{0.0, 9.0}, {2.0, 1.0}, {4.0, 9.0}}, "l/min", {"Najmanji protok bez kavitacije: Qmin = ", "Najveći protok bez kavitacije"}},
+        {"range_inside_curve",
+         {{0.0, 9.0}, {2.0, 1.0}, {4.0, 9.0}},
+         "l/min",
+         {"Najmanji protok bez kavitacije: Qmin = ", "Najveći protok bez kavitacije"}},
         {"never_free", {{0.0, 50.0}, {40.0, 60.0}}, "m3/h", {"Uslov NPSHa ≥ NPSHr + rezerva ne važi"}},
     };
     for (const Case &c : cases) {
@@ -596,8 +628,9 @@ TEST_F(Sections, DiagramFillsTheTextWidthAndStatesTheRange) {
         EXPECT_NEAR(s.elements[0]->wrap(doc.measure(), CONTENT_W), mm(100.0), 1e-9);
         for (std::size_t i = 0; i < c.starts.size(); ++i)
             EXPECT_THAT(plain(s.elements[2 + i]), ::testing::StartsWith(c.starts[i]));
-        if (c.unit == "l/min")
+        if (c.unit == "l/min") {
             EXPECT_THAT(plain(s.elements[2]), ::testing::EndsWith(" l/min."));
+        }
     }
 }
 
@@ -624,8 +657,9 @@ ProjectDocument project_with(const ReportCase &c) {
     return p;
 }
 
-const std::vector<std::string> ALL_HEADINGS{"1. Podaci o projektu", "2. Karakteristični slučaj", "3. Ulazni podaci",
-                                            "4. Proračun", "5. Rezultat i ocjena", "6. Dijagram NPSH"};
+const std::vector<std::string> ALL_HEADINGS{"1. Podaci o projektu", "2. Karakteristični slučaj",
+                                            "3. Ulazni podaci",     "4. Proračun",
+                                            "5. Rezultat i ocjena", "6. Dijagram NPSH"};
 
 const ReportCase REPORT_CASES[] = {
     {"no_flow",
@@ -643,8 +677,8 @@ const ReportCase REPORT_CASES[] = {
      },
      ALL_HEADINGS,
      "4.12",
-     {"100,845 kPa", "turbulentno strujanje", "Uslov NPSHa ≥ NPSHr + rezerva je ispunjen.", "Granične vrijednosti",
-      "Ukupno, Σζ"}},
+     {"100,845 kPa", "turbulentno strujanje", "Uslov NPSHa ≥ NPSHr + rezerva je ispunjen.",
+      "Granične vrijednosti", "Ukupno, Σζ"}},
     {"three_segments_with_curve",
      [](ProjectDocument &p) {
          p.inputs = three_segments();
@@ -664,7 +698,8 @@ const ReportCase REPORT_CASES[] = {
          p.inputs.h_s = 9.5;
          p.inputs.temperature = 90.0;
      },
-     {"1. Karakteristični slučaj", "2. Ulazni podaci", "3. Proračun", "4. Rezultat i ocjena", "5. Dijagram NPSH"},
+     {"1. Karakteristični slučaj", "2. Ulazni podaci", "3. Proračun", "4. Rezultat i ocjena",
+      "5. Dijagram NPSH"},
      "3.12",
      {"tečnost isparava prije ulaska u pumpu.", "⚠"}},
     {"unknown_sea_water",
@@ -701,7 +736,8 @@ const ReportCase REPORT_CASES[] = {
 class WholeReport : public ::testing::TestWithParam<ReportCase> {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kavitar_sections_" + std::to_string(::getpid()) + "_" + GetParam().name);
+        dir_ = fs::temp_directory_path() /
+               ("kavitar_sections_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -745,7 +781,8 @@ TEST_P(WholeReport, HeadingsStepsNumbersAndPageCount) {
     // Every page names the same total, and that total is the outcome's page count.
     const std::regex footer("Strana ([0-9]+) od ([0-9]+)");
     int pages = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), footer); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), footer); it != std::sregex_iterator();
+         ++it) {
         ++pages;
         EXPECT_EQ(std::stoi((*it)[1]), pages);
         EXPECT_EQ(std::stoi((*it)[2]), o.pages);
@@ -775,4 +812,40 @@ TEST_F(Sections, DiagramPictureIsThePictureOfTheDiagramService) {
         image->draw(p, one.measure(), 0.0, 0.0, CONTENT_W);
     }
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(Sections, CasePictureIsReadAnewWhenItsFileChanges) {
+    // A picture of a language of its own, so that no other report can meet it.
+    const fs::path file = images_dir() / "case_a_zz.png";
+    struct Remove {
+        fs::path file;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    } remove{file};
+    const auto colour_shown = [&] {
+        const Section s = section_case(get_case("A"), st, S, "zz");
+        QImage shown(32, 20, QImage::Format_RGB32);
+        QPainter p(&shown);
+        p.scale(32 / mm(120.0), 20 / mm(75.0));
+        s.elements.at(1)->draw(p, doc.measure(), 0.0, 0.0, mm(120.0));
+        p.end();
+        return shown.pixelColor(16, 10);
+    };
+
+    { std::ofstream(file, std::ios::binary) << "no picture"; }
+    EXPECT_THROW(section_case(get_case("A"), st, S, "zz"), std::runtime_error)
+        << "a broken picture stops the report";
+
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QImage picture(colour == Qt::red ? 64 : 80, 40, QImage::Format_ARGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+        EXPECT_EQ(colour_shown(), colour);
+    }
+    QImage transparent(64, 40, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    ASSERT_TRUE(transparent.save(QString::fromStdString(file.string()), "PNG"));
+    EXPECT_EQ(colour_shown(), QColor(Qt::white)) << "transparent parts show the page's white";
 }
