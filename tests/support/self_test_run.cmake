@@ -1,0 +1,206 @@
+# Runs the program's build self-test ("kavitar --self-test <folder>") on an assembled program folder and
+# checks its exit code, its report and its output files. Run with cmake -P:
+#   -DAPP_DIR=<build>/kavitar   the assembled program folder
+#   -DWORK=<folder>             a scratch folder of this run (emptied first)
+#   -DVARIANT=<name>            what to break in a copy of the program folder before the run:
+#     sound            nothing; the program runs from the assembled folder itself
+#     empty_examples   primjeri/ holds no file
+#     missing_examples primjeri/ does not exist
+#     no_style         resources/style.qss is missing
+#     no_water_db      data/fluid_data.db is missing
+#     broken_example   primjeri/ also holds a file that is no project and one the calculation refuses
+#   -DTIME_LIMIT=<s>            seconds before the run counts as hung (default 120)
+cmake_minimum_required(VERSION 3.25)
+
+foreach(v APP_DIR WORK VARIANT)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "${v} is not set")
+  endif()
+endforeach()
+if(NOT DEFINED TIME_LIMIT)
+  set(TIME_LIMIT 120)
+endif()
+
+set(_failures "")
+function(fail what)
+  set(_failures "${_failures}\n  ${what}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/home/config" "${WORK}/home/data" "${WORK}/home/cache" "${WORK}/home/runtime")
+file(CHMOD "${WORK}/home/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+# ---- the program folder of this run -------------------------------------------------------------------------
+if(VARIANT STREQUAL "sound")
+  set(app "${APP_DIR}")
+else()
+  file(COPY "${APP_DIR}/" DESTINATION "${WORK}/app")
+  set(app "${WORK}/app")
+endif()
+
+set(sound_examples
+    01_crpiliste_usisna_visina.npsh 02_napojna_voda_dotok.npsh 03_morska_voda_zatvoreni.npsh
+    04_kondenzat_vakuum.npsh 05_dizel_gorivo.npsh)
+set(all_files self_test.txt self_test.pdf window_diagram.png window_scheme.png about.png)
+set(expect_stderr "")
+
+if(VARIANT STREQUAL "sound")
+  set(expect_rc 0)
+  set(expect_result "REZULTAT: SVE U REDU")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+elseif(VARIANT STREQUAL "empty_examples")
+  file(GLOB _examples "${app}/primjeri/*")
+  file(REMOVE ${_examples})
+  set(expect_rc 1)
+  # The diagram and the case picture still show the window's own new project; the report has no example.
+  set(expect_result "REZULTAT: GREŠKE: primjeri, izuzetak")
+  set(expect_present self_test.txt window_diagram.png window_scheme.png)
+  set(expect_absent self_test.pdf about.png)
+elseif(VARIANT STREQUAL "missing_examples")
+  file(REMOVE_RECURSE "${app}/primjeri")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: izuzetak")
+  set(expect_present self_test.txt)
+  set(expect_absent self_test.pdf window_diagram.png window_scheme.png about.png)
+elseif(VARIANT STREQUAL "no_style")
+  file(REMOVE "${app}/resources/style.qss")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: stil (resources/style.qss)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_stderr "Upozorenje: stil nije učitan (")
+elseif(VARIANT STREQUAL "no_water_db")
+  # The window cannot be built without the water table: start-up ends before the self-test writes anything.
+  file(REMOVE "${app}/data/fluid_data.db")
+  set(expect_rc 1)
+  set(expect_result "")
+  set(expect_present "")
+  set(expect_absent ${all_files})
+  set(expect_stderr "fluid_data.db")
+elseif(VARIANT STREQUAL "broken_example")
+  # Not JSON, between two sound examples: its check must not pass on the example shown before it.
+  file(WRITE "${app}/primjeri/02a_ostecen.npsh" "{ nije json")
+  # A water temperature beyond the water table: the window shows "—" instead of NPSHa.
+  file(READ "${app}/primjeri/04_kondenzat_vakuum.npsh" _text)
+  string(REPLACE "\"temperature\": 40.0" "\"temperature\": 150.0" _text "${_text}")
+  file(WRITE "${app}/primjeri/04a_izvan_tabele.npsh" "${_text}")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: primjer 02a_ostecen.npsh, primjer 04a_izvan_tabele.npsh")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+else()
+  message(FATAL_ERROR "unknown variant ${VARIANT}")
+endif()
+
+# ---- the run ----------------------------------------------------------------------------------------------------
+set(out "${WORK}/izlaz")
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
+set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
+set(ENV{XDG_CACHE_HOME} "${WORK}/home/cache")
+set(ENV{XDG_RUNTIME_DIR} "${WORK}/home/runtime")
+set(ENV{HOME} "${WORK}/home")
+execute_process(
+  COMMAND "${app}/kavitar" --self-test "${out}"
+  WORKING_DIRECTORY "${WORK}"
+  TIMEOUT ${TIME_LIMIT}
+  RESULT_VARIABLE rc
+  OUTPUT_VARIABLE stdout
+  ERROR_VARIABLE stderr)
+
+if(NOT rc STREQUAL expect_rc)
+  fail("exit code ${rc}, expected ${expect_rc}")
+endif()
+if(expect_stderr)
+  string(FIND "${stderr}" "${expect_stderr}" _at)
+  if(_at LESS 0)
+    fail("standard error lacks \"${expect_stderr}\"")
+  endif()
+endif()
+
+foreach(f ${expect_present})
+  if(NOT EXISTS "${out}/${f}")
+    fail("${f} was not written")
+  endif()
+endforeach()
+foreach(f ${expect_absent})
+  if(EXISTS "${out}/${f}")
+    fail("${f} was written")
+  endif()
+endforeach()
+
+# ---- the report -------------------------------------------------------------------------------------------------
+set(report "${out}/self_test.txt")
+if(EXISTS "${report}")
+  file(READ "${report}" text)
+  string(REGEX MATCH "^[^\n]*" first "${text}")
+  if(NOT first STREQUAL "Kavitar 1.0.0 — provjera builda")
+    fail("first line \"${first}\"")
+  endif()
+  # The report ends with an empty line, the result line and a line break.
+  if(text MATCHES "\n\n([^\n]*)\n$")
+    if(NOT CMAKE_MATCH_1 STREQUAL expect_result)
+      fail("result line \"${CMAKE_MATCH_1}\", expected \"${expect_result}\"")
+    endif()
+  else()
+    fail("the report does not end with an empty line, the result line and a line break")
+  endif()
+
+  if(VARIANT STREQUAL "sound" OR VARIANT STREQUAL "no_style")
+    foreach(name ${sound_examples})
+      string(FIND "${text}" "[OK ] primjer ${name} — " _at)
+      if(_at LESS 0)
+        fail("no passed check of the example ${name}")
+      endif()
+    endforeach()
+  endif()
+  if(VARIANT STREQUAL "broken_example")
+    # The failed open is reported with the window's message, which was closed without anyone's help.
+    if(NOT text MATCHES "\\[GREŠKA\\] primjer 02a_ostecen\\.npsh — [^\n]* — poruka prozora: [^\n]*02a_ostecen")
+      fail("the broken example's line does not carry the window's message")
+    endif()
+    # The window's label: "—", a no-break space and "m".
+    string(FIND "${text}" "[GREŠKA] primjer 04a_izvan_tabele.npsh — — m" _at)
+    if(_at LESS 0)
+      fail("the refused example's line does not show the missing NPSHa")
+    endif()
+  endif()
+endif()
+
+# ---- the PDF and the pictures -----------------------------------------------------------------------------------
+if(EXISTS "${out}/self_test.pdf")
+  file(SIZE "${out}/self_test.pdf" pdf_size)
+  if(NOT pdf_size GREATER 10000)
+    fail("self_test.pdf has only ${pdf_size} bytes")
+  endif()
+  file(READ "${out}/self_test.pdf" magic LIMIT 5 HEX)
+  if(NOT magic STREQUAL "255044462d") # "%PDF-"
+    fail("self_test.pdf is no PDF")
+  endif()
+endif()
+foreach(png window_diagram.png window_scheme.png)
+  if(EXISTS "${out}/${png}")
+    # Width and height are the big-endian words at bytes 16 to 23 of a PNG file.
+    file(READ "${out}/${png}" size_hex OFFSET 16 LIMIT 8 HEX)
+    if(NOT size_hex STREQUAL "0000057800000384")
+      fail("${png} is not 1400 × 900 (${size_hex})")
+    endif()
+  endif()
+endforeach()
+
+# ---- the settings ----------------------------------------------------------------------------------------------
+# The window's recent files went to the self-test's own store, which the run empties at its end.
+file(GLOB_RECURSE _stores "${WORK}/home/config/*")
+foreach(store ${_stores})
+  file(READ "${store}" _s)
+  string(FIND "${_s}" "recent" _at)
+  if(_at GREATER_EQUAL 0)
+    fail("settings store ${store} still holds recent files")
+  endif()
+endforeach()
+
+if(_failures)
+  message(FATAL_ERROR "self-test variant ${VARIANT}:${_failures}\n--- exit code ${rc}\n--- standard error:\n${stderr}")
+endif()
+message(STATUS "self-test variant ${VARIANT}: as expected")
