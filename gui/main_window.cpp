@@ -583,16 +583,23 @@ void MainWindow::update_fluid_mode() {
 }
 
 QString MainWindow::num(double value, int decimals) const {
+    // A value the calculation could not give a number for is shown as missing, never as "nan" or "inf".
+    if (!std::isfinite(value))
+        return QStringLiteral("—");
     return loc_.toString(value, 'f', decimals);
 }
 
 QString MainWindow::signed_num(double value, int decimals) const {
+    if (!std::isfinite(value))
+        return num(value, decimals);
     return (value >= 0.0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + num(std::fabs(value), decimals);
 }
 
 core::NumberFormatter MainWindow::formatter() const {
     const QLocale loc = loc_;
-    return [loc](double value, int decimals) { return loc.toString(value, 'f', decimals).toStdString(); };
+    return [loc](double value, int decimals) {
+        return std::isfinite(value) ? loc.toString(value, 'f', decimals).toStdString() : std::string("—");
+    };
 }
 
 void MainWindow::repolish(QWidget *widget) {
