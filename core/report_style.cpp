@@ -80,6 +80,9 @@ QFont qt_font(std::string_view face, double size_pt) {
     // Unhinted outlines: the layout measures what the PDF draws, at any resolution.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    // Any letter spacing turns the "fi"/"fl" ligatures off in Qt's shaper (kerning stays), so the report's
+    // words can be searched and copied as typed ("fluid", not "ﬂuid"). The spacing itself is invisible.
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
     return f;
 }
 

@@ -777,6 +777,8 @@ TEST_P(WholeReport, HeadingsStepsNumbersAndPageCount) {
     EXPECT_THAT(text, HasSubstr(fmt(o.results.npsh_a, 3) + " m")) << "the NPSHa step";
     for (const std::string &t : c.texts)
         EXPECT_THAT(text, HasSubstr(t));
+    // Words read back as typed: no "fi"/"fl" ligature glyphs that a search for "fluid" would miss.
+    EXPECT_THAT(text, AllOf(Not(HasSubstr("\uFB01")), Not(HasSubstr("\uFB02")), HasSubstr("fluida")));
 
     // Every page names the same total, and that total is the outcome's page count.
     const std::regex footer("Strana ([0-9]+) od ([0-9]+)");
