@@ -21,6 +21,7 @@
 #include "core/project.h"
 #include "core/text_table.h"
 #pragma pop_macro("emit")
+#include "gui/window_hooks.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -149,6 +150,10 @@ public:
     int segment_change_count() const { return segment_change_count_; }
     int npsh_r_edit_count() const { return npsh_r_edit_count_; }
 
+    // Every message box, file dialog and opening of a written file in the desktop's viewer goes through
+    // these replaceable functions (gui/window_hooks.h): the self-test records boxes, the tests answer them.
+    kavitar::gui::WindowHooks hooks;
+
     // ---- widgets of the form "main_window" (object names are the contract with ui/main_window.ui)
     // ---------- suction case, scalar inputs, choices
     QRadioButton *radio_case_a, *radio_case_b, *radio_case_c, *radio_case_d;
@@ -200,6 +205,8 @@ private:
     // box for everything else. No exception leaves a slot.
     void guarded(const std::function<void()> &work);
     void report_failure(const QString &what);
+    // Shows a message box through hooks.message (the default box when the hook is empty).
+    QMessageBox::StandardButton show_box(const kavitar::gui::MessageRequest &request);
 
     // ---- input binding (main_window.cpp) ------------------------------------------------------------------
     void on_input_changed();

@@ -10,7 +10,6 @@
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"
 #include "gui/labels.h"
-#include "gui/message_box.h"
 #include "gui/paths.h"
 #include "gui/project_dialog.h"
 #include "gui/report_strings.h"
@@ -19,16 +18,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QUrl>
 
 #include <filesystem>
 #include <system_error>
@@ -76,7 +73,52 @@ QString fill2(QString tmpl, const QString &a, const QString &b) {
     return out;
 }
 
+// The text of a failure for a box: the translated message of a keyed error, else the error's own text
+// (the operating system's wording for a file error).
+QString failure_text(const std::exception &e) {
+    if (dynamic_cast<const core::KeyedError *>(&e) != nullptr)
+        return labels::error_text(e);
+    return QString::fromLocal8Bit(e.what());
+}
+
+QMessageBox::StandardButton ask(MainWindow *window, const MessageRequest &request) {
+    if (window->hooks.message)
+        return window->hooks.message(window, request);
+    return show_message(window, request);
+}
+
+QString choose_file(MainWindow *window, const FileRequest &request) {
+    if (window->hooks.choose_file)
+        return window->hooks.choose_file(window, request);
+    return show_file_dialog(window, request);
+}
+
+// A suffix added after the save dialog names a file that the dialog never asked about. Replacing an
+// existing file of that name needs the user's word, asked in Qt's own words of its save dialog.
+bool may_write(MainWindow *window, const QString &confirmed, const QString &path) {
+    if (native(confirmed) == path || !QFileInfo::exists(path))
+        return true;
+    const char *context = "QFileDialog";
+    const char *text = "%1 already exists.\nDo you want to replace it?";
+    const QString question = QCoreApplication::translate(context, text).arg(path);
+    return ask(window, {QMessageBox::Question, app_name(), question, QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No}) == QMessageBox::Yes;
+}
+
+// Equal keys name the same file: paths with native separators, and on Windows without regard to case.
+QString path_key(const QString &path) {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path).toCaseFolded();
+#else
+    return QDir::toNativeSeparators(path);
+#endif
+}
+
 } // namespace
+
+QMessageBox::StandardButton MainWindow::show_box(const MessageRequest &request) {
+    return ask(this, request);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Project files
@@ -100,9 +142,9 @@ void MainWindow::update_title() {
 bool MainWindow::confirm_discard() {
     if (!isWindowModified())
         return true;
-    const auto answer = message_box::question(
-        this, app_name(), tr("Projekat ima nesnimljene izmjene. Snimiti ih?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const auto answer =
+        show_box({QMessageBox::Question, app_name(), tr("Projekat ima nesnimljene izmjene. Snimiti ih?"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save});
     if (answer == QMessageBox::Save)
         return save_project();
     return answer == QMessageBox::Discard;
@@ -128,7 +170,7 @@ void MainWindow::open_project() {
     if (!confirm_discard())
         return;
     const QString chosen =
-        QFileDialog::getOpenFileName(this, tr("Otvori projekat"), last_dir(), project_filter());
+        choose_file(this, {FileRequest::Mode::open, tr("Otvori projekat"), last_dir(), project_filter()});
     if (chosen.isEmpty())
         return;
     open_path(native(chosen));
@@ -144,32 +186,35 @@ void MainWindow::open_recent(const QString &path) {
 }
 
 void MainWindow::open_path(const QString &path) {
+    const auto report = [&](const std::exception &e) {
+        show_box({QMessageBox::Critical, app_name(),
+                  fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, failure_text(e))});
+    };
     core::ProjectDocument document;
     try {
         document = core::load_project(fs_path(path));
     } catch (const std::exception &e) {
-        message_box::critical(
-            this, app_name(),
-            fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, labels::error_text(e)));
+        report(e);
         return;
     }
-    remember_dir(path);
-    add_recent(path);
-    // A document that the window cannot take leaves the window's own project as it was, modified flag
-    // included, instead of a mixture of both.
+    // A document that the window cannot take leaves the window's own project as it was, modified flag and
+    // input page included, instead of a mixture of both; the recent list and the last folder learn of the
+    // file only once it is open.
     const core::ProjectDocument previous = current_project();
     const std::optional<QString> previous_path = path_;
     const bool previous_modified = isWindowModified();
+    const int previous_page = tabWidget_inputs->currentIndex();
     try {
         load_into_window(document, path);
     } catch (const std::exception &e) {
         load_into_window(previous, previous_path);
         set_modified(previous_modified);
-        message_box::critical(
-            this, app_name(),
-            fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, labels::error_text(e)));
+        tabWidget_inputs->setCurrentIndex(previous_page);
+        report(e);
         return;
     }
+    remember_dir(path);
+    add_recent(path);
     statusbar->showMessage(fill1(tr("Otvoren projekat: {0}"), path), 5000);
 }
 
@@ -181,22 +226,27 @@ bool MainWindow::save_project() {
 
 bool MainWindow::save_project_as() {
     const QString suggested = QDir(last_dir()).filePath(file_stem() + qs(core::FILE_EXTENSION));
-    QString chosen = QFileDialog::getSaveFileName(this, tr("Snimi projekat"), suggested, project_filter());
+    const QString chosen =
+        choose_file(this, {FileRequest::Mode::save, tr("Snimi projekat"), suggested, project_filter()});
     if (chosen.isEmpty())
         return false;
-    if (!chosen.toLower().endsWith(qs(core::FILE_EXTENSION)))
-        chosen += qs(core::FILE_EXTENSION);
-    return write_project(native(chosen));
+    QString path = chosen;
+    if (!path.toLower().endsWith(qs(core::FILE_EXTENSION)))
+        path += qs(core::FILE_EXTENSION);
+    path = native(path);
+    if (!may_write(this, chosen, path))
+        return false;
+    return write_project(path);
 }
 
 bool MainWindow::write_project(const QString &path) {
     try {
         core::save_project(current_project(), fs_path(path));
     } catch (const std::exception &e) {
-        // Whatever went wrong, the project stays in the window, still marked modified.
-        message_box::critical(
-            this, app_name(),
-            fill2(tr("Projekat nije snimljen:\n{0}\n\n{1}"), path, QString::fromLocal8Bit(e.what())));
+        // Whatever went wrong, the window keeps its path and stays marked modified: it never claims a
+        // project saved that is not in its file.
+        show_box({QMessageBox::Critical, app_name(),
+                  fill2(tr("Projekat nije snimljen:\n{0}\n\n{1}"), path, failure_text(e))});
         return false;
     }
     path_ = path;
@@ -220,7 +270,7 @@ void MainWindow::edit_project_data() {
 }
 
 QString MainWindow::project_filter() const {
-    return fill1(tr("{0} projekat (*.npsh)"), app_name());
+    return fill2(tr("{0} projekat (*{1});;Svi fajlovi (*)"), app_name(), qs(core::FILE_EXTENSION));
 }
 
 QString MainWindow::file_stem() const {
@@ -273,8 +323,8 @@ QStringList MainWindow::recent_files() const {
 
 void MainWindow::add_recent(const QString &path) {
     QStringList files = recent_files();
-    const QString key = QDir::cleanPath(path).toCaseFolded();
-    files.removeIf([&key](const QString &p) { return QDir::cleanPath(p).toCaseFolded() == key; });
+    const QString key = path_key(path);
+    files.removeIf([&key](const QString &p) { return path_key(p) == key; });
     files.prepend(path);
     while (files.size() > MAX_RECENT)
         files.removeLast();
@@ -293,8 +343,10 @@ void MainWindow::update_recent_menu() {
     menu_recent->setEnabled(!files.isEmpty());
     int number = 1;
     for (const QString &p : files) {
-        QAction *entry =
-            menu_recent->addAction(QStringLiteral("&%1  %2").arg(number++).arg(QFileInfo(p).fileName()));
+        // "&&" shows an ampersand of the file name as itself, not as a second mnemonic.
+        QString name = QFileInfo(p).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *entry = menu_recent->addAction(QStringLiteral("&%1  %2").arg(number++).arg(name));
         entry->setToolTip(p);
         entry->setStatusTip(p);
         connect(entry, &QAction::triggered, this, [this, p] { guarded([&] { open_recent(p); }); });
@@ -314,7 +366,8 @@ QString MainWindow::last_dir() const {
 }
 
 void MainWindow::remember_dir(const QString &path) {
-    settings_->setValue(QLatin1String(SETTINGS_LAST_DIR), QFileInfo(path).absolutePath());
+    settings_->setValue(QLatin1String(SETTINGS_LAST_DIR),
+                        QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -325,16 +378,16 @@ void MainWindow::export_pdf() {
     try {
         (void)core::calculate(data.inputs);
     } catch (const std::exception &e) {
-        message_box::warning(
-            this, app_name(),
-            fill1(tr("Ispravite ulazne podatke prije izrade izvještaja:\n\n{0}"), labels::error_text(e)));
+        show_box({QMessageBox::Warning, app_name(),
+                  fill1(tr("Ispravite ulazne podatke prije izrade izvještaja:\n\n{0}"), failure_text(e))});
         return;
     }
     QString suggested;
     if (path_ && !path_->isEmpty()) {
+        // Beside the project file, under its name. Leading full stops belong to the name; the extension
+        // starts at the last full stop after them.
         const QFileInfo info(*path_);
         QString name = info.fileName();
-        // Leading full stops belong to the name; the extension starts at the last full stop after them.
         qsizetype lead = 0;
         while (lead < name.size() && name[lead] == QLatin1Char('.'))
             ++lead;
@@ -345,13 +398,16 @@ void MainWindow::export_pdf() {
     } else {
         suggested = last_dir() + QDir::separator() + file_stem() + QStringLiteral(".pdf");
     }
-    QString chosen =
-        QFileDialog::getSaveFileName(this, tr("PDF izvještaj"), suggested, tr("PDF dokument (*.pdf)"));
+    const QString chosen = choose_file(
+        this, {FileRequest::Mode::save, tr("PDF izvještaj"), suggested, tr("PDF dokument (*.pdf)")});
     if (chosen.isEmpty())
         return;
-    if (!chosen.toLower().endsWith(QStringLiteral(".pdf")))
-        chosen += QStringLiteral(".pdf");
-    const QString path = native(chosen);
+    QString path = chosen;
+    if (!path.toLower().endsWith(QStringLiteral(".pdf")))
+        path += QStringLiteral(".pdf");
+    path = native(path);
+    if (!may_write(this, chosen, path))
+        return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     core::report::ReportOutcome outcome;
@@ -359,26 +415,36 @@ void MainWindow::export_pdf() {
         const core::TextTable strings = report_strings();
         outcome = core::report::create_report(data, fs_path(path), &strings,
                                               i18n::current_language().toStdString());
-    } catch (const std::filesystem::filesystem_error &e) {
-        const bool denied = e.code() == std::errc::permission_denied;
-        message_box::critical(
-            this, app_name(),
-            denied
-                ? fill1(tr("PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"), path)
-                : fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), labels::error_text(e)));
+    } catch (const std::system_error &e) {
+        // A viewer that holds the file open refuses it with a permission error on Windows.
+        const bool denied =
+            e.code() == std::errc::permission_denied || e.code() == std::errc::operation_not_permitted;
+        show_box(
+            {QMessageBox::Critical, app_name(),
+             denied
+                 ? fill1(tr("PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"), path)
+                 : fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), failure_text(e))});
         QApplication::restoreOverrideCursor();
         return;
     } catch (const std::exception &e) {
-        message_box::critical(this, app_name(),
-                              fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), labels::error_text(e)));
+        // Every other failure of the report (its own calculation, its fonts, the program's data) is told
+        // in the same box: the user learns that no report was made and why.
+        show_box({QMessageBox::Critical, app_name(),
+                  fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), failure_text(e))});
         QApplication::restoreOverrideCursor();
         return;
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
     }
     QApplication::restoreOverrideCursor();
     remember_dir(path);
     statusbar->showMessage(fill2(tr("PDF izvještaj ({0} str.): {1}"), QString::number(outcome.pages), path),
                            6000);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (hooks.open_externally)
+        hooks.open_externally(path);
+    else
+        open_with_desktop(path);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -407,8 +473,8 @@ void MainWindow::change_language(const QString &code) {
     if (code == i18n::saved_language())
         return;
     i18n::set_language(code);
-    message_box::information(this, tr("Jezik"),
-                             tr("Jezik će biti promijenjen nakon ponovnog pokretanja programa."));
+    show_box({QMessageBox::Information, tr("Jezik"),
+              tr("Jezik će biti promijenjen nakon ponovnog pokretanja programa.")});
 }
 
 void MainWindow::show_about() {

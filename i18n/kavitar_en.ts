@@ -1005,8 +1005,8 @@
         <translation>Saved: {0}</translation>
     </message>
     <message>
-        <source>{0} projekat (*.npsh)</source>
-        <translation>{0} project (*.npsh)</translation>
+        <source>{0} projekat (*{1});;Svi fajlovi (*)</source>
+        <translation>{0} project (*{1});;All files (*)</translation>
     </message>
     <message>
         <source>NPSH proracun</source>
