@@ -3,6 +3,7 @@
 #include "core/paths.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <array>
@@ -22,7 +23,13 @@ constexpr std::array<const char *, 4> FACES{"DejaVuSans.ttf", "DejaVuSans-Bold.t
 
 } // namespace
 
+FontError::FontError(const std::filesystem::path &file, const std::string &why)
+    : std::runtime_error("font " + file.string() + ": " + why), file_(file) {}
+
 QString register_font_files(const std::filesystem::path &folder) {
+    // Qt's font database exists only inside a GUI application; without one it would fail obscurely later.
+    if (!QGuiApplication::instance())
+        throw std::logic_error("fonts can be registered only in a GUI application");
     std::vector<int> ids;
     // A face that fails takes the faces registered before it out again, so a later attempt starts clean
     // and the program never draws with a half-registered family.
@@ -41,10 +48,10 @@ QString register_font_files(const std::filesystem::path &folder) {
         // quietly fall back to whatever fonts the machine has.
         const int id = QFontDatabase::addApplicationFont(QString::fromStdU16String(file.u16string()));
         if (id < 0)
-            fail(std::runtime_error("the font " + file.string() + " cannot be read as a TrueType font"));
+            fail(FontError(file, "cannot be read as a TrueType font"));
         ids.push_back(id);
         if (!QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(FAMILY)))
-            fail(std::runtime_error("the font " + file.string() + " is not a " + FAMILY + " face"));
+            fail(FontError(file, std::string("is not a ") + FAMILY + " face"));
     }
     return QLatin1String(FAMILY);
 }

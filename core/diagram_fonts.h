@@ -4,12 +4,24 @@
 #include <QString>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace kavitar::core {
 
+// A font face that cannot be used: nothing is drawn with a stand-in font instead.
+class FontError : public std::runtime_error {
+public:
+    FontError(const std::filesystem::path &file, const std::string &why);
+    const std::filesystem::path &file() const noexcept { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
 // Registers the four faces with Qt's font database once per process and returns their family name,
 // "DejaVu Sans". A missing face throws std::filesystem::filesystem_error, a face that Qt refuses or that is
-// not DejaVu Sans std::runtime_error, both naming the file; nothing stays registered then, and a later call
+// not DejaVu Sans FontError, both naming the file; nothing stays registered then, and a later call
 // tries again. Needs a QGuiApplication; call it on the GUI thread.
 const QString &register_fonts();
 

@@ -61,7 +61,7 @@ ReportOutcome create_report(const ProjectDocument &project, const std::filesyste
     outcome.curves = npsh_curves(inputs);
     const SuctionCase &sc = get_case(inputs.case_);
 
-    register_fonts();
+    register_fonts(); // once per process; a failure stops the report before a file is touched
     const Styles st;
 
     const std::string creator = std::string(APP_NAME) + " " + std::string(version);

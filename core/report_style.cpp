@@ -2,68 +2,17 @@
 
 #include "core/paths.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QString>
 
-#include <system_error>
-#include <vector>
 
 namespace kavitar::core::report {
 namespace {
-
-bool g_fonts_registered = false;
-// Faces loaded by an attempt that failed later; the retry replaces them.
-std::vector<int> g_partial_ids;
 
 QString qstr(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 } // namespace
-
-FontError::FontError(const std::filesystem::path &file, const std::string &why)
-    : std::runtime_error("report font " + file.string() + ": " + why), file_(file) {}
-
-void register_fonts() {
-    if (g_fonts_registered)
-        return;
-    register_fonts(fonts_dir());
-}
-
-void register_fonts(const std::filesystem::path &folder) {
-    if (g_fonts_registered)
-        return;
-    // Qt's font database exists only inside a GUI application; without one it would fail obscurely later.
-    if (!QGuiApplication::instance())
-        throw std::logic_error("the report fonts need a QGuiApplication");
-    for (int id : g_partial_ids)
-        QFontDatabase::removeApplicationFont(id);
-    g_partial_ids.clear();
-
-    for (const FontFace &face : FONT_FACES) {
-        const std::filesystem::path file = folder / face.file;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
-            throw std::filesystem::filesystem_error(
-                "report font not found", file, std::make_error_code(std::errc::no_such_file_or_directory));
-        // Qt reports an unreadable or damaged file only through the id; without this check it would quietly
-        // draw the report in whatever DejaVu the system happens to have.
-        const int id = QFontDatabase::addApplicationFont(QString::fromStdU16String(file.u16string()));
-        if (id < 0)
-            throw FontError(file, "cannot be read as a TrueType font");
-        g_partial_ids.push_back(id);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.contains(qstr(FONT_FAMILY)))
-            throw FontError(file, "is not a " + std::string(FONT_FAMILY) + " face");
-    }
-    g_partial_ids.clear();
-    g_fonts_registered = true;
-}
-
-bool fonts_registered() {
-    return g_fonts_registered;
-}
 
 QFont qt_font(std::string_view face, double size_pt) {
     QFont f(qstr(FONT_FAMILY));

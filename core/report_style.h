@@ -3,6 +3,8 @@
 // colours, the A4 page geometry, the logo path and the thirteen paragraph styles of one report.
 //
 // Lengths are points (1/72 inch); mm() converts millimetres.
+#include "core/diagram_fonts.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -41,22 +43,10 @@ inline constexpr FontFace FONT_FACES[] = {
 };
 
 // A report font that cannot be loaded: no report is written and no other font stands in for it.
-class FontError : public std::runtime_error {
-public:
-    FontError(const std::filesystem::path &file, const std::string &why);
-    const std::filesystem::path &file() const noexcept { return file_; }
+using core::FontError;
 
-private:
-    std::filesystem::path file_;
-};
-
-// Loads the four faces from the report font folder (fonts_dir()) once per process. A missing, unreadable
-// or unparsable file throws FontError (std::filesystem::filesystem_error for a missing one); the flag then
-// stays unset and the next report tries all four again. Needs a QGuiApplication.
-void register_fonts();
-// The same from another folder; for checks of the failure paths.
-void register_fonts(const std::filesystem::path &folder);
-bool fonts_registered();
+// The fonts are registered through register_fonts() of core/diagram_fonts.h: one registration serves the
+// diagram and the report.
 
 // The Qt font of a registered face name at a size in points. Glyphs come from that face only.
 QFont qt_font(std::string_view face, double size_pt);

@@ -21,28 +21,21 @@ TEST(ReportFonts, MissingOrDamagedFaceFailsAndTheNextAttemptRetries) {
         if (face.name != FONT_BOLD)
             fs::copy_file(installed / face.file, dir / face.file);
 
-    ASSERT_FALSE(fonts_registered());
-    EXPECT_THROW(register_fonts(dir), fs::filesystem_error) << "bold face missing";
-    EXPECT_FALSE(fonts_registered());
+    EXPECT_THROW(register_font_files(dir), fs::filesystem_error) << "bold face missing";
 
     { std::ofstream(dir / "DejaVuSans-Bold.ttf") << "not a font"; }
     try {
-        register_fonts(dir);
+        register_font_files(dir);
         FAIL() << "a damaged face is refused";
     } catch (const FontError &e) {
         EXPECT_EQ(e.file(), dir / "DejaVuSans-Bold.ttf");
     }
-    EXPECT_FALSE(fonts_registered());
 
+    // The next attempt reads all four again and succeeds once the face is whole.
     fs::copy_file(installed / "DejaVuSans-Bold.ttf", dir / "DejaVuSans-Bold.ttf",
                   fs::copy_options::overwrite_existing);
-    EXPECT_NO_THROW(register_fonts(dir));
-    EXPECT_TRUE(fonts_registered());
-
-    // Once loaded, the faces are not read again.
+    EXPECT_EQ(register_font_files(dir), QString::fromUtf8(FONT_FAMILY.data(), FONT_FAMILY.size()));
     fs::remove_all(dir);
-    EXPECT_NO_THROW(register_fonts(dir));
-    EXPECT_NO_THROW(register_fonts());
 }
 
 TEST(ReportFonts, StylesInheritFromTheirParents) {
