@@ -1,0 +1,530 @@
+// Project files in the main window: the question about unsaved changes before New, Open, a recent file and
+// closing; opening, saving and saving under a typed name; the suggested file name; the window title; the
+// project data; and that a failed open or save leaves the window as it was.
+#include "gui/main_window.h"
+
+#include "core/project.h"
+#include "gui/labels.h"
+#include "support/window_script.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace core = kavitar::core;
+
+namespace {
+
+void write_project_file(const QString &path, double flow, const std::string &name = {},
+                        std::optional<std::string> date = std::nullopt) {
+    core::ProjectDocument doc = core::new_project();
+    doc.inputs.flow = flow;
+    doc.meta.name = name;
+    if (date)
+        doc.meta.date = *date;
+    core::save_project(doc, path.toStdString());
+}
+
+double flow_in(const QString &path) {
+    return core::load_project(path.toStdString()).inputs.flow;
+}
+
+void write_bytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+enum class Op { new_project, open, recent, close };
+enum class Answer { clean, save, discard, cancel, save_fails, save_cancelled };
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+    WindowScript script;
+
+    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
+
+    void make_window() {
+        window = std::make_unique<MainWindow>();
+        script = {};
+        script.attach(*window);
+    }
+
+    int questions() const {
+        int n = 0;
+        for (const auto &box : script.boxes)
+            n += box.icon == QMessageBox::Question;
+        return n;
+    }
+
+    QStringList stored_recent() const { return QSettings().value("recent/files").toStringList(); }
+    QString stored_last_dir() const { return QSettings().value("last_dir").toString(); }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
+        use_test_settings("Kavitar files test");
+    }
+    void init() {
+        clear_test_settings();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        make_window();
+    }
+    void cleanup() {
+        window->setWindowModified(false);
+        window.reset();
+    }
+
+    // New, Open, a recent file and closing replace the project only when it is unchanged, saved, or
+    // discarded by the user; Cancel, a failed save and a cancelled save dialog keep it, still modified.
+    void unsaved_changes_question_data() {
+        QTest::addColumn<int>("op_code");
+        QTest::addColumn<int>("answer_code");
+        const std::pair<const char *, Op> ops[] = {
+            {"new", Op::new_project}, {"open", Op::open}, {"recent", Op::recent}, {"close", Op::close}};
+        const std::pair<const char *, Answer> answers[] = {
+            {"clean", Answer::clean},           {"save", Answer::save},
+            {"discard", Answer::discard},       {"cancel", Answer::cancel},
+            {"save fails", Answer::save_fails}, {"save dialog cancelled", Answer::save_cancelled}};
+        for (const auto &[op_name, op] : ops)
+            for (const auto &[answer_name, answer] : answers)
+                QTest::addRow("%s, %s", op_name, answer_name) << int(op) << int(answer);
+    }
+    void unsaved_changes_question() {
+        QFETCH(int, op_code);
+        QFETCH(int, answer_code);
+        const auto op = Op(op_code);
+        const auto answer = Answer(answer_code);
+        const QString own = file("vlastiti.npsh");
+        const QString other = file("drugi.npsh");
+        write_project_file(own, 20.0);
+        write_project_file(other, 33.0);
+        write_bytes(dir->filePath("fajl.txt"), "tekst");
+        if (op == Op::recent) {
+            QSettings().setValue("recent/files", QStringList{other});
+            make_window();
+        }
+        // A project without a file asks for a name when it is saved; that save is the one that fails or
+        // whose dialog is cancelled.
+        const bool without_file = answer == Answer::save_fails || answer == Answer::save_cancelled;
+        if (!without_file)
+            window->open_file(own);
+        if (op == Op::close) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        }
+        if (answer != Answer::clean) {
+            window->spin_flow->setValue(12.5);
+            QVERIFY(window->isWindowModified());
+            script.answers << (answer == Answer::discard  ? QMessageBox::Discard
+                               : answer == Answer::cancel ? QMessageBox::Cancel
+                                                          : QMessageBox::Save);
+        }
+        if (answer == Answer::save_fails)
+            script.files << dir->filePath("fajl.txt/novi.npsh");
+        if (answer == Answer::save_cancelled)
+            script.files << QString();
+        if (op == Op::open)
+            script.files << other;
+        const std::optional<QString> path_before = window->path();
+
+        bool closed = false;
+        switch (op) {
+        case Op::new_project:
+            window->new_project();
+            break;
+        case Op::open:
+            window->open_project();
+            break;
+        case Op::recent: {
+            QAction *entry = nullptr;
+            for (QAction *a : window->menu_recent->actions())
+                if (a->toolTip() == other)
+                    entry = a;
+            QVERIFY(entry != nullptr);
+            entry->trigger();
+            break;
+        }
+        case Op::close:
+            closed = window->close();
+            break;
+        }
+
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(questions(), answer == Answer::clean ? 0 : 1);
+        if (answer != Answer::clean) {
+            const kavitar::gui::MessageRequest &q = script.boxes.first();
+            QCOMPARE(q.title, QString("Kavitar"));
+            QCOMPARE(q.text, QString("Projekat ima nesnimljene izmjene. Snimiti ih?"));
+            QCOMPARE(q.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            QCOMPARE(q.default_button, QMessageBox::Save);
+        }
+        const bool proceeds = answer == Answer::clean || answer == Answer::save || answer == Answer::discard;
+        if (proceeds) {
+            switch (op) {
+            case Op::new_project:
+                QVERIFY(!window->path());
+                QCOMPARE(window->spin_flow->value(), 10.0);
+                break;
+            case Op::open:
+            case Op::recent:
+                QCOMPARE(window->path().value_or(QString()), other);
+                QCOMPARE(window->spin_flow->value(), 33.0);
+                break;
+            case Op::close:
+                QVERIFY(closed);
+                QVERIFY(!window->isVisible());
+                break;
+            }
+            if (op != Op::close)
+                QVERIFY(!window->isWindowModified());
+        } else {
+            QVERIFY(window->isWindowModified());
+            QCOMPARE(window->spin_flow->value(), 12.5);
+            QCOMPARE(window->path(), path_before);
+            if (op == Op::close) {
+                QVERIFY(!closed);
+                QVERIFY(window->isVisible());
+            }
+            // Only save dialogs were shown: the open dialog never comes after an abandoned save.
+            for (const auto &d : script.dialogs)
+                QCOMPARE(d.mode, kavitar::gui::FileRequest::Mode::save);
+        }
+        if (!without_file)
+            QCOMPARE(flow_in(own), answer == Answer::save ? 12.5 : 20.0);
+        const bool error_box = std::any_of(script.boxes.begin(), script.boxes.end(), [](const auto &b) {
+            return b.icon == QMessageBox::Critical && b.text.startsWith("Projekat nije snimljen:\n");
+        });
+        QCOMPARE(error_box, answer == Answer::save_fails);
+    }
+
+    // Discarding the changes and then cancelling the open dialog leaves the changed project in the window.
+    void discard_then_cancel_the_open_dialog() {
+        window->spin_flow->setValue(12.5);
+        script.answers << QMessageBox::Discard;
+        script.files << QString();
+        window->open_project();
+        QCOMPARE(script.dialogs.size(), 1);
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->spin_flow->value(), 12.5);
+    }
+
+    void new_project_on_a_clean_window() {
+        window->tabWidget_inputs->setCurrentIndex(2);
+        window->new_project();
+        QVERIFY(script.boxes.isEmpty());
+        QCOMPARE(window->windowTitle(), QString("Novi projekat[*] — Kavitar 1.0.0"));
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->tabWidget_inputs->currentIndex(), 0);
+        QCOMPARE(window->statusbar->currentMessage(), QString("Novi projekat."));
+        QCOMPARE(window->meta().date, core::default_meta().date);
+    }
+
+    // The file's name wins over the project name; a project without file shows its name.
+    void window_title() {
+        const QString path = file("pumpa.npsh");
+        write_project_file(path, 20.0, "Stanica");
+        window->open_file(path);
+        QCOMPARE(window->windowTitle(), QString("pumpa.npsh[*] — Kavitar 1.0.0"));
+        QCOMPARE(window->statusbar->currentMessage(), "Otvoren projekat: " + path);
+        window->spin_flow->setValue(12.0);
+        QCOMPARE(window->windowTitle(), QString("pumpa.npsh[*] — Kavitar 1.0.0"));
+        QVERIFY(window->isWindowModified());
+
+        make_window();
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit *>("edit_name")->setText("Crpna stanica 2");
+            dialog->accept();
+        });
+        window->edit_project_data();
+        QCOMPARE(window->windowTitle(), QString("Crpna stanica 2[*] — Kavitar 1.0.0"));
+        QVERIFY(window->isWindowModified());
+    }
+
+    // The project data mark the project modified only when the dialog's record differs from the stored one.
+    void project_data_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("confirmed unchanged") << "Pumpa"
+                                             << "2024-03-01" << QString() << true << false;
+        QTest::newRow("cancelled with a new name") << "Pumpa"
+                                                   << "2024-03-01"
+                                                   << "Drugo" << false << false;
+        QTest::newRow("new name") << "Pumpa"
+                                  << "2024-03-01"
+                                  << "Drugo" << true << true;
+        QTest::newRow("empty date becomes today's") << "Pumpa"
+                                                    << "" << QString() << true << true;
+        QTest::newRow("invalid date becomes today's") << "Pumpa"
+                                                      << "1. mart" << QString() << true << true;
+        QTest::newRow("name with surrounding blanks") << "  Pumpa "
+                                                      << "2024-03-01" << QString() << true << true;
+    }
+    void project_data() {
+        QFETCH(QString, name);
+        QFETCH(QString, date);
+        QFETCH(QString, typed);
+        QFETCH(bool, accept);
+        QFETCH(bool, modified);
+        const QString path = file("podaci.npsh");
+        write_project_file(path, 20.0, name.toStdString(), date.toStdString());
+        window->open_file(path);
+        QVERIFY(!window->isWindowModified());
+        const int runs = window->recalculation_count();
+        QTimer::singleShot(0, [typed, accept] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            if (!typed.isEmpty())
+                dialog->findChild<QLineEdit *>("edit_name")->setText(typed);
+            accept ? dialog->accept() : dialog->reject();
+        });
+        window->edit_project_data();
+        QCOMPARE(window->isWindowModified(), modified);
+        QCOMPARE(window->recalculation_count(), runs);
+        if (accept && !typed.isEmpty())
+            QCOMPARE(QString::fromStdString(window->meta().name), typed);
+    }
+
+    // The save dialog proposes the last folder and a file name made of the project name.
+    void suggested_file_name_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("no name") << ""
+                                 << "NPSH proracun";
+        QTest::newRow("colon and slash") << "P-101: ulaz/izlaz"
+                                         << "P-101_ ulaz_izlaz";
+        QTest::newRow("blanks and full stops at both ends") << ". Pumpa 1 ."
+                                                            << "Pumpa 1";
+        QTest::newRow("only blanks and full stops") << " . .. "
+                                                    << "NPSH proracun";
+        QTest::newRow("tab inside") << "a\tb"
+                                    << "a_b";
+        QTest::newRow("every forbidden character") << "x<>:\"/\\|?*y"
+                                                   << "x_________y";
+        QTest::newRow("letters kept") << "Čvor Đ"
+                                      << "Čvor Đ";
+    }
+    void suggested_file_name() {
+        QFETCH(QString, name);
+        QFETCH(QString, stem);
+        const QString path = file("projekat.npsh");
+        write_project_file(path, 20.0, name.toStdString());
+        window->open_file(path);
+        script.files << QString();
+        QVERIFY(!window->save_project_as());
+        QCOMPARE(script.dialogs.size(), 1);
+        const kavitar::gui::FileRequest &d = script.dialogs.first();
+        QCOMPARE(d.mode, kavitar::gui::FileRequest::Mode::save);
+        QCOMPARE(d.caption, QString("Snimi projekat"));
+        QCOMPARE(d.filter, QString("Kavitar projekat (*.npsh);;Svi fajlovi (*)"));
+        QCOMPARE(d.start, QDir(native_path(dir->path())).filePath(stem + ".npsh"));
+    }
+
+    // A typed name receives ".npsh" unless it ends so in any case; a file that only the added suffix
+    // names is replaced only when the user agrees.
+    void save_under_a_typed_name_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<int>("answer"); // to the window's own question, NoButton when none may come
+        QTest::addColumn<QString>("written");
+        QTest::newRow("suffix added") << "pumpa"
+                                      << "" << int(QMessageBox::NoButton) << "pumpa.npsh";
+        QTest::newRow("suffix in capitals") << "Pumpa.NPSH"
+                                            << "" << int(QMessageBox::NoButton) << "Pumpa.NPSH";
+        QTest::newRow("other suffix kept") << "x.npsh.bak"
+                                           << "" << int(QMessageBox::NoButton) << "x.npsh.bak.npsh";
+        QTest::newRow("path folded") << "pod//./a/../pumpa"
+                                     << "" << int(QMessageBox::NoButton) << "pod/pumpa.npsh";
+        QTest::newRow("existing file named by the suffix, replace")
+            << "stari"
+            << "stari.npsh" << int(QMessageBox::Yes) << "stari.npsh";
+        QTest::newRow("existing file named by the suffix, keep")
+            << "stari"
+            << "stari.npsh" << int(QMessageBox::No) << "";
+        QTest::newRow("existing file the dialog confirmed")
+            << "stari.npsh"
+            << "stari.npsh" << int(QMessageBox::NoButton) << "stari.npsh";
+    }
+    void save_under_a_typed_name() {
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(int, answer);
+        QFETCH(QString, written);
+        QVERIFY(QDir(dir->path()).mkpath("pod/a"));
+        if (!existing.isEmpty())
+            write_project_file(file(existing), 99.0);
+        window->spin_flow->setValue(12.5);
+        const bool asked = answer != QMessageBox::NoButton;
+        if (asked)
+            script.answers << QMessageBox::StandardButton(answer);
+        script.files << dir->filePath(typed);
+
+        const bool saved = window->save_project_as();
+
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(questions(), asked ? 1 : 0);
+        if (asked) {
+            const kavitar::gui::MessageRequest &q = script.boxes.first();
+            QVERIFY2(q.text.contains(file(existing)), qPrintable(q.text));
+            QCOMPARE(q.default_button, QMessageBox::No);
+        }
+        QCOMPARE(saved, !written.isEmpty());
+        if (written.isEmpty()) {
+            QVERIFY(!window->path());
+            QVERIFY(window->isWindowModified());
+            QCOMPARE(flow_in(file(existing)), 99.0);
+            QVERIFY(stored_recent().isEmpty());
+            return;
+        }
+        const QString path = file(written);
+        QCOMPARE(window->path().value_or(QString()), path);
+        QCOMPARE(flow_in(path), 12.5);
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->windowTitle(), QFileInfo(path).fileName() + "[*] — Kavitar 1.0.0");
+        QCOMPARE(window->statusbar->currentMessage(), "Snimljeno: " + path);
+        QCOMPARE(stored_recent(), QStringList{path});
+        QCOMPARE(stored_last_dir(), native_path(QFileInfo(path).absolutePath()));
+    }
+
+    // Save of a project with a file writes it without a dialog.
+    void save_to_the_open_file() {
+        const QString path = file("pumpa.npsh");
+        write_project_file(path, 20.0);
+        window->open_file(path);
+        window->spin_flow->setValue(21.5);
+        QVERIFY(window->save_project());
+        QVERIFY(script.dialogs.isEmpty());
+        QCOMPARE(flow_in(path), 21.5);
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->statusbar->currentMessage(), "Snimljeno: " + path);
+    }
+
+    // A write that fails is reported with the path and the system's words; the window keeps its file, its
+    // modified mark, the recent list and the last folder.
+    void failed_save_changes_nothing() {
+        const QString path = file("pumpa.npsh");
+        write_project_file(path, 20.0);
+        window->open_file(path);
+        window->spin_flow->setValue(21.5);
+        write_bytes(dir->filePath("fajl.txt"), "tekst");
+        const QStringList recent = stored_recent();
+        const QString last = stored_last_dir();
+        const QString bad = file("fajl.txt/drugi.npsh");
+        script.files << bad;
+
+        QVERIFY(!window->save_project_as());
+
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(script.boxes[0].title, QString("Kavitar"));
+        const QString prefix = "Projekat nije snimljen:\n" + bad + "\n\n";
+        QVERIFY2(script.boxes[0].text.startsWith(prefix), qPrintable(script.boxes[0].text));
+        QVERIFY(script.boxes[0].text.size() > prefix.size());
+        QCOMPARE(window->path().value_or(QString()), path);
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->windowTitle(), QString("pumpa.npsh[*] — Kavitar 1.0.0"));
+        QCOMPARE(stored_recent(), recent);
+        QCOMPARE(stored_last_dir(), last);
+        QCOMPARE(flow_in(path), 20.0);
+    }
+
+    // A file that cannot be opened is reported; the project in the window, its file, its mark, the input
+    // page, the recent list and the last folder stay as they were.
+    void failed_open_changes_nothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("missing") << "nema.npsh" << QByteArray() << false;
+        QTest::newRow("not JSON") << "los.npsh" << QByteArray("{ nije json") << false;
+        QTest::newRow("JSON of another program") << "tudji.npsh" << QByteArray("{\"a\": 1}\n") << false;
+        QTest::newRow("not UTF-8") << "kodiranje.npsh" << QByteArray("{\"meta\": \"\xff\xfe\"}") << false;
+        QTest::newRow("a folder") << "fascikla.npsh" << QByteArray() << true;
+    }
+    void failed_open_changes_nothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        const QString own = file("vlastiti.npsh");
+        write_project_file(own, 20.0);
+        window->open_file(own);
+        window->spin_flow->setValue(12.5);
+        window->tabWidget_inputs->setCurrentIndex(2);
+        const QString bad = file(name);
+        if (folder)
+            QVERIFY(QDir(dir->path()).mkdir(name));
+        else if (!content.isNull())
+            write_bytes(bad, content);
+        const QString title = window->windowTitle();
+        const QStringList recent = stored_recent();
+        const QString last = stored_last_dir();
+        QString message;
+        try {
+            (void)core::load_project(bad.toStdString());
+        } catch (const std::exception &e) {
+            message = kavitar::gui::labels::error_text(e);
+        }
+        QVERIFY(!message.isEmpty());
+
+        window->open_file(bad);
+
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + bad + "\n\n" + message);
+        QCOMPARE(window->path().value_or(QString()), own);
+        QCOMPARE(window->windowTitle(), title);
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->spin_flow->value(), 12.5);
+        QCOMPARE(window->tabWidget_inputs->currentIndex(), 2);
+        QCOMPARE(stored_recent(), recent);
+        QCOMPARE(stored_last_dir(), last);
+    }
+
+    // The command line and the self-test open without asking, a relative path against the current folder.
+    void open_file_without_question() {
+        write_project_file(file("rel.npsh"), 33.0);
+        window->spin_flow->setValue(12.5);
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir->path());
+        window->open_file("./pod/../rel.npsh");
+        QDir::setCurrent(before);
+        QVERIFY(script.boxes.isEmpty());
+        QCOMPARE(window->path().value_or(QString()), file("rel.npsh"));
+        QCOMPARE(window->spin_flow->value(), 33.0);
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // A project whose inputs do not calculate still opens: the result area shows the error, no box opens.
+    void project_that_does_not_calculate_opens() {
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.npsh_r_curve = {{5.0, 2.0}, {5.0, 3.0}}; // two points with the same flow
+        const QString path = file("kriva.npsh");
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        QVERIFY(script.boxes.isEmpty());
+        QCOMPARE(window->path().value_or(QString()), path);
+        QVERIFY(!window->last_result());
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "test_files.moc"

@@ -1,0 +1,78 @@
+#pragma once
+// Answers the main window's boxes and file dialogs from a script and records what the window asked, so that
+// the tests drive New, Open, Save, the PDF export and the language menu without a person.
+//
+// A question takes the next scripted answer; an information, warning or error box is closed with OK. A file
+// dialog takes the next scripted path ("" cancels it). A question or dialog with nothing scripted counts as
+// unexpected and is cancelled.
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <optional>
+
+struct WindowScript {
+    QList<QMessageBox::StandardButton> answers;
+    QStringList files;
+
+    QList<kavitar::gui::MessageRequest> boxes;
+    QList<kavitar::gui::FileRequest> dialogs;
+    QList<std::optional<Qt::CursorShape>> box_cursors; // the override cursor while each box was shown
+    QStringList opened;                                // files handed to the desktop's viewer
+    int unexpected = 0;
+
+    void attach(MainWindow &window) {
+        window.hooks.message = [this](QWidget *, const kavitar::gui::MessageRequest &request) {
+            boxes << request;
+            const QCursor *cursor = QApplication::overrideCursor();
+            box_cursors << (cursor ? std::optional(cursor->shape()) : std::nullopt);
+            if (request.icon != QMessageBox::Question)
+                return QMessageBox::Ok;
+            if (answers.isEmpty()) {
+                ++unexpected;
+                return QMessageBox::Cancel;
+            }
+            return answers.takeFirst();
+        };
+        window.hooks.choose_file = [this](QWidget *, const kavitar::gui::FileRequest &request) {
+            dialogs << request;
+            if (files.isEmpty()) {
+                ++unexpected;
+                return QString();
+            }
+            return files.takeFirst();
+        };
+        window.hooks.open_externally = [this](const QString &path) { opened << path; };
+    }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const auto &box : boxes)
+            out << box.text;
+        return out;
+    }
+};
+
+// Settings of the window tests go to the tests' own store, emptied before every test.
+inline void use_test_settings(const char *application) {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName("Dravenko");
+    QCoreApplication::setApplicationName(application);
+}
+
+inline void clear_test_settings() {
+    QSettings().clear();
+}
+
+// The native form in which the window stores and shows a path.
+inline QString native_path(const QString &path) {
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
