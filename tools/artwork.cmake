@@ -43,8 +43,8 @@ if(NOT KAVITAR_CORE_ONLY)
     kavitar_render_png(${_art_src}/icons/${name}.svg ${_icons_out}/${name}.png 20 20)
   endforeach()
 
-  # Splash background at the size of the splash form (640 x 380).
-  kavitar_render_png(${_art_src}/splash_screen_back.svg ${_images_out}/splash_screen_back.png 640 380)
+  # Splash background at the size of the splash form (640 x 400).
+  kavitar_render_png(${_art_src}/splash_screen_back.svg ${_images_out}/splash_screen_back.png 640 400)
 
   # Case pictures for the report: 120 x 75 mm on the page, about 340 dpi.
   foreach(c a b c d)

@@ -74,7 +74,7 @@ const NamedPicture named_pictures[] = {
     {"resources/icons/icon_montenegro_flag.png", 48, 32},
     {"resources/icons/icon_uk_flag.png", 48, 32},
     {"resources/icons/logo_about.png", 256, 256},
-    {"resources/images/splash_screen_back.png", 640, 380},
+    {"resources/images/splash_screen_back.png", 640, 400},
     {"resources/images/case_a.png", 1600, 1000},
     {"resources/images/case_b.png", 1600, 1000},
     {"resources/images/case_c.png", 1600, 1000},
