@@ -248,11 +248,11 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
 
         const QString pdf = out.filePath(QStringLiteral("self_test.pdf"));
         if (names.empty())
-            throw std::out_of_range("nema primjera za izvještaj u " + examples_dir().string());
+            throw std::out_of_range("nema primjera za izvještaj u " + q_path(examples_dir()).toStdString());
         const core::ProjectDocument document = core::load_project(examples_dir() / names.front());
         const ReportStrings strings = report_strings();
-        const core::report::ReportOutcome outcome =
-            core::report::create_report(document, fs_path(pdf), &strings, i18n::current_language().toStdString());
+        const core::report::ReportOutcome outcome = core::report::create_report(
+            document, fs_path(pdf), &strings, i18n::current_language().toStdString());
         const qint64 size = QFileInfo(pdf).size();
         check(QStringLiteral("PDF izvještaj (QPdfWriter, fontovi, šema, dijagram)"), size > 10000,
               QString::number(outcome.pages) + QStringLiteral(" str., ") + QString::number(size / 1024) +

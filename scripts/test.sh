@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kavitar with its tests and runs every test: the full build, then the
-# calculation core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# calculation core again under AddressSanitizer and UndefinedBehaviorSanitizer. A failing test of the first
+# run does not skip the second; the script fails when either run had a failure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=${KAVITAR_JOBS:-$(nproc)}
+failed=0
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" || failed=1
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DKAVITAR_SANITIZE=ON -DKAVITAR_CORE_ONLY=ON -DKAVITAR_BENCHMARKS=OFF
 cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" || failed=1
+
+if ((failed)); then
+  echo "Some tests failed (see above)." >&2
+fi
+exit "$failed"

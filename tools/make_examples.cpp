@@ -66,8 +66,9 @@ std::vector<Example> examples() {
         in.npsh_r_curve = {{10.0, 1.6}, {20.0, 1.8}, {30.0, 2.1}, {40.0, 2.6}, {50.0, 3.3}, {60.0, 4.3}};
         in.margin = 1.0;
         out.push_back({"01_crpiliste_usisna_visina.npsh",
-                       {meta("Crpilište Kraljske bare — usisni vod", "P-101", "Vodovod Dolina d.o.o.", "ing. M. Petrović",
-                             "2026-03-12", "Pumpa iznad nivoa u crpnom bazenu; NPSHr prema katalogu proizvođača."),
+                       {meta("Crpilište Kraljske bare — usisni vod", "P-101", "Vodovod Dolina d.o.o.",
+                             "ing. M. Petrović", "2026-03-12",
+                             "Pumpa iznad nivoa u crpnom bazenu; NPSHr prema katalogu proizvođača."),
                         in}});
     }
 
@@ -88,8 +89,8 @@ std::vector<Example> examples() {
         in.npsh_r = 2.8;
         in.margin = 0.5;
         out.push_back({"02_napojna_voda_dotok.npsh",
-                       {meta("Kotlarnica — napojna pumpa", "NP-2", "Toplana Sjever", "ing. A. Vuković", "2026-04-02",
-                             "Vrela voda 85 °C iz otvorenog napojnog rezervoara."),
+                       {meta("Kotlarnica — napojna pumpa", "NP-2", "Toplana Sjever", "ing. A. Vuković",
+                             "2026-04-02", "Vrela voda 85 °C iz otvorenog napojnog rezervoara."),
                         in}});
     }
 
@@ -112,8 +113,8 @@ std::vector<Example> examples() {
         in.npsh_r_curve = {{60.0, 2.2}, {90.0, 2.6}, {120.0, 3.2}, {150.0, 4.1}};
         in.margin = 1.0;
         out.push_back({"03_morska_voda_zatvoreni.npsh",
-                       {meta("Desalinizacija — dovod morske vode", "SW-01", "Luka Bar", "ing. J. Đurović", "2026-05-20",
-                             "Zatvoreni rezervoar pod nadpritiskom 40 kPa, salinitet 38 g/kg."),
+                       {meta("Desalinizacija — dovod morske vode", "SW-01", "Luka Bar", "ing. J. Đurović",
+                             "2026-05-20", "Zatvoreni rezervoar pod nadpritiskom 40 kPa, salinitet 38 g/kg."),
                         in}});
     }
 
@@ -135,10 +136,11 @@ std::vector<Example> examples() {
         };
         in.npsh_r = 1.5;
         in.margin = 0.5;
-        out.push_back({"04_kondenzat_vakuum.npsh",
-                       {meta("Kondenzatna pumpa — rezervoar pod vakuumom", "KP-3", "Termoelektrana Jug",
-                             "ing. S. Radović", "2026-06-08", "Podpritisak u rezervoaru −70 kPa (manometarski)."),
-                        in}});
+        out.push_back(
+            {"04_kondenzat_vakuum.npsh",
+             {meta("Kondenzatna pumpa — rezervoar pod vakuumom", "KP-3", "Termoelektrana Jug",
+                   "ing. S. Radović", "2026-06-08", "Podpritisak u rezervoaru −70 kPa (manometarski)."),
+              in}});
     }
 
     // Custom liquid: diesel fuel entered by hand, lifted from an open day tank.
@@ -160,10 +162,11 @@ std::vector<Example> examples() {
         };
         in.npsh_r = 1.2;
         in.margin = 0.6;
-        out.push_back({"05_dizel_gorivo.npsh",
-                       {meta("Agregat — pretakanje dizel goriva", "G-1", "Hotel Planinski vrh", "ing. D. Kovačević",
-                             "2026-07-15", "Svojstva goriva unesena ručno (ρ, ν, pᵥ na 20 °C)."),
-                        in}});
+        out.push_back(
+            {"05_dizel_gorivo.npsh",
+             {meta("Agregat — pretakanje dizel goriva", "G-1", "Hotel Planinski vrh", "ing. D. Kovačević",
+                   "2026-07-15", "Svojstva goriva unesena ručno (ρ, ν, pᵥ na 20 °C)."),
+              in}});
     }
     // The window shows the computed properties of a computed liquid in its property fields, and its save
     // writes them as shown.
@@ -190,8 +193,8 @@ int main(int argc, char **argv) {
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         for (const Example &e : examples()) {
-            const std::filesystem::path path = folder / std::filesystem::path(std::u8string(
-                                                            reinterpret_cast<const char8_t *>(e.file)));
+            const std::filesystem::path path =
+                folder / std::filesystem::path(std::u8string(reinterpret_cast<const char8_t *>(e.file)));
             save_project(e.document, path);
             const CalculationResult r = calculate(load_project(path).inputs);
             std::printf("%s  NPSHa = %.9f m  NPSHr = %.9f m  status %s\n", path.string().c_str(), r.npsh_a,

@@ -25,7 +25,8 @@ struct Case {
     const char *file;
     const char *case_code;
     const char *fluid_kind;
-    double npsh_a; // m, checked by hand against the standard atmosphere, the liquid's properties and the losses
+    double
+        npsh_a; // m, checked by hand against the standard atmosphere, the liquid's properties and the losses
     double npsh_r; // m
     const char *npsh_r_source;
     const char *status;
@@ -67,9 +68,8 @@ TEST_P(ExampleProject, IsWhatTheProgramsSaveWrites) {
     EXPECT_EQ(read_bytes(path), project_file_text(load_project(path), "\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Primjeri, ExampleProject, testing::ValuesIn(cases), [](const auto &info) {
-    return "E" + std::to_string(info.index + 1);
-});
+INSTANTIATE_TEST_SUITE_P(Primjeri, ExampleProject, testing::ValuesIn(cases),
+                         [](const auto &info) { return "E" + std::to_string(info.index + 1); });
 
 TEST(ExampleProjects, FolderHoldsExactlyThePinnedProjects) {
     std::set<std::string> found;
@@ -92,10 +92,10 @@ TEST(ExampleProjects, CoverTheProgramsSituations) {
         kinds.insert(in.fluid_kind);
         curve = curve || in.npsh_r_curve.size() >= 2;
         vacuum = vacuum || ((in.case_ == "C" || in.case_ == "D") && in.p_e < 0.0);
-        multi_segment_with_fittings =
-            multi_segment_with_fittings ||
-            (in.segments.size() >= 2 && std::all_of(in.segments.begin(), in.segments.end(),
-                                                    [](const PipeSegment &s) { return !s.fittings.empty(); }));
+        multi_segment_with_fittings = multi_segment_with_fittings ||
+                                      (in.segments.size() >= 2 &&
+                                       std::all_of(in.segments.begin(), in.segments.end(),
+                                                   [](const PipeSegment &s) { return !s.fittings.empty(); }));
     }
     EXPECT_EQ(case_codes, (std::set<std::string>{"A", "B", "C", "D"}));
     EXPECT_EQ(kinds, (std::set<std::string>{"water", "water_iapws", "seawater", "custom"}));
