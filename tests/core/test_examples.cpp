@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,6 +40,11 @@ const Case cases[] = {
     {"04_kondenzat_vakuum.npsh", "D", "water", 7.040324488, 1.5, "manual", "ok"},
     {"05_dizel_gorivo.npsh", "A", "custom", 9.316342163, 1.2, "manual", "ok"},
 };
+
+// Names the case by its file in test output.
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.file;
+}
 
 std::string read_bytes(const std::filesystem::path &p) {
     std::ifstream in(p, std::ios::binary);
