@@ -1,0 +1,210 @@
+// The PDF export of the main window: the check before any dialog, the suggested and the typed file names,
+// the wait cursor on every way out, the error boxes, and what follows a written report.
+#include "gui/main_window.h"
+
+#include "core/project.h"
+#include "support/window_script.h"
+
+#include <QDoubleSpinBox>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace core = kavitar::core;
+
+class TestPdfExport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+    WindowScript script;
+
+    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
+
+    void open_project_file(const QString &name, const core::ProjectDocument &doc = core::new_project()) {
+        core::save_project(doc, file(name).toStdString());
+        window->open_file(file(name));
+        QCOMPARE(window->path().value_or(QString()), file(name));
+    }
+
+    static bool is_pdf(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
+        use_test_settings("Kavitar PDF test");
+    }
+    void init() {
+        clear_test_settings();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        window = std::make_unique<MainWindow>();
+        script = {};
+        script.attach(*window);
+    }
+    void cleanup() {
+        QVERIFY(!QApplication::overrideCursor());
+        window->setWindowModified(false);
+        window.reset();
+    }
+
+    // Inputs the calculation rejects: a warning with the error's message, no dialog, no cursor change.
+    void rejected_inputs() {
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.npsh_r_curve = {{5.0, 2.0}, {5.0, 3.0}};
+        open_project_file("kriva.npsh", doc);
+        window->export_pdf();
+        QVERIFY(script.dialogs.isEmpty());
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(script.boxes[0].title, QString("Kavitar"));
+        const QString prefix = "Ispravite ulazne podatke prije izrade izvještaja:\n\n";
+        QVERIFY2(script.boxes[0].text.startsWith(prefix), qPrintable(script.boxes[0].text));
+        QVERIFY(script.boxes[0].text.size() > prefix.size());
+        QCOMPARE(script.box_cursors[0], std::nullopt);
+    }
+
+    // The report is proposed beside the project file under its name, else in the last folder.
+    void suggested_path_data() {
+        QTest::addColumn<QString>("project"); // "" for a project never saved
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("beside the project") << "pumpa.npsh"
+                                            << "pumpa.pdf";
+        QTest::newRow("dotted name") << "pumpa.v2.npsh"
+                                     << "pumpa.v2.pdf";
+        QTest::newRow("name of full stops only") << ".npsh"
+                                                 << ".npsh.pdf";
+        QTest::newRow("no extension") << "pumpa"
+                                      << "pumpa.pdf";
+        QTest::newRow("never saved") << ""
+                                     << "NPSH proracun.pdf";
+    }
+    void suggested_path() {
+        QFETCH(QString, project);
+        QFETCH(QString, suggested);
+        if (!project.isEmpty())
+            open_project_file(project);
+        script.files << QString();
+        window->export_pdf();
+        QCOMPARE(script.dialogs.size(), 1);
+        const kavitar::gui::FileRequest &d = script.dialogs[0];
+        QCOMPARE(d.mode, kavitar::gui::FileRequest::Mode::save);
+        QCOMPARE(d.caption, QString("PDF izvještaj"));
+        QCOMPARE(d.filter, QString("PDF dokument (*.pdf)"));
+        const QString folder = project.isEmpty() ? QDir::homePath() : file("");
+        QCOMPARE(QDir::cleanPath(d.start), QDir::cleanPath(folder + "/" + suggested));
+        // Cancelled: nothing shown, nothing remembered.
+        QVERIFY(script.boxes.isEmpty());
+        QVERIFY(script.opened.isEmpty());
+        QVERIFY(window->statusbar->currentMessage().isEmpty() ||
+                window->statusbar->currentMessage().startsWith("Otvoren projekat"));
+    }
+
+    // A written report: the typed name with ".pdf" added unless it ends so, the status line with the
+    // page count, the folder remembered, the viewer asked to open it, the modified mark left alone.
+    void written_report_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("suffix added") << "izvjestaj"
+                                      << "izvjestaj.pdf" << false;
+        QTest::newRow("suffix in capitals") << "Izvjestaj.PDF"
+                                            << "Izvjestaj.PDF" << true;
+        QTest::newRow("other suffix kept") << "a.pdf.txt"
+                                           << "a.pdf.txt.pdf" << false;
+        QTest::newRow("path folded") << "pod//./x/../izvjestaj.pdf"
+                                     << "pod/izvjestaj.pdf" << true;
+    }
+    void written_report() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, modified);
+        QVERIFY(QDir(dir->path()).mkpath("pod/x"));
+        open_project_file("pumpa.npsh");
+        if (modified)
+            window->spin_flow->setValue(12.5);
+        const int runs = window->recalculation_count();
+        script.files << dir->filePath(typed);
+
+        window->export_pdf();
+
+        QCOMPARE(script.unexpected, 0);
+        QVERIFY2(script.boxes.isEmpty(), qPrintable(script.texts().join("; ")));
+        const QString path = file(written);
+        QVERIFY(is_pdf(path));
+        QCOMPARE(script.opened, QStringList{path});
+        const QRegularExpression status("^PDF izvještaj \\((\\d+) str\\.\\): (.*)$");
+        const auto match = status.match(window->statusbar->currentMessage());
+        QVERIFY2(match.hasMatch(), qPrintable(window->statusbar->currentMessage()));
+        QVERIFY(match.captured(1).toInt() >= 2);
+        QCOMPARE(match.captured(2), path);
+        QCOMPARE(QSettings().value("last_dir").toString(), native_path(QFileInfo(path).absolutePath()));
+        QCOMPARE(window->isWindowModified(), modified);
+        QCOMPARE(window->path().value_or(QString()), file("pumpa.npsh"));
+        QCOMPARE(window->recalculation_count(), runs);
+    }
+
+    // A report that could not be written: the box is shown under the wait cursor, the cursor is normal
+    // afterwards, and nothing is remembered, shown or opened.
+    void unwritten_report_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("prefix");
+        // The kernel's own folder refuses new files to everyone, as a file held open by a viewer does.
+        QTest::newRow("permission denied") << "/sys/kavitar-izvjestaj.pdf"
+                                           << "PDF nije moguće upisati — fajl je možda otvoren u drugom "
+                                              "programu:\n/sys/kavitar-izvjestaj.pdf";
+        QTest::newRow("folder missing") << "nema/izvjestaj.pdf"
+                                        << "PDF izvještaj nije napravljen:\n\n";
+    }
+    void unwritten_report() {
+        QFETCH(QString, target);
+        QFETCH(QString, prefix);
+        open_project_file("pumpa.npsh");
+        const QString last = QSettings().value("last_dir").toString();
+        const QString status = window->statusbar->currentMessage();
+        script.files << (QDir::isAbsolutePath(target) ? target : dir->filePath(target));
+
+        window->export_pdf();
+
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
+        QVERIFY2(script.boxes[0].text.startsWith(prefix), qPrintable(script.boxes[0].text));
+        QCOMPARE(script.box_cursors[0], std::optional(Qt::WaitCursor));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(script.opened.isEmpty());
+        QCOMPARE(QSettings().value("last_dir").toString(), last);
+        QCOMPARE(window->statusbar->currentMessage(), status);
+    }
+
+    // A report name that only the added ".pdf" makes equal to an existing file is not replaced unasked.
+    void existing_report_named_by_the_suffix() {
+        open_project_file("pumpa.npsh");
+        QFile old(file("izvjestaj.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("staro");
+        old.close();
+        script.files << dir->filePath("izvjestaj") << dir->filePath("izvjestaj");
+        script.answers << QMessageBox::No << QMessageBox::Yes;
+
+        window->export_pdf();
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Question);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!is_pdf(file("izvjestaj.pdf")));
+        QVERIFY(script.opened.isEmpty());
+
+        window->export_pdf();
+        QCOMPARE(script.boxes.size(), 2);
+        QVERIFY(is_pdf(file("izvjestaj.pdf")));
+        QCOMPARE(script.opened, QStringList{file("izvjestaj.pdf")});
+    }
+};
+
+QTEST_MAIN(TestPdfExport)
+#include "test_pdf_export.moc"
