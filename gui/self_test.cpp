@@ -105,9 +105,9 @@ std::vector<std::filesystem::path> example_names(const std::filesystem::path &fo
     return {names.begin(), names.end()};
 }
 
-// Every modal dialog that appears while the test runs is closed as soon as its own event loop runs, with
-// its escape answer (Cancel where there is one, so nothing is saved or discarded), and its text is kept.
-// An unattended run can thus never wait for a person.
+// Every modal dialog that the window opens while the test runs is kept off the screen and closed as soon
+// as its own event loop runs, with its escape answer (Cancel where there is one, so nothing is saved or
+// discarded); its text is kept for the report. An unattended run can thus never wait for a person.
 class DialogRecorder : public QObject {
 public:
     explicit DialogRecorder(QApplication &app) : app_(app) { app_.installEventFilter(this); }
@@ -125,6 +125,8 @@ protected:
                 if (const auto *box = qobject_cast<QMessageBox *>(dialog))
                     text = box->text();
                 texts_.push_back(text.simplified());
+                // The show event comes before the dialog reaches the screen: it never does.
+                dialog->setAttribute(Qt::WA_DontShowOnScreen, true);
                 // Queued: the dialog's own loop is not running yet while it is being shown.
                 QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
             }
