@@ -2,7 +2,8 @@
 # offscreen platform with a throw-away settings home and a time limit. The sound folder must pass; copies
 # of it with a part broken must fail with their own result line (tests/support/self_test_run.cmake).
 if(TARGET kavitar)
-  foreach(variant sound empty_examples missing_examples no_style no_water_db broken_example)
+  foreach(variant sound empty_examples missing_examples no_style no_water_db broken_example
+                  output_is_a_file)
     add_test(NAME self_test.${variant}
              COMMAND ${CMAKE_COMMAND} -DAPP_DIR=${KAVITAR_APP_DIR}
                      -DWORK=${CMAKE_BINARY_DIR}/self-test-runs/${variant} -DVARIANT=${variant} -DTIME_LIMIT=120

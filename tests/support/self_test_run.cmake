@@ -9,6 +9,7 @@
 #     no_style         resources/style.qss is missing
 #     no_water_db      data/fluid_data.db is missing
 #     broken_example   primjeri/ also holds a file that is no project and one the calculation refuses
+#     output_is_a_file the output folder's name is taken by a file
 #   -DTIME_LIMIT=<s>            seconds before the run counts as hung (default 120)
 cmake_minimum_required(VERSION 3.25)
 
@@ -89,12 +90,22 @@ elseif(VARIANT STREQUAL "broken_example")
   set(expect_result "REZULTAT: GREŠKE: primjer 02a_ostecen.npsh, primjer 04a_izvan_tabele.npsh")
   set(expect_present ${all_files})
   set(expect_absent "")
+elseif(VARIANT STREQUAL "output_is_a_file")
+  # Nowhere to write: the program ends with the error on standard error and no report.
+  set(expect_rc 1)
+  set(expect_result "")
+  set(expect_present "")
+  set(expect_absent "")
+  set(expect_stderr "Kavitar se ne može pokrenuti.")
 else()
   message(FATAL_ERROR "unknown variant ${VARIANT}")
 endif()
 
 # ---- the run ----------------------------------------------------------------------------------------------------
 set(out "${WORK}/izlaz")
+if(VARIANT STREQUAL "output_is_a_file")
+  file(WRITE "${out}" "")
+endif()
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
 set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
