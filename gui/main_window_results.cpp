@@ -206,7 +206,10 @@ void MainWindow::show_error(const QString &message) {
     for (QLabel *label : {label_limit_h_s, label_limit_t, label_limit_p_e})
         label->setText(DASH);
     label_limits_note->clear();
-    label_status->setText(tr("✖ Neispravan unos: {0}").replace(QStringLiteral("{0}"), message));
+    // The status line is rich text, and a message may carry names and values read from a project file:
+    // they are shown as the characters they are, never taken as markup.
+    label_status->setText(
+        tr("✖ Neispravan unos: {0}").replace(QStringLiteral("{0}"), message.toHtmlEscaped()));
     set_status("fail");
     label_warnings->hide();
     statusbar->showMessage(message);
