@@ -461,8 +461,9 @@ void MainWindow::setup_language_menu() {
         QAction *entry = menu_language->addAction(qs(lang.text));
         entry->setCheckable(true);
         entry->setChecked(code == installed);
+        // A missing flag leaves the entry without an icon.
         for (const auto &icon : i18n::LANGUAGE_ICONS)
-            if (icon.code == lang.code)
+            if (icon.code == lang.code && QFileInfo::exists(icon_path(qs(icon.text))))
                 entry->setIcon(QIcon(icon_path(qs(icon.text))));
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, code] { guarded([&] { change_language(code); }); });
