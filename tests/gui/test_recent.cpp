@@ -185,6 +185,7 @@ private slots:
     void ampersand_in_a_name() {
         write_project_file(file("R&D pumpa.npsh"));
         window->open_file(file("R&D pumpa.npsh"));
+        QVERIFY(!window->menu_recent->actions().isEmpty());
         QCOMPARE(window->menu_recent->actions().first()->text(), QString("&1  R&&D pumpa.npsh"));
         QCOMPARE(window->menu_recent->actions().first()->toolTip(), file("R&D pumpa.npsh"));
     }
