@@ -9,6 +9,7 @@
 #include "core/npsh.h"
 #include "gui/labels.h"
 #include "gui/widgets/npsh_plot.h"
+#include "support/map_translator.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -378,6 +379,32 @@ private slots:
         QVERIFY(window->statusbar->currentMessage().isEmpty());
         QCOMPARE(window->label_npsh_value->property("status").toString(), QString("ok"));
         QVERIFY(window->label_warnings->isHidden());
+    }
+
+    // The window's texts and the error message are taken in the language installed when they are shown.
+    void texts_in_the_interface_language() {
+        const MapTranslator english({
+            {{"MainWindow", QString::fromUtf8("✖ Neispravan unos: {0}")},
+             QString::fromUtf8("✖ Invalid input: {0}")},
+            {{"Errors", QString::fromUtf8("Hrapavost cijevi mora biti manja od prečnika.")},
+             "Pipe roughness must be smaller than the diameter."},
+            {{"MainWindow", QString::fromUtf8("Dijagram nije moguć — ispravite ulazne podatke.")},
+             QString::fromUtf8("No diagram — correct the inputs.")},
+            {{"MainWindow", QString::fromUtf8("Dionica {0} od {1} — uz pumpu")},
+             QString::fromUtf8("Segment {0} of {1} — at the pump")},
+            {{"MainWindow", QString::fromUtf8("Posljednja dionica — priključak pumpe")},
+             QString::fromUtf8("Last segment — pump connection")},
+        });
+        window->button_add_segment->click();
+        QCOMPARE(window->label_segment_selected->text(), QString::fromUtf8("Segment 2 of 2 — at the pump"));
+        QCOMPARE(window->table_segments->item(1, 0)->toolTip(),
+                 QString::fromUtf8("Last segment — pump connection"));
+        window->spin_roughness->setValue(window->spin_diameter->value());
+        QCOMPARE(window->label_status->text(),
+                 QString::fromUtf8("✖ Invalid input: Pipe roughness must be smaller than the diameter."));
+        QCOMPARE(window->statusbar->currentMessage(),
+                 QString("Pipe roughness must be smaller than the diameter."));
+        QCOMPARE(window->plot_npsh->message(), QString::fromUtf8("No diagram — correct the inputs."));
     }
 
     // Names read from a file reach the status line as text, never as markup; the status bar shows them plain.
