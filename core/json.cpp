@@ -691,7 +691,7 @@ void emit_value(std::string &out, const Value &v, int level, std::string_view ne
 
 } // namespace
 
-std::string emit(const Value &value, std::string_view newline) {
+std::string to_text(const Value &value, std::string_view newline) {
     std::string out;
     emit_value(out, value, 0, newline);
     return out;

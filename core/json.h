@@ -7,7 +7,7 @@
 // (file) order; setting a member that exists replaces its value in place.
 //
 // parse() reads one value from UTF-8 text (the tokens NaN, Infinity and -Infinity are numbers) and reports a
-// syntax error as ParseError with a short description and the 1-based line. emit() writes the project file
+// syntax error as ParseError with a short description and the 1-based line. to_text() writes the project file
 // layout: indentation 2, one member or element per line, non-ASCII characters as themselves, reals in their
 // shortest round-trip form with a point or an exponent.
 #include <cstddef>
@@ -170,7 +170,7 @@ inline constexpr int MAX_DEPTH = 64;
 Value parse(std::string_view text);
 
 // The text of a value: indentation 2, members in order, `newline` between lines (no line end after the last).
-std::string emit(const Value &value, std::string_view newline = "\n");
+std::string to_text(const Value &value, std::string_view newline = "\n");
 
 // The shortest text that reads back to the same real, always with a point or an exponent; the exponent form
 // below 1e-4 and from 1e16 on in magnitude (2.5, 10.0, 0.0001, 1e-06, 1e+16). Non-finite values give the

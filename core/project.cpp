@@ -3,6 +3,7 @@
 #include "core/cases.h"
 #include "core/errors.h"
 #include "core/fittings.h"
+#include "core/fluid.h"
 #include "core/format.h"
 #include "core/hydraulics.h"
 #include "core/version.h"
@@ -65,8 +66,6 @@ constexpr SegmentNumericMember SEGMENT_NUMERIC[] = {
     {"zeta_extra", &PipeSegment::zeta_extra},
 };
 
-constexpr std::array<std::string_view, 4> FLUID_KIND_KEYS{"water", "water_iapws", "seawater", "custom"};
-
 struct ChoiceMember {
     std::string_view key;
     std::string CalculationInputs::*member;
@@ -76,7 +75,7 @@ struct ChoiceMember {
 const ChoiceMember CHOICES[] = {
     {"case", &CalculationInputs::case_, CASE_ORDER},
     {"flow_unit", &CalculationInputs::flow_unit, FLOW_UNIT_ORDER},
-    {"fluid_kind", &CalculationInputs::fluid_kind, FLUID_KIND_KEYS},
+    {"fluid_kind", &CalculationInputs::fluid_kind, FLUID_KINDS},
 };
 
 // Fitting counts are held as reals by the calculation; a count beyond 2^53 could not be held exactly and is
@@ -677,7 +676,7 @@ json::Value project_file(const ProjectDocument &project) {
 }
 
 std::string project_file_text(const ProjectDocument &project, std::string_view line_end) {
-    std::string text = json::emit(project_file(project), line_end);
+    std::string text = json::to_text(project_file(project), line_end);
     text += line_end;
     return text;
 }

@@ -13,14 +13,10 @@
 // Every change the user makes ends in on_input_changed(): the project is marked modified and one
 // synchronous recalculate() follows. The window writes its own widgets with their signals blocked, so no
 // display starts a second recalculation.
-// Qt's "emit" keyword macro would mangle the project writer's json::emit() when a Qt header came first.
-#pragma push_macro("emit")
-#undef emit
 #include "core/curves.h"
 #include "core/npsh.h"
 #include "core/project.h"
 #include "core/text_table.h"
-#pragma pop_macro("emit")
 #include "gui/window_hooks.h"
 
 #include <QLocale>

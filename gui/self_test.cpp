@@ -3,15 +3,11 @@
 // that start-up installed.
 #include "gui/self_test.h"
 
-// Qt's "emit" keyword macro would mangle the project writer's json::emit() when a Qt header came first.
-#pragma push_macro("emit")
-#undef emit
 #include "core/npsh.h"
 #include "core/paths.h"
 #include "core/project.h"
 #include "core/report.h"
 #include "core/version.h"
-#pragma pop_macro("emit")
 
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"

@@ -52,7 +52,7 @@ TEST(JsonParse, TellsIntegersFromRealsAndKeepsEveryValueForm) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Value v = parse(c.text);
-        EXPECT_EQ(v, c.expected) << emit(v);
+        EXPECT_EQ(v, c.expected) << to_text(v);
         EXPECT_EQ(v.type(), c.expected.type());
     }
 }
@@ -65,7 +65,7 @@ TEST(JsonParse, BigIntegersStayExactAndApart) {
     EXPECT_THROW(v.as_integer(), TypeError);
     EXPECT_DOUBLE_EQ(v.as_number(), 1.2345678901234568e29);
     EXPECT_EQ(parse("1" + std::string(400, '0')).as_number(), INF);
-    EXPECT_EQ(emit(v), "123456789012345678901234567890");
+    EXPECT_EQ(to_text(v), "123456789012345678901234567890");
 }
 
 TEST(JsonParse, SyntaxErrorsGiveDescriptionAndLine) {
@@ -199,13 +199,13 @@ TEST(JsonEmit, ProjectFileLayout) {
                            "    \"z\": null\n"
                            "  }\n"
                            "}";
-    EXPECT_EQ(emit(v), expected);
+    EXPECT_EQ(to_text(v), expected);
     std::string crlf;
     for (const char *p = expected; *p; ++p)
         crlf += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
-    EXPECT_EQ(emit(v, "\r\n"), crlf);
-    EXPECT_EQ(parse(emit(v)), v);
-    EXPECT_EQ(parse(emit(v, "\r\n")), v);
+    EXPECT_EQ(to_text(v, "\r\n"), crlf);
+    EXPECT_EQ(parse(to_text(v)), v);
+    EXPECT_EQ(parse(to_text(v, "\r\n")), v);
 }
 
 TEST(JsonEmit, EveryValueFormReadsBackTheSame) {
@@ -218,12 +218,12 @@ TEST(JsonEmit, EveryValueFormReadsBackTheSame) {
         Value(Array{Array{Array{}}, Object{{"", Object{}}}}),
     };
     for (const auto &v : forms) {
-        Value back = parse(emit(v));
-        EXPECT_EQ(back, v) << emit(v);
+        Value back = parse(to_text(v));
+        EXPECT_EQ(back, v) << to_text(v);
         EXPECT_EQ(back.type(), v.type());
     }
     Value all(Array(std::begin(forms), std::end(forms)));
-    EXPECT_EQ(parse(emit(all)), all);
+    EXPECT_EQ(parse(to_text(all)), all);
 }
 
 TEST(JsonObject, OrderedMembersWithReplaceInPlace) {

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (json::valid_utf8(bytes)) {
         try {
             const json::Value value = json::parse(bytes);
-            if (!(json::parse(json::emit(value)) == value))
+            if (!(json::parse(json::to_text(value)) == value))
                 std::abort();
         } catch (const json::ParseError &) {
         }

@@ -3,10 +3,7 @@
 
 #include "core/curves.h"
 #include "core/format.h"
-#pragma push_macro("emit") // Qt's keyword macro would mangle json::emit()
-#undef emit
 #include "core/npsh.h"
-#pragma pop_macro("emit")
 
 #include <QtTest>
 
