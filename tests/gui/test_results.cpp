@@ -331,6 +331,25 @@ private slots:
             QCOMPARE(QString::fromStdString(window->formatter()(v, 3)), DASH);
             QCOMPARE(kavitar::gui::reynolds_text(v), DASH);
         }
+        // A flow the pipe cannot carry (from a file; the field stops far below) overflows the calculation.
+        CalculationInputs in = window->collect_inputs();
+        in.flow = 1e308;
+        in.flow_unit = "m3/s";
+        in.npsh_r = 2.0;
+        window->apply_inputs(in);
+        window->recalculate();
+        QVERIFY(window->last_result().has_value());
+        QVERIFY(!std::isfinite(window->last_result()->reynolds));
+        QCOMPARE(window->label_reynolds->text(), DASH);
+        QCOMPARE(window->label_velocity->text(), DASH + NBSP + "m/s");
+        QCOMPARE(window->label_npsh_value->text(), DASH + NBSP + "m");
+        QCOMPARE(window->label_reserve->text(), DASH + NBSP + "m");
+        QCOMPARE(window->table_segments->item(0, kavitar::gui::SEG_COL_RE)->text(), DASH);
+        for (const QLabel *label : window->findChildren<QLabel *>(QRegularExpression("^label_"))) {
+            const QString text = label->text().toLower();
+            QVERIFY2(!text.contains("inf") && !text.contains("nan"),
+                     qPrintable(label->objectName() + ": " + text));
+        }
     }
 
     void error_state() {
