@@ -32,12 +32,6 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
-
-#if defined(__GNUG__)
-#include <cstdlib>
-#include <cxxabi.h>
-#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -55,20 +49,6 @@ void write_stderr(const QString &text) {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-std::string kind_of(const std::exception &e) {
-    const char *name = typeid(e).name();
-#if defined(__GNUG__)
-    int status = 0;
-    char *demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    if (status == 0 && demangled != nullptr) {
-        std::string out(demangled);
-        std::free(demangled);
-        return out;
-    }
-#endif
-    return name;
 }
 
 // The taskbar groups the program's windows under its own identity and icon (Windows only; its absence is
@@ -181,7 +161,7 @@ int main(int argc, char **argv) {
     try {
         return run_program(argc, argv);
     } catch (const std::exception &e) {
-        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\n") + QString::fromStdString(kind_of(e)) +
+        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\n") + QString::fromStdString(gui::startup::kind_of(e)) +
                      QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (...) {
         write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška\n"));

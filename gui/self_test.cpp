@@ -2,6 +2,7 @@
 // and are never translated; what it copies from the window and the About dialog appears in the language
 // that start-up installed.
 #include "gui/self_test.h"
+#include "gui/startup.h"
 
 #include "core/npsh.h"
 #include "core/paths.h"
@@ -33,14 +34,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <utility>
 #include <vector>
-
-#if defined(__GNUG__)
-#include <cstdlib>
-#include <cxxabi.h>
-#endif
 
 namespace kavitar::gui::self_test {
 
@@ -70,20 +65,6 @@ QString q_path(const std::filesystem::path &path) {
 // and ".." folded away.
 QString window_form(const QString &path) {
     return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-}
-
-std::string kind_of(const std::exception &e) {
-    const char *name = typeid(e).name();
-#if defined(__GNUG__)
-    int status = 0;
-    char *demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    if (status == 0 && demangled != nullptr) {
-        std::string out(demangled);
-        std::free(demangled);
-        return out;
-    }
-#endif
-    return name;
 }
 
 // The entries of the example folder whose names end in the project extension (letter case counts), in
@@ -269,7 +250,7 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
     } catch (const std::exception &e) {
         report_stray_dialogs();
         failures.push_back(QStringLiteral("izuzetak"));
-        lines.push_back(QString::fromStdString(kind_of(e)) + QStringLiteral(": ") +
+        lines.push_back(QString::fromStdString(startup::kind_of(e)) + QStringLiteral(": ") +
                         QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (...) {
         report_stray_dialogs();

@@ -9,7 +9,13 @@
 #include <QStringDecoder>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <typeinfo>
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#endif
 
 namespace kavitar::gui::startup {
 
@@ -83,6 +89,20 @@ bool maximise_on(const QRect &available) {
 
 QPoint centred_position(const QRect &available, const QSize &size) {
     return available.center() - QRect(QPoint(0, 0), size).center();
+}
+
+std::string kind_of(const std::exception &e) {
+    const char *name = typeid(e).name();
+#if defined(__GNUG__)
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    if (status == 0 && demangled != nullptr) {
+        std::string out(demangled);
+        std::free(demangled);
+        return out;
+    }
+#endif
+    return name;
 }
 
 } // namespace kavitar::gui::startup

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
+#include <string>
 
 class QApplication;
 
@@ -32,6 +34,8 @@ QString self_test_folder(const QStringList &args, const QString &res_dir, const 
 // The first argument after the program's path that ends in ".npsh" (any letter case) and names an existing
 // regular file (relative to the working directory); no value when none qualifies.
 std::optional<QString> project_argument(const QStringList &args);
+// The readable type name of an exception, for the start-up failure and the self-test's report.
+std::string kind_of(const std::exception &e);
 // A screen area smaller than the window in either direction shows the window maximised.
 bool maximise_on(const QRect &available);
 // The top-left corner that centres a window of `size` in the area, as Qt computes centres.
