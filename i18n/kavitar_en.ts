@@ -1177,104 +1177,8 @@
         <translation>NPSH diagram</translation>
     </message>
     <message>
-        <source>Naziv projekta</source>
-        <translation>Project name</translation>
-    </message>
-    <message>
-        <source>Oznaka pumpe / pozicija</source>
-        <translation>Pump tag / item no.</translation>
-    </message>
-    <message>
-        <source>Investitor</source>
-        <translation>Client</translation>
-    </message>
-    <message>
-        <source>Obradio</source>
-        <translation>Prepared by</translation>
-    </message>
-    <message>
-        <source>Datum</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Napomena</source>
-        <translation>Note</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Slučaj {code}: {title}&lt;/b&gt; — {subtitle}.</source>
         <translation>&lt;b&gt;Case {code}: {title}&lt;/b&gt; — {subtitle}.</translation>
-    </message>
-    <message>
-        <source>Otvoren rezervoar — usisna visina</source>
-        <translation>Open tank — suction lift</translation>
-    </message>
-    <message>
-        <source>Nivo tečnosti ispod ose pumpe</source>
-        <translation>Liquid level below the pump axis</translation>
-    </message>
-    <message>
-        <source>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) − H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;gub&lt;/sub&gt;</source>
-        <translation>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) − H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;L&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>Otvoren rezervoar — dotok</source>
-        <translation>Open tank — flooded suction</translation>
-    </message>
-    <message>
-        <source>Nivo tečnosti iznad ose pumpe</source>
-        <translation>Liquid level above the pump axis</translation>
-    </message>
-    <message>
-        <source>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) + H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;gub&lt;/sub&gt;</source>
-        <translation>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) + H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;L&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>Zatvoren rezervoar — usisna visina</source>
-        <translation>Closed tank — suction lift</translation>
-    </message>
-    <message>
-        <source>Rezervoar pod pritiskom/vakuumom, nivo ispod ose pumpe</source>
-        <translation>Tank under pressure/vacuum, level below the pump axis</translation>
-    </message>
-    <message>
-        <source>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; + p&lt;sub&gt;e&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) − H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;gub&lt;/sub&gt;</source>
-        <translation>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; + p&lt;sub&gt;e&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) − H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;L&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>Zatvoren rezervoar — dotok</source>
-        <translation>Closed tank — flooded suction</translation>
-    </message>
-    <message>
-        <source>Rezervoar pod pritiskom/vakuumom, nivo iznad ose pumpe</source>
-        <translation>Tank under pressure/vacuum, level above the pump axis</translation>
-    </message>
-    <message>
-        <source>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; + p&lt;sub&gt;e&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) + H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;gub&lt;/sub&gt;</source>
-        <translation>NPSH&lt;sub&gt;a&lt;/sub&gt; = (p&lt;sub&gt;atm&lt;/sub&gt; + p&lt;sub&gt;e&lt;/sub&gt; − p&lt;sub&gt;v&lt;/sub&gt;) / (ρ·g) + H&lt;sub&gt;s&lt;/sub&gt; − h&lt;sub&gt;L&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>H&lt;sub&gt;nv&lt;/sub&gt;</source>
-        <translation>H&lt;sub&gt;alt&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>p&lt;sub&gt;pov&lt;/sub&gt;</source>
-        <translation>p&lt;sub&gt;surf&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>p&lt;sub&gt;ul&lt;/sub&gt;</source>
-        <translation>p&lt;sub&gt;in&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>h&lt;sub&gt;tr&lt;/sub&gt;</source>
-        <translation>h&lt;sub&gt;f&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>h&lt;sub&gt;lok&lt;/sub&gt;</source>
-        <translation>h&lt;sub&gt;m&lt;/sub&gt;</translation>
-    </message>
-    <message>
-        <source>h&lt;sub&gt;gub&lt;/sub&gt;</source>
-        <translation>h&lt;sub&gt;L&lt;/sub&gt;</translation>
     </message>
     <message>
         <source>Veličina</source>
@@ -1323,22 +1227,6 @@
     <message>
         <source>Fluid</source>
         <translation>Liquid</translation>
-    </message>
-    <message>
-        <source>Voda (tabela 0–120 °C)</source>
-        <translation>Water (table, 0–120 °C)</translation>
-    </message>
-    <message>
-        <source>Drugi fluid — ručni unos</source>
-        <translation>Other liquid — manual input</translation>
-    </message>
-    <message>
-        <source>Voda (IAPWS-95, 0,1–370 °C)</source>
-        <translation>Water (IAPWS-95, 0,1–370 °C)</translation>
-    </message>
-    <message>
-        <source>Morska voda (MIT model, 0,1–120 °C)</source>
-        <translation>Seawater (MIT model, 0,1–120 °C)</translation>
     </message>
     <message>
         <source> (tabela, interpolacija)</source>
@@ -1429,58 +1317,6 @@
         <translation>Points from the pump manufacturer&apos;s catalogue; PCHIP interpolation between the points, no extrapolation beyond them.</translation>
     </message>
     <message>
-        <source>Usisna korpa sa nepovratnim ventilom</source>
-        <translation>Foot valve with strainer</translation>
-    </message>
-    <message>
-        <source>Nepovratni ventil</source>
-        <translation>Check valve</translation>
-    </message>
-    <message>
-        <source>Zasun (potpuno otvoren)</source>
-        <translation>Gate valve (fully open)</translation>
-    </message>
-    <message>
-        <source>Ovalni zasun (globe), otvoren</source>
-        <translation>Globe valve, fully open</translation>
-    </message>
-    <message>
-        <source>Koljeno 90° oštro</source>
-        <translation>90° elbow, sharp</translation>
-    </message>
-    <message>
-        <source>Koljeno 90° blago (luk)</source>
-        <translation>90° elbow, long radius (bend)</translation>
-    </message>
-    <message>
-        <source>Koljeno 45°</source>
-        <translation>45° elbow</translation>
-    </message>
-    <message>
-        <source>T-komad (prolaz)</source>
-        <translation>Tee, flow through run</translation>
-    </message>
-    <message>
-        <source>T-komad (skretanje)</source>
-        <translation>Tee, flow through branch</translation>
-    </message>
-    <message>
-        <source>Ulaz u cijev (oštar)</source>
-        <translation>Pipe entrance, sharp-edged</translation>
-    </message>
-    <message>
-        <source>Ulaz u cijev (zaobljen)</source>
-        <translation>Pipe entrance, rounded</translation>
-    </message>
-    <message>
-        <source>Naglo suženje</source>
-        <translation>Sudden contraction</translation>
-    </message>
-    <message>
-        <source>Naglo proširenje</source>
-        <translation>Sudden expansion</translation>
-    </message>
-    <message>
         <source>Atmosferski pritisak (ISA)</source>
         <translation>Atmospheric pressure (ISA)</translation>
     </message>
@@ -1523,22 +1359,6 @@
     <message>
         <source>{0} strujanje</source>
         <translation>{0} flow</translation>
-    </message>
-    <message>
-        <source>nema protoka</source>
-        <translation>no flow</translation>
-    </message>
-    <message>
-        <source>laminarno</source>
-        <translation>laminar</translation>
-    </message>
-    <message>
-        <source>prelazno</source>
-        <translation>transitional</translation>
-    </message>
-    <message>
-        <source>turbulentno</source>
-        <translation>turbulent</translation>
     </message>
     <message>
         <source>Koeficijent trenja</source>
@@ -1593,32 +1413,8 @@
         <translation>NPSH&lt;sub&gt;a&lt;/sub&gt; − NPSH&lt;sub&gt;r&lt;/sub&gt;</translation>
     </message>
     <message>
-        <source>✔ Uslov NPSH&lt;sub&gt;a&lt;/sub&gt; ≥ NPSH&lt;sub&gt;r&lt;/sub&gt; + rezerva je ispunjen.</source>
-        <translation>✔ The condition NPSH&lt;sub&gt;a&lt;/sub&gt; ≥ NPSH&lt;sub&gt;r&lt;/sub&gt; + margin is met.</translation>
-    </message>
-    <message>
-        <source>✖ Uslov NPSH&lt;sub&gt;a&lt;/sub&gt; ≥ NPSH&lt;sub&gt;r&lt;/sub&gt; + rezerva nije ispunjen — opasnost od kavitacije.</source>
-        <translation>✖ The condition NPSH&lt;sub&gt;a&lt;/sub&gt; ≥ NPSH&lt;sub&gt;r&lt;/sub&gt; + margin is not met — risk of cavitation.</translation>
-    </message>
-    <message>
-        <source>✖ NPSH&lt;sub&gt;a&lt;/sub&gt; ≤ 0 — tečnost isparava prije ulaska u pumpu.</source>
-        <translation>✖ NPSH&lt;sub&gt;a&lt;/sub&gt; ≤ 0 — the liquid vaporises before it enters the pump.</translation>
-    </message>
-    <message>
         <source>NPSH&lt;sub&gt;r&lt;/sub&gt; pumpe nije zadat — provjera kavitacije nije urađena.</source>
         <translation>Pump NPSH&lt;sub&gt;r&lt;/sub&gt; not given — no cavitation check was made.</translation>
-    </message>
-    <message>
-        <source>Prelazni režim strujanja (2300 ≤ Re &lt; 4000) — koeficijent trenja λ je nepouzdan.</source>
-        <translation>Transitional flow (2300 ≤ Re &lt; 4000) — the friction factor λ is uncertain.</translation>
-    </message>
-    <message>
-        <source>NPSH&lt;sub&gt;a&lt;/sub&gt; ≤ 0 — tečnost isparava prije ulaska u pumpu; pumpa ne može raditi u ovim uslovima.</source>
-        <translation>NPSH&lt;sub&gt;a&lt;/sub&gt; ≤ 0 — the liquid vaporises before it enters the pump; the pump cannot operate under these conditions.</translation>
-    </message>
-    <message>
-        <source>Radni protok je izvan opsega krive NPSH&lt;sub&gt;r&lt;/sub&gt; pumpe — NPSH&lt;sub&gt;r&lt;/sub&gt; u radnoj tački nije poznat.</source>
-        <translation>The operating flow lies outside the range of the pump&apos;s NPSH&lt;sub&gt;r&lt;/sub&gt; curve — NPSH&lt;sub&gt;r&lt;/sub&gt; at the operating point is unknown.</translation>
     </message>
 </context>
 <context>
