@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/json.h"
 #include "core/npsh.h"
+#include "support/keyed_error.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-template <class F> std::string error_key(F &&f) {
-    try {
-        f();
-    } catch (const KeyedError &e) {
-        return e.key();
-    }
-    return "";
-}
 
 TEST(DefaultInputs, HoldTheValuesOfANewProject) {
     const CalculationInputs d = default_inputs();

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/json.h"
 #include "core/npsh.h"
+#include "support/keyed_error.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,6 @@ CalculationInputs hand_inputs() {
     in.segments[0].fittings = {{"entrance_sharp", 1}};
     in.segments[0].zeta_extra = 0.5;
     return in;
-}
-
-template <class F> std::string error_key(F &&f) {
-    try {
-        f();
-    } catch (const KeyedError &e) {
-        return e.key();
-    }
-    return "";
 }
 
 TEST(Calculate, NpshaOfEachCaseByHand) {

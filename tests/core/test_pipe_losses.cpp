@@ -1,6 +1,7 @@
 // Pipeline losses segment by segment, for one flow and for a whole flow grid in one call.
 #include "core/errors.h"
 #include "core/npsh.h"
+#include "support/keyed_error.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@ PipeSegment segment(double length, double diameter, double roughness, FittingCou
     s.fittings = std::move(fittings);
     s.zeta_extra = zeta_extra;
     return s;
-}
-
-template <class F> std::string error_key(F &&f) {
-    try {
-        f();
-    } catch (const KeyedError &e) {
-        return e.key();
-    }
-    return "";
 }
 
 TEST(PipeLosses, OneSegmentWithFittingsAtOneFlow) {
