@@ -24,16 +24,6 @@ namespace core = kavitar::core;
 
 namespace {
 
-void write_project_file(const QString &path, double flow, const std::string &name = {},
-                        std::optional<std::string> date = std::nullopt) {
-    core::ProjectDocument doc = core::new_project();
-    doc.inputs.flow = flow;
-    doc.meta.name = name;
-    if (date)
-        doc.meta.date = *date;
-    core::save_project(doc, path.toStdString());
-}
-
 double flow_in(const QString &path) {
     return core::load_project(path.toStdString()).inputs.flow;
 }

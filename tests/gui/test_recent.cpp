@@ -15,16 +15,6 @@
 
 namespace core = kavitar::core;
 
-namespace {
-
-void write_project_file(const QString &path, double flow = 10.0) {
-    core::ProjectDocument doc = core::new_project();
-    doc.inputs.flow = flow;
-    core::save_project(doc, path.toStdString());
-}
-
-} // namespace
-
 class TestRecent : public QObject {
     Q_OBJECT
 

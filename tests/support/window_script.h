@@ -7,6 +7,8 @@
 // unexpected and is cancelled.
 #include "gui/main_window.h"
 
+#include "core/project.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -18,6 +20,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 struct WindowScript {
     QList<QMessageBox::StandardButton> answers;
@@ -75,4 +78,15 @@ inline void clear_test_settings() {
 // The native form in which the window stores and shows a path.
 inline QString native_path(const QString &path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+// A new project with the given flow (and project name and date, when given), saved where a test opens it.
+inline void write_project_file(const QString &path, double flow = 10.0, const std::string &name = {},
+                               std::optional<std::string> date = std::nullopt) {
+    kavitar::core::ProjectDocument doc = kavitar::core::new_project();
+    doc.inputs.flow = flow;
+    doc.meta.name = name;
+    if (date)
+        doc.meta.date = *date;
+    kavitar::core::save_project(doc, path.toStdString());
 }
