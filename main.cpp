@@ -161,8 +161,9 @@ int main(int argc, char **argv) {
     try {
         return run_program(argc, argv);
     } catch (const std::exception &e) {
-        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\n") + QString::fromStdString(gui::startup::kind_of(e)) +
-                     QStringLiteral(": ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\n") +
+                     QString::fromStdString(gui::startup::kind_of(e)) + QStringLiteral(": ") +
+                     QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (...) {
         write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška\n"));
     }

@@ -14,8 +14,7 @@ namespace kc = kavitar::core;
 namespace {
 
 // Ten segments × the flow grid of the diagram.
-void BM_FrictionFactorsSegmentsByFlows(benchmark::State &state)
-{
+void BM_FrictionFactorsSegmentsByFlows(benchmark::State &state) {
     const std::size_t segments = 10;
     const auto flows = static_cast<std::size_t>(state.range(0));
     std::vector<double> q(flows), d(segments), rr(segments);
@@ -40,8 +39,7 @@ void BM_FrictionFactorsSegmentsByFlows(benchmark::State &state)
 }
 BENCHMARK(BM_FrictionFactorsSegmentsByFlows)->Arg(1)->Arg(200);
 
-void BM_ColebrookNumber(benchmark::State &state)
-{
+void BM_ColebrookNumber(benchmark::State &state) {
     double re = 1.0e5;
     for (auto _ : state) {
         benchmark::DoNotOptimize(kc::colebrook(re, 0.001));
@@ -50,16 +48,14 @@ void BM_ColebrookNumber(benchmark::State &state)
 }
 BENCHMARK(BM_ColebrookNumber);
 
-void BM_ZetaSum(benchmark::State &state)
-{
+void BM_ZetaSum(benchmark::State &state) {
     const kc::FittingCounts counts{{"foot_valve_strainer", 1}, {"elbow_90_smooth", 3}, {"gate_valve", 1}};
     for (auto _ : state)
         benchmark::DoNotOptimize(kc::zeta_sum(counts));
 }
 BENCHMARK(BM_ZetaSum);
 
-void BM_PressureAtAltitude(benchmark::State &state)
-{
+void BM_PressureAtAltitude(benchmark::State &state) {
     double h = 40.0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(kc::pressure_at_altitude(h));

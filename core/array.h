@@ -21,16 +21,14 @@ namespace kavitar::core {
 
 using Shape = std::vector<std::size_t>;
 
-inline std::size_t shape_size(const Shape &shape)
-{
+inline std::size_t shape_size(const Shape &shape) {
     std::size_t n = 1;
     for (std::size_t d : shape)
         n *= d;
     return n;
 }
 
-inline std::string shape_text(const Shape &shape)
-{
+inline std::string shape_text(const Shape &shape) {
     std::string text = "(";
     for (std::size_t i = 0; i < shape.size(); ++i) {
         if (i)
@@ -42,8 +40,7 @@ inline std::string shape_text(const Shape &shape)
     return text + ")";
 }
 
-template <class T>
-class NdArray {
+template <class T> class NdArray {
 public:
     using value_type = T;
 
@@ -54,8 +51,7 @@ public:
     NdArray(std::initializer_list<T> values) : shape_{values.size()}, data_(values) {}
     // Rows of a two-dimensional array; a one-column literal such as {{1.0}, {2.0}} is ambiguous with the
     // one-dimensional form, so write it with its shape: Array(Shape{2, 1}, {1.0, 2.0}).
-    NdArray(std::initializer_list<std::initializer_list<T>> rows)
-    {
+    NdArray(std::initializer_list<std::initializer_list<T>> rows) {
         const std::size_t cols = rows.size() ? rows.begin()->size() : 0;
         for (const auto &row : rows) {
             if (row.size() != cols)
@@ -65,14 +61,12 @@ public:
         shape_ = {rows.size(), cols};
     }
     explicit NdArray(std::vector<T> values) : shape_{values.size()}, data_(std::move(values)) {}
-    NdArray(Shape shape, std::vector<T> values) : shape_(std::move(shape)), data_(std::move(values))
-    {
+    NdArray(Shape shape, std::vector<T> values) : shape_(std::move(shape)), data_(std::move(values)) {
         if (data_.size() != shape_size(shape_))
             throw std::invalid_argument("array data of " + std::to_string(data_.size()) +
                                         " elements does not fit shape " + shape_text(shape_));
     }
-    static NdArray filled(Shape shape, const T &value)
-    {
+    static NdArray filled(Shape shape, const T &value) {
         const std::size_t n = shape_size(shape);
         return NdArray(std::move(shape), std::vector<T>(n, value));
     }
@@ -96,8 +90,7 @@ public:
     std::vector<T> &values() noexcept { return data_; }
 
     // The single element of an array of one element (any dimension).
-    const T &item() const
-    {
+    const T &item() const {
         if (data_.size() != 1)
             throw std::invalid_argument("array of shape " + shape_text(shape_) + " is not one element");
         return data_.front();
@@ -122,8 +115,7 @@ using KeyArray = NdArray<std::string>;
 
 // The common shape of two operands (trailing dimensions aligned; 1 stretches). std::invalid_argument when
 // they do not fit.
-inline Shape broadcast_shapes(const Shape &a, const Shape &b)
-{
+inline Shape broadcast_shapes(const Shape &a, const Shape &b) {
     const std::size_t n = std::max(a.size(), b.size());
     Shape out(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -140,8 +132,7 @@ inline Shape broadcast_shapes(const Shape &a, const Shape &b)
 namespace detail {
 
 // Flat-index steps of an operand inside a broadcast shape: 0 along stretched dimensions.
-inline std::vector<std::size_t> broadcast_strides(const Shape &from, const Shape &to)
-{
+inline std::vector<std::size_t> broadcast_strides(const Shape &from, const Shape &to) {
     std::vector<std::size_t> strides(to.size(), 0);
     std::size_t step = 1;
     for (std::size_t k = from.size(); k-- > 0;) {
@@ -154,8 +145,7 @@ inline std::vector<std::size_t> broadcast_strides(const Shape &from, const Shape
 
 // Calls visit(out_flat, in_flat...) for every element of the broadcast shape, in row-major order.
 template <class Visit, class... Shapes>
-void for_each_broadcast(const Shape &out, Visit &&visit, const Shapes &...in)
-{
+void for_each_broadcast(const Shape &out, Visit &&visit, const Shapes &...in) {
     const std::size_t total = shape_size(out);
     if (total == 0)
         return;
@@ -164,7 +154,9 @@ void for_each_broadcast(const Shape &out, Visit &&visit, const Shapes &...in)
     std::size_t offsets[count] = {};
     std::vector<std::size_t> index(out.size(), 0);
     for (std::size_t flat = 0; flat < total; ++flat) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) { visit(flat, offsets[I]...); }
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            visit(flat, offsets[I]...);
+        }
         (std::make_index_sequence<count>{});
         // Advance the multi-index like an odometer, keeping every operand's offset in step.
         for (std::size_t k = out.size(); k-- > 0;) {
@@ -183,9 +175,7 @@ void for_each_broadcast(const Shape &out, Visit &&visit, const Shapes &...in)
 } // namespace detail
 
 // The array stretched to a broadcast-compatible shape (a copy).
-template <class T>
-NdArray<T> broadcast_to(const NdArray<T> &a, const Shape &shape)
-{
+template <class T> NdArray<T> broadcast_to(const NdArray<T> &a, const Shape &shape) {
     if (broadcast_shapes(a.shape(), shape) != shape)
         throw std::invalid_argument("shape " + shape_text(a.shape()) + " cannot be broadcast to " +
                                     shape_text(shape));
@@ -196,9 +186,7 @@ NdArray<T> broadcast_to(const NdArray<T> &a, const Shape &shape)
 }
 
 // f applied to every element; the result has the argument's shape.
-template <class T, class F>
-auto map(const NdArray<T> &a, F &&f)
-{
+template <class T, class F> auto map(const NdArray<T> &a, F &&f) {
     using R = std::decay_t<std::invoke_result_t<F &, const T &>>;
     std::vector<R> out;
     out.reserve(a.size());
@@ -208,9 +196,7 @@ auto map(const NdArray<T> &a, F &&f)
 }
 
 // f applied element-wise to the operands broadcast to their common shape.
-template <class F, class A, class B>
-auto zip(const NdArray<A> &a, const NdArray<B> &b, F &&f)
-{
+template <class F, class A, class B> auto zip(const NdArray<A> &a, const NdArray<B> &b, F &&f) {
     using R = std::decay_t<std::invoke_result_t<F &, const A &, const B &>>;
     Shape shape = broadcast_shapes(a.shape(), b.shape());
     std::vector<R> out(shape_size(shape));
@@ -221,8 +207,7 @@ auto zip(const NdArray<A> &a, const NdArray<B> &b, F &&f)
 }
 
 template <class F, class A, class B, class C>
-auto zip(const NdArray<A> &a, const NdArray<B> &b, const NdArray<C> &c, F &&f)
-{
+auto zip(const NdArray<A> &a, const NdArray<B> &b, const NdArray<C> &c, F &&f) {
     using R = std::decay_t<std::invoke_result_t<F &, const A &, const B &, const C &>>;
     Shape shape = broadcast_shapes(broadcast_shapes(a.shape(), b.shape()), c.shape());
     std::vector<R> out(shape_size(shape));
@@ -234,8 +219,7 @@ auto zip(const NdArray<A> &a, const NdArray<B> &b, const NdArray<C> &c, F &&f)
 }
 
 template <class F, class A, class B, class C, class D>
-auto zip(const NdArray<A> &a, const NdArray<B> &b, const NdArray<C> &c, const NdArray<D> &d, F &&f)
-{
+auto zip(const NdArray<A> &a, const NdArray<B> &b, const NdArray<C> &c, const NdArray<D> &d, F &&f) {
     using R = std::decay_t<std::invoke_result_t<F &, const A &, const B &, const C &, const D &>>;
     Shape shape =
         broadcast_shapes(broadcast_shapes(broadcast_shapes(a.shape(), b.shape()), c.shape()), d.shape());
@@ -249,29 +233,34 @@ auto zip(const NdArray<A> &a, const NdArray<B> &b, const NdArray<C> &c, const Nd
     return NdArray<R>(std::move(shape), std::move(out));
 }
 
-template <class T, class P>
-bool any_of(const NdArray<T> &a, P &&pred)
-{
+template <class T, class P> bool any_of(const NdArray<T> &a, P &&pred) {
     return std::any_of(a.begin(), a.end(), pred);
 }
 
-template <class T, class P>
-bool all_of(const NdArray<T> &a, P &&pred)
-{
+template <class T, class P> bool all_of(const NdArray<T> &a, P &&pred) {
     return std::all_of(a.begin(), a.end(), pred);
 }
 
 // Element-wise arithmetic with broadcasting (one IEEE operation per element).
-inline Array operator+(const Array &a, const Array &b) { return zip(a, b, std::plus<>{}); }
-inline Array operator-(const Array &a, const Array &b) { return zip(a, b, std::minus<>{}); }
-inline Array operator*(const Array &a, const Array &b) { return zip(a, b, std::multiplies<>{}); }
-inline Array operator/(const Array &a, const Array &b) { return zip(a, b, std::divides<>{}); }
-inline Array operator-(const Array &a) { return map(a, std::negate<>{}); }
+inline Array operator+(const Array &a, const Array &b) {
+    return zip(a, b, std::plus<>{});
+}
+inline Array operator-(const Array &a, const Array &b) {
+    return zip(a, b, std::minus<>{});
+}
+inline Array operator*(const Array &a, const Array &b) {
+    return zip(a, b, std::multiplies<>{});
+}
+inline Array operator/(const Array &a, const Array &b) {
+    return zip(a, b, std::divides<>{});
+}
+inline Array operator-(const Array &a) {
+    return map(a, std::negate<>{});
+}
 
 // n evenly spaced values from start to stop, both ends exact: start + i·((stop − start)/(n − 1)), the last
 // value set to stop. One value gives start; none gives an empty array.
-inline Array linspace(double start, double stop, std::size_t n)
-{
+inline Array linspace(double start, double stop, std::size_t n) {
     std::vector<double> out(n);
     const double delta = stop - start;
     const double div = n > 1 ? static_cast<double>(n - 1) : 0.0;
@@ -288,8 +277,7 @@ inline Array linspace(double start, double stop, std::size_t n)
 
 // Sum of all elements, added one after another in row-major order, starting from the first element (so a
 // lone -0.0 keeps its sign); 0.0 for an empty array.
-inline double sum(const Array &a)
-{
+inline double sum(const Array &a) {
     if (a.empty())
         return 0.0;
     return std::accumulate(a.begin() + 1, a.end(), a[0]);
@@ -298,8 +286,7 @@ inline double sum(const Array &a)
 // Sums of a two-dimensional array along an axis: axis 0 adds the rows one after another (one result per
 // column), axis 1 adds each row's elements from left to right (one result per row); each sum starts from
 // its first element.
-inline Array sum(const Array &a, int axis)
-{
+inline Array sum(const Array &a, int axis) {
     if (a.ndim() != 2 || (axis != 0 && axis != 1))
         throw std::invalid_argument("sum along an axis needs a two-dimensional array and axis 0 or 1");
     const std::size_t rows = a.shape()[0], cols = a.shape()[1];

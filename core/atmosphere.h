@@ -6,13 +6,13 @@
 
 namespace kavitar::core {
 
-inline constexpr double P0 = 101325.0;   // Pa, pressure at sea level
-inline constexpr double T0 = 288.15;     // K, temperature at sea level
-inline constexpr double L = 0.0065;      // K/m, temperature lapse rate
-inline constexpr double G0 = 9.80665;    // m/s², standard gravity
-inline constexpr double M = 0.0289644;   // kg/mol, molar mass of air
-inline constexpr double R = 8.31432;     // J/(mol·K), the gas constant as the 1976 atmosphere fixes it
-inline constexpr double ALTITUDE_MIN = -500.0;  // m
+inline constexpr double P0 = 101325.0;         // Pa, pressure at sea level
+inline constexpr double T0 = 288.15;           // K, temperature at sea level
+inline constexpr double L = 0.0065;            // K/m, temperature lapse rate
+inline constexpr double G0 = 9.80665;          // m/s², standard gravity
+inline constexpr double M = 0.0289644;         // kg/mol, molar mass of air
+inline constexpr double R = 8.31432;           // J/(mol·K), the gas constant as the 1976 atmosphere fixes it
+inline constexpr double ALTITUDE_MIN = -500.0; // m
 inline constexpr double ALTITUDE_MAX = 11000.0; // m, top of the troposphere layer
 // Exponent of the barometric formula, formed from the constants rather than written out:
 // 5.255876113278518.

@@ -4,8 +4,7 @@
 
 namespace kavitar::core {
 
-const SuctionCase &get_case(std::string_view code)
-{
+const SuctionCase &get_case(std::string_view code) {
     for (const SuctionCase &c : CASES)
         if (c.code == code)
             return c;

@@ -9,16 +9,15 @@ namespace kavitar::core {
 namespace {
 
 // Position of an identifier in FITTINGS, or FITTINGS.size() when it is not a standard fitting.
-std::size_t position_of(std::string_view id)
-{
-    const auto it = std::find_if(FITTINGS.begin(), FITTINGS.end(), [&](const Fitting &f) { return f.id == id; });
+std::size_t position_of(std::string_view id) {
+    const auto it =
+        std::find_if(FITTINGS.begin(), FITTINGS.end(), [&](const Fitting &f) { return f.id == id; });
     return static_cast<std::size_t>(it - FITTINGS.begin());
 }
 
 } // namespace
 
-double zeta_sum(const FittingCounts &counts)
-{
+double zeta_sum(const FittingCounts &counts) {
     // One pass over the record gives both the unknown identifiers (std::map keeps them in byte order, which
     // for UTF-8 is code-point order) and the counts in table order.
     std::array<double, FITTINGS.size()> n{};

@@ -19,7 +19,9 @@ struct Spec {
     char type = 0;
 };
 
-bool is_align(char c) { return c == '<' || c == '>' || c == '^' || c == '='; }
+bool is_align(char c) {
+    return c == '<' || c == '>' || c == '^' || c == '=';
+}
 
 int parse_int(std::string_view s, std::size_t &i, std::string_view whole) {
     int v = 0;
@@ -89,7 +91,8 @@ std::string pad(std::string body, const Spec &spec, char default_align) {
     case '^':
         return std::string(n / 2, spec.fill) + body + std::string(n - n / 2, spec.fill);
     case '=': {
-        const std::size_t sign_len = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
+        const std::size_t sign_len =
+            (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
         return body.substr(0, sign_len) + std::string(n, spec.fill) + body.substr(sign_len);
     }
     default:
@@ -153,7 +156,8 @@ std::string format_double(double v, const Spec &spec) {
         return pad(apply_sign(negative ? s.substr(1) : s, negative, spec.sign), spec, '>');
     }
     if (spec.type != 'f' && spec.type != 'F')
-        throw FormatError(std::string("format type '") + (spec.type ? spec.type : ' ') + "' does not fit a number");
+        throw FormatError(std::string("format type '") + (spec.type ? spec.type : ' ') +
+                          "' does not fit a number");
     const int decimals = spec.precision < 0 ? 6 : spec.precision;
     std::string s = fixed(v, decimals);
     const bool negative = !s.empty() && s[0] == '-';
@@ -169,7 +173,8 @@ std::string format_integer(long long v, const Spec &spec) {
         throw FormatError("precision not allowed in integer format");
     const bool negative = v < 0;
     // Magnitude through unsigned arithmetic, so the most negative value does not overflow.
-    unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    unsigned long long mag =
+        negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     return pad(apply_sign(std::to_string(mag), negative, spec.sign), spec, '>');
 }
 
@@ -249,7 +254,8 @@ std::string format(std::string_view tmpl, const NamedArgs &named, const Position
             throw FormatError("nested field in template \"" + std::string(tmpl) + "\"");
         const auto colon = field.find(':');
         const std::string_view name = field.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : field.substr(colon + 1);
+        const std::string_view spec =
+            colon == std::string_view::npos ? std::string_view{} : field.substr(colon + 1);
         if (name.find_first_of("!.[") != std::string_view::npos)
             throw FormatError("unsupported field '" + std::string(name) + "'");
 

@@ -78,7 +78,9 @@ bool Object::erase(std::string_view key) {
     return false;
 }
 
-bool operator==(const Object &a, const Object &b) { return a.members_ == b.members_; }
+bool operator==(const Object &a, const Object &b) {
+    return a.members_ == b.members_;
+}
 
 // ----------------------------------------------------------------------------------------------------- Value
 
@@ -95,13 +97,20 @@ bool all_digits(std::string_view s) {
 
 const char *type_name(Type t) {
     switch (t) {
-    case Type::Null: return "null";
-    case Type::Bool: return "bool";
-    case Type::Integer: return "integer";
-    case Type::Real: return "real";
-    case Type::String: return "string";
-    case Type::Array: return "array";
-    case Type::Object: return "object";
+    case Type::Null:
+        return "null";
+    case Type::Bool:
+        return "bool";
+    case Type::Integer:
+        return "integer";
+    case Type::Real:
+        return "real";
+    case Type::String:
+        return "string";
+    case Type::Array:
+        return "array";
+    case Type::Object:
+        return "object";
     }
     return "?";
 }
@@ -287,21 +296,29 @@ const Value *Value::find(std::string_view key) const noexcept {
     return type_ == Type::Object ? object_.find(key) : nullptr;
 }
 
-Value *Value::find(std::string_view key) noexcept { return type_ == Type::Object ? object_.find(key) : nullptr; }
+Value *Value::find(std::string_view key) noexcept {
+    return type_ == Type::Object ? object_.find(key) : nullptr;
+}
 
 bool operator==(const Value &a, const Value &b) {
     if (a.type_ != b.type_)
         return false;
     switch (a.type_) {
-    case Type::Null: return true;
-    case Type::Bool: return a.bool_ == b.bool_;
-    case Type::Integer: return a.big_ == b.big_ && (a.big_ ? a.text_ == b.text_ : a.int_ == b.int_);
+    case Type::Null:
+        return true;
+    case Type::Bool:
+        return a.bool_ == b.bool_;
+    case Type::Integer:
+        return a.big_ == b.big_ && (a.big_ ? a.text_ == b.text_ : a.int_ == b.int_);
     case Type::Real:
         return (std::isnan(a.real_) && std::isnan(b.real_)) ||
                (a.real_ == b.real_ && std::signbit(a.real_) == std::signbit(b.real_));
-    case Type::String: return a.text_ == b.text_;
-    case Type::Array: return a.array_ == b.array_;
-    case Type::Object: return a.object_ == b.object_;
+    case Type::String:
+        return a.text_ == b.text_;
+    case Type::Array:
+        return a.array_ == b.array_;
+    case Type::Object:
+        return a.object_ == b.object_;
     }
     return false;
 }
@@ -617,13 +634,27 @@ void emit_string(std::string &out, std::string_view s) {
     for (char ch : s) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -643,11 +674,21 @@ void emit_value(std::string &out, const Value &v, int level, std::string_view ne
         out.append(static_cast<std::size_t>(2 * n), ' ');
     };
     switch (v.type()) {
-    case Type::Null: out += "null"; break;
-    case Type::Bool: out += v.as_bool() ? "true" : "false"; break;
-    case Type::Integer: out += v.integer_digits(); break;
-    case Type::Real: out += real_text(v.as_real()); break;
-    case Type::String: emit_string(out, v.as_string()); break;
+    case Type::Null:
+        out += "null";
+        break;
+    case Type::Bool:
+        out += v.as_bool() ? "true" : "false";
+        break;
+    case Type::Integer:
+        out += v.integer_digits();
+        break;
+    case Type::Real:
+        out += real_text(v.as_real());
+        break;
+    case Type::String:
+        emit_string(out, v.as_string());
+        break;
     case Type::Array: {
         const Array &a = v.as_array();
         if (a.empty()) {

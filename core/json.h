@@ -141,13 +141,27 @@ private:
 };
 
 // Defined here, where Value is complete.
-inline std::size_t Object::size() const noexcept { return members_.size(); }
-inline bool Object::empty() const noexcept { return members_.empty(); }
-inline Object::iterator Object::begin() noexcept { return members_.begin(); }
-inline Object::iterator Object::end() noexcept { return members_.end(); }
-inline Object::const_iterator Object::begin() const noexcept { return members_.begin(); }
-inline Object::const_iterator Object::end() const noexcept { return members_.end(); }
-inline bool Object::contains(std::string_view key) const noexcept { return find(key) != nullptr; }
+inline std::size_t Object::size() const noexcept {
+    return members_.size();
+}
+inline bool Object::empty() const noexcept {
+    return members_.empty();
+}
+inline Object::iterator Object::begin() noexcept {
+    return members_.begin();
+}
+inline Object::iterator Object::end() noexcept {
+    return members_.end();
+}
+inline Object::const_iterator Object::begin() const noexcept {
+    return members_.begin();
+}
+inline Object::const_iterator Object::end() const noexcept {
+    return members_.end();
+}
+inline bool Object::contains(std::string_view key) const noexcept {
+    return find(key) != nullptr;
+}
 
 // A syntax error of the text: the reader's short description and the 1-based line (CR LF, LF and CR alone
 // each end one line).

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path running_executable()
-{
+fs::path running_executable() {
 #ifdef _WIN32
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
@@ -40,49 +39,41 @@ fs::path running_executable()
 
 } // namespace
 
-fs::path executable_folder(const fs::path &executable)
-{
+fs::path executable_folder(const fs::path &executable) {
     return fs::absolute(executable).lexically_normal().parent_path();
 }
 
-const fs::path &base_dir()
-{
+const fs::path &base_dir() {
     static const fs::path dir = executable_folder(running_executable());
     return dir;
 }
 
-const fs::path &data_dir()
-{
+const fs::path &data_dir() {
     static const fs::path dir = base_dir() / "data";
     return dir;
 }
 
-const fs::path &fluid_db()
-{
+const fs::path &fluid_db() {
     static const fs::path file = data_dir() / "fluid_data.db";
     return file;
 }
 
-const fs::path &res_dir()
-{
+const fs::path &res_dir() {
     static const fs::path dir = base_dir() / "resources";
     return dir;
 }
 
-const fs::path &fonts_dir()
-{
+const fs::path &fonts_dir() {
     static const fs::path dir = res_dir() / "fonts";
     return dir;
 }
 
-const fs::path &icons_dir()
-{
+const fs::path &icons_dir() {
     static const fs::path dir = res_dir() / "icons";
     return dir;
 }
 
-const fs::path &images_dir()
-{
+const fs::path &images_dir() {
     static const fs::path dir = res_dir() / "images";
     return dir;
 }

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -46,11 +46,16 @@ struct NumericMember {
 };
 
 constexpr NumericMember NUMERIC_INPUTS[] = {
-    {"altitude", &CalculationInputs::altitude}, {"h_s", &CalculationInputs::h_s},
-    {"p_e", &CalculationInputs::p_e},           {"flow", &CalculationInputs::flow},
-    {"temperature", &CalculationInputs::temperature}, {"salinity", &CalculationInputs::salinity},
-    {"rho", &CalculationInputs::rho},           {"nu", &CalculationInputs::nu},
-    {"p_v", &CalculationInputs::p_v},           {"npsh_r", &CalculationInputs::npsh_r},
+    {"altitude", &CalculationInputs::altitude},
+    {"h_s", &CalculationInputs::h_s},
+    {"p_e", &CalculationInputs::p_e},
+    {"flow", &CalculationInputs::flow},
+    {"temperature", &CalculationInputs::temperature},
+    {"salinity", &CalculationInputs::salinity},
+    {"rho", &CalculationInputs::rho},
+    {"nu", &CalculationInputs::nu},
+    {"p_v", &CalculationInputs::p_v},
+    {"npsh_r", &CalculationInputs::npsh_r},
     {"margin", &CalculationInputs::margin},
 };
 
@@ -92,7 +97,9 @@ std::string_view trim_blanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Digits with a single underscore allowed between two digits, starting at s[i]; appends the digits to out
 // and returns how many were read (0 when there are none or an underscore is misplaced).
@@ -163,16 +170,20 @@ std::optional<double> real_from_text(std::string_view text) {
 // The real-number rule of project files: numbers, truth values and decimal texts.
 std::optional<double> to_real(const json::Value &v) {
     switch (v.type()) {
-    case json::Type::Bool: return v.as_bool() ? 1.0 : 0.0;
-    case json::Type::Real: return v.as_real();
+    case json::Type::Bool:
+        return v.as_bool() ? 1.0 : 0.0;
+    case json::Type::Real:
+        return v.as_real();
     case json::Type::Integer: {
         double d = v.as_number();
         if (std::isinf(d)) // an integer literal too large for any real
             return std::nullopt;
         return d;
     }
-    case json::Type::String: return real_from_text(v.as_string());
-    default: return std::nullopt;
+    case json::Type::String:
+        return real_from_text(v.as_string());
+    default:
+        return std::nullopt;
     }
 }
 
@@ -180,7 +191,8 @@ std::optional<double> to_real(const json::Value &v) {
 // texts. No value also for an integer beyond the 64-bit range, which no count may reach.
 std::optional<long long> to_count(const json::Value &v) {
     switch (v.type()) {
-    case json::Type::Bool: return v.as_bool() ? 1 : 0;
+    case json::Type::Bool:
+        return v.as_bool() ? 1 : 0;
     case json::Type::Integer:
         if (v.is_big_integer())
             return std::nullopt;
@@ -207,7 +219,8 @@ std::optional<long long> to_count(const json::Value &v) {
             return std::nullopt;
         return n.as_integer();
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -226,11 +239,15 @@ std::string number_text(const json::Value &v) {
 // False, numbers as under text_form, arrays and objects with their elements so.
 std::string literal(const json::Value &v) {
     switch (v.type()) {
-    case json::Type::Null: return "None";
-    case json::Type::Bool: return v.as_bool() ? "True" : "False";
+    case json::Type::Null:
+        return "None";
+    case json::Type::Bool:
+        return v.as_bool() ? "True" : "False";
     case json::Type::Integer:
-    case json::Type::Real: return number_text(v);
-    case json::Type::String: return quoted_form(v.as_string());
+    case json::Type::Real:
+        return number_text(v);
+    case json::Type::String:
+        return quoted_form(v.as_string());
     case json::Type::Array: {
         std::string out = "[";
         bool first = true;
@@ -258,7 +275,9 @@ std::string literal(const json::Value &v) {
 }
 
 // The text of a project data field: a text unchanged, anything else as its literal.
-std::string text_form(const json::Value &v) { return v.is_string() ? v.as_string() : literal(v); }
+std::string text_form(const json::Value &v) {
+    return v.is_string() ? v.as_string() : literal(v);
+}
 
 double number_member(const json::Value &v, std::string_view key) {
     auto d = to_real(v);
@@ -338,10 +357,8 @@ json::Value segment_value(const PipeSegment &s) {
         if (!fittings.contains(id))
             fittings.set(id, count_value(count));
     json::Object o{
-        {"length", s.length},
-        {"diameter", s.diameter},
-        {"roughness", s.roughness},
-        {"fittings", std::move(fittings)},
+        {"length", s.length},         {"diameter", s.diameter},
+        {"roughness", s.roughness},   {"fittings", std::move(fittings)},
         {"zeta_extra", s.zeta_extra},
     };
     append_extra(o, s.extra);
@@ -575,7 +592,9 @@ ProjectMeta default_meta() {
     return meta;
 }
 
-ProjectDocument new_project() { return {default_meta(), default_inputs()}; }
+ProjectDocument new_project() {
+    return {default_meta(), default_inputs()};
+}
 
 ProjectDocument normalize(const json::Value &document) {
     const NamedArgs app{{"app", std::string(APP_NAME)}};
@@ -591,7 +610,8 @@ ProjectDocument normalize(const json::Value &document) {
             throw InputError("project_no_version", app);
         throw InputError("project_newer");
     }
-    long long version = version_value->is_bool() ? (version_value->as_bool() ? 1 : 0) : version_value->as_integer();
+    long long version =
+        version_value->is_bool() ? (version_value->as_bool() ? 1 : 0) : version_value->as_integer();
     if (version < 1)
         throw InputError("project_no_version", app);
     if (version > SCHEMA_VERSION)
@@ -649,7 +669,9 @@ ProjectDocument normalize(const json::Value &document) {
     return out;
 }
 
-ProjectDocument load_project(const fs::path &path) { return project_from_bytes(read_file(path)); }
+ProjectDocument load_project(const fs::path &path) {
+    return project_from_bytes(read_file(path));
+}
 
 ProjectDocument project_from_bytes(std::string_view bytes) {
     // The whole text is checked before it is parsed: bytes that are not UTF-8 anywhere make the file
@@ -660,7 +682,8 @@ ProjectDocument project_from_bytes(std::string_view bytes) {
     try {
         value = json::parse(bytes);
     } catch (const json::ParseError &e) {
-        throw InputError("project_bad_json", {{"detail", e.detail()}, {"line", static_cast<long long>(e.line())}});
+        throw InputError("project_bad_json",
+                         {{"detail", e.detail()}, {"line", static_cast<long long>(e.line())}});
     }
     return normalize(value);
 }

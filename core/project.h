@@ -20,8 +20,8 @@ namespace kavitar::core {
 inline constexpr std::string_view FILE_EXTENSION = ".npsh";
 
 // The keys of ProjectMeta in display and file order.
-inline constexpr std::array<std::string_view, 6> META_FIELDS{"name", "pump_tag", "client",
-                                                             "engineer", "date", "note"};
+inline constexpr std::array<std::string_view, 6> META_FIELDS{"name",     "pump_tag", "client",
+                                                             "engineer", "date",     "note"};
 
 // The texts that identify a calculation; an empty field is the empty text.
 struct ProjectMeta {

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 namespace kavitar::core::report {
 namespace {
 

@@ -19,7 +19,9 @@ namespace {
 
 const QString LANGUAGE_KEY = QStringLiteral("ui/language");
 
-QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString text_of(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // The translators this module has installed into the application and not yet removed: the program's
 // translation first, Qt's own second. The application owns them (their parent) in any case.
@@ -53,9 +55,13 @@ QString saved_language() {
     return text_of(SOURCE_LANGUAGE);
 }
 
-void set_language(const QString &lang) { settings()->setValue(LANGUAGE_KEY, lang); }
+void set_language(const QString &lang) {
+    settings()->setValue(LANGUAGE_KEY, lang);
+}
 
-QString current_language() { return current(); }
+QString current_language() {
+    return current();
+}
 
 QString install_translators(QCoreApplication &app, const QString &lang) {
     return install_translators(app, lang, i18n_dir());
@@ -94,7 +100,9 @@ QString install_translators(QCoreApplication &app, const QString &lang, const QS
     return language;
 }
 
-QStringList available_languages() { return available_languages(i18n_dir()); }
+QStringList available_languages() {
+    return available_languages(i18n_dir());
+}
 
 QStringList available_languages(const QString &folder) {
     QStringList codes{text_of(SOURCE_LANGUAGE)};
@@ -114,6 +122,8 @@ QStringList available_languages(const QString &folder) {
     return codes;
 }
 
-const std::vector<QTranslator *> &installed_translators() { return translators(); }
+const std::vector<QTranslator *> &installed_translators() {
+    return translators();
+}
 
 } // namespace kavitar::gui::i18n

@@ -1,7 +1,6 @@
 // The core's headers come first: core/json.h declares a function emit(), which Qt's keyword macro of that
 // name would swallow.
-#include "core/project.h"
-#include "core/report.h"
+#include "gui/labels.h"
 #include "core/cases.h"
 #include "core/curves.h"
 #include "core/diagram.h"
@@ -11,7 +10,8 @@
 #include "core/format.h"
 #include "core/hydraulics.h"
 #include "core/limits.h"
-#include "gui/labels.h"
+#include "core/project.h"
+#include "core/report.h"
 
 #include <QCoreApplication>
 
@@ -63,12 +63,15 @@ std::vector<std::string_view> fitting_ids() {
     return ids;
 }
 
-QString own_message(const std::exception &error) { return QString::fromUtf8(error.what()); }
+QString own_message(const std::exception &error) {
+    return QString::fromUtf8(error.what());
+}
 
 } // namespace
 
 void LabelTable::add(std::string key, QString text) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Label &l) { return l.key == key; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Label &l) { return l.key == key; });
     if (it != entries_.end())
         it->text = std::move(text);
     else
@@ -101,19 +104,45 @@ core::TextTable LabelTable::text_table() const {
     return table;
 }
 
-LabelTable case_titles() { return from_report(core::CASE_ORDER, "case.", ".title"); }
-LabelTable case_subtitles() { return from_report(core::CASE_ORDER, "case.", ".subtitle"); }
-LabelTable case_formulas() { return from_report(core::CASE_ORDER, "case.", ".formula"); }
-LabelTable symbols() { return from_report(SYMBOL_KEYS, "sym."); }
-LabelTable fluid_kinds() { return from_report(core::FLUID_KINDS, "fluid."); }
-LabelTable regimes() { return from_report(core::REGIMES, "regime."); }
-LabelTable fittings() { return from_report(fitting_ids(), "fit."); }
-LabelTable statuses() { return from_report(STATUS_KEYS, "status."); }
-LabelTable warnings() { return from_report(WARNING_KEYS, "warn."); }
-LabelTable limit_texts() { return from_defaults(core::limit_texts::DEFAULT_STRINGS); }
-LabelTable diagram_texts() { return from_defaults(core::diagram::DEFAULT_STRINGS); }
-LabelTable curve_texts() { return from_defaults(core::curves::DEFAULT_STRINGS); }
-LabelTable meta_labels() { return from_report(core::META_FIELDS, "meta."); }
+LabelTable case_titles() {
+    return from_report(core::CASE_ORDER, "case.", ".title");
+}
+LabelTable case_subtitles() {
+    return from_report(core::CASE_ORDER, "case.", ".subtitle");
+}
+LabelTable case_formulas() {
+    return from_report(core::CASE_ORDER, "case.", ".formula");
+}
+LabelTable symbols() {
+    return from_report(SYMBOL_KEYS, "sym.");
+}
+LabelTable fluid_kinds() {
+    return from_report(core::FLUID_KINDS, "fluid.");
+}
+LabelTable regimes() {
+    return from_report(core::REGIMES, "regime.");
+}
+LabelTable fittings() {
+    return from_report(fitting_ids(), "fit.");
+}
+LabelTable statuses() {
+    return from_report(STATUS_KEYS, "status.");
+}
+LabelTable warnings() {
+    return from_report(WARNING_KEYS, "warn.");
+}
+LabelTable limit_texts() {
+    return from_defaults(core::limit_texts::DEFAULT_STRINGS);
+}
+LabelTable diagram_texts() {
+    return from_defaults(core::diagram::DEFAULT_STRINGS);
+}
+LabelTable curve_texts() {
+    return from_defaults(core::curves::DEFAULT_STRINGS);
+}
+LabelTable meta_labels() {
+    return from_report(core::META_FIELDS, "meta.");
+}
 
 LabelTable error_templates() {
     LabelTable table;
@@ -123,8 +152,8 @@ LabelTable error_templates() {
 }
 
 QString app_description() {
-    return QCoreApplication::translate("Labels",
-                                       "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi");
+    return QCoreApplication::translate(
+        "Labels", "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi");
 }
 
 QString error_text(const std::exception &error) {
@@ -135,7 +164,8 @@ QString error_text(const std::exception &error) {
     if (!templates.contains(keyed->key()))
         return own_message(error);
     try {
-        return QString::fromStdString(core::format(templates.at(keyed->key()).toStdString(), keyed->params()));
+        return QString::fromStdString(
+            core::format(templates.at(keyed->key()).toStdString(), keyed->params()));
     } catch (const std::exception &) {
         // A translation that names a field the error does not carry, or is damaged otherwise, must not
         // hide the message: the error's own text still says it right, in the source language.

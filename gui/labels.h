@@ -56,22 +56,22 @@ private:
 };
 
 // Context "Labels". Keys: the case codes A to D.
-LabelTable case_titles();    // tank " — " situation; the separator survives translation
+LabelTable case_titles(); // tank " — " situation; the separator survives translation
 LabelTable case_subtitles();
-LabelTable case_formulas();  // rich text
+LabelTable case_formulas(); // rich text
 // Symbols of the report's input table and calculation steps: alt, p_s, p_in, h_f, h_m, h_loss (rich text).
 LabelTable symbols();
-LabelTable fluid_kinds();    // keys of core::FLUID_KINDS
-LabelTable regimes();        // keys of core::REGIMES
-LabelTable fittings();       // identifiers of core::FITTINGS
+LabelTable fluid_kinds(); // keys of core::FLUID_KINDS
+LabelTable regimes();     // keys of core::REGIMES
+LabelTable fittings();    // identifiers of core::FITTINGS
 // ok, fail (the calculation's statuses with NPSHr given) and boiling (status fail without NPSHr); rich text.
 LabelTable statuses();
 // The calculation's warning keys: transitional_regime, npsh_negative, flow_outside_curve; rich text.
 LabelTable warnings();
-LabelTable limit_texts();    // keys of the limit texts' defaults ("lim.")
-LabelTable diagram_texts();  // keys of the diagram's defaults ("dg.")
-LabelTable curve_texts();    // keys of the curve sentences' defaults ("cv.")
-LabelTable meta_labels();    // keys of core::META_FIELDS
+LabelTable limit_texts();   // keys of the limit texts' defaults ("lim.")
+LabelTable diagram_texts(); // keys of the diagram's defaults ("dg.")
+LabelTable curve_texts();   // keys of the curve sentences' defaults ("cv.")
+LabelTable meta_labels();   // keys of core::META_FIELDS
 // Context "Errors": the message templates of the keyed errors under their message keys.
 LabelTable error_templates();
 

@@ -411,8 +411,7 @@ void MainWindow::guarded(const std::function<void()> &work) {
 void MainWindow::report_failure(const QString &what) {
     // The project in the window stays as it is; the user can save it after closing the box.
     statusbar->showMessage(what);
-    show_box({QMessageBox::Critical, qs(core::APP_NAME),
-              fill(tr("Radnja nije izvršena:\n\n{0}"), {what})});
+    show_box({QMessageBox::Critical, qs(core::APP_NAME), fill(tr("Radnja nije izvršena:\n\n{0}"), {what})});
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -9,8 +9,7 @@ namespace kc = kavitar::core;
 
 namespace {
 
-TEST(Array, Shapes)
-{
+TEST(Array, Shapes) {
     struct Case {
         const char *name;
         kc::Array array;
@@ -33,14 +32,13 @@ TEST(Array, Shapes)
     EXPECT_THROW((kc::Array{{1.0, 2.0}, {3.0}}), std::invalid_argument);
 }
 
-TEST(Array, BroadcastShapes)
-{
+TEST(Array, BroadcastShapes) {
     struct Case {
         kc::Shape a, b, out;
     };
     const Case cases[] = {
-        {{}, {}, {}},         {{}, {3}, {3}},          {{1}, {3}, {3}},       {{2, 1}, {3}, {2, 3}},
-        {{2, 3}, {}, {2, 3}}, {{2, 1}, {1, 3}, {2, 3}}, {{0}, {1}, {0}},       {{2, 3}, {2, 3}, {2, 3}},
+        {{}, {}, {}},         {{}, {3}, {3}},           {{1}, {3}, {3}}, {{2, 1}, {3}, {2, 3}},
+        {{2, 3}, {}, {2, 3}}, {{2, 1}, {1, 3}, {2, 3}}, {{0}, {1}, {0}}, {{2, 3}, {2, 3}, {2, 3}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(kc::broadcast_shapes(c.a, c.b), c.out);
@@ -50,8 +48,7 @@ TEST(Array, BroadcastShapes)
     EXPECT_THROW(kc::broadcast_shapes({2, 3}, {2}), std::invalid_argument);
 }
 
-TEST(Array, ElementwiseWithBroadcasting)
-{
+TEST(Array, ElementwiseWithBroadcasting) {
     const kc::Array column(kc::Shape{2, 1}, {10.0, 20.0});
     const kc::Array row{1.0, 2.0, 3.0};
     EXPECT_EQ(column + row, (kc::Array{{11.0, 12.0, 13.0}, {21.0, 22.0, 23.0}}));
@@ -67,8 +64,7 @@ TEST(Array, ElementwiseWithBroadcasting)
     EXPECT_EQ(keys, (kc::KeyArray{"small", "big", "big"}));
 }
 
-TEST(Array, BroadcastToAndReshape)
-{
+TEST(Array, BroadcastToAndReshape) {
     EXPECT_EQ(kc::broadcast_to(kc::Array(7.0), {2}), (kc::Array{7.0, 7.0}));
     EXPECT_EQ(kc::broadcast_to(kc::Array{1.0, 2.0}, {2, 2}), (kc::Array{{1.0, 2.0}, {1.0, 2.0}}));
     EXPECT_THROW(kc::broadcast_to(kc::Array{1.0, 2.0}, {3}), std::invalid_argument);
@@ -83,8 +79,7 @@ TEST(Array, BroadcastToAndReshape)
     EXPECT_THROW(grid.item(), std::invalid_argument);
 }
 
-TEST(Array, EvenlySpacedValues)
-{
+TEST(Array, EvenlySpacedValues) {
     EXPECT_EQ(kc::linspace(0.0, 1.0, 5), (kc::Array{0.0, 0.25, 0.5, 0.75, 1.0}));
     EXPECT_EQ(kc::linspace(2.0, 7.0, 1), (kc::Array{2.0}));
     EXPECT_TRUE(kc::linspace(2.0, 7.0, 0).empty());
@@ -99,8 +94,7 @@ TEST(Array, EvenlySpacedValues)
     EXPECT_EQ(tiny[2], 1e-320);
 }
 
-TEST(Array, Sums)
-{
+TEST(Array, Sums) {
     const kc::Array grid{{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}};
     EXPECT_EQ(kc::sum(grid), 21.0);
     EXPECT_EQ(kc::sum(grid, 0), (kc::Array{5.0, 7.0, 9.0}));

@@ -13,13 +13,11 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-TEST(Atmosphere, ExponentFormedFromTheConstants)
-{
+TEST(Atmosphere, ExponentFormedFromTheConstants) {
     EXPECT_EQ(kc::EXPONENT, 5.255876113278518);
 }
 
-TEST(Atmosphere, PressureAtAltitude)
-{
+TEST(Atmosphere, PressureAtAltitude) {
     // Reference values from the barometric formula evaluated independently in double precision.
     struct Case {
         const char *name;
@@ -44,8 +42,7 @@ TEST(Atmosphere, PressureAtAltitude)
     EXPECT_NEAR(kc::pressure_at_altitude(1000.0), 89875.0, 1.0);
 }
 
-TEST(Atmosphere, OutOfRangeAltitudes)
-{
+TEST(Atmosphere, OutOfRangeAltitudes) {
     const double cases[] = {-500.001, 11000.001, -1e9, 20000.0, std::numeric_limits<double>::infinity()};
     for (double h : cases) {
         SCOPED_TRACE(h);
@@ -64,21 +61,20 @@ TEST(Atmosphere, OutOfRangeAltitudes)
     }
 }
 
-TEST(Atmosphere, NanAltitudeGivesNanWithoutError)
-{
+TEST(Atmosphere, NanAltitudeGivesNanWithoutError) {
     EXPECT_TRUE(std::isnan(kc::pressure_at_altitude(nan)));
     const kc::Array p = kc::pressure_at_altitude(kc::Array{0.0, nan});
     EXPECT_EQ(p[0], 101325.0);
     EXPECT_TRUE(std::isnan(p[1]));
 }
 
-TEST(Atmosphere, ArrayKeepsShapeAndMatchesNumberForm)
-{
+TEST(Atmosphere, ArrayKeepsShapeAndMatchesNumberForm) {
     const kc::Array one = kc::pressure_at_altitude(kc::Array{1000.0});
     EXPECT_EQ(one.shape(), kc::Shape{1});
     EXPECT_EQ(one[0], kc::pressure_at_altitude(1000.0));
 
-    const kc::Array grid = kc::pressure_at_altitude(kc::Array{{0.0, 500.0, 1000.0}, {-500.0, 5000.0, 11000.0}});
+    const kc::Array grid =
+        kc::pressure_at_altitude(kc::Array{{0.0, 500.0, 1000.0}, {-500.0, 5000.0, 11000.0}});
     ASSERT_EQ(grid.shape(), (kc::Shape{2, 3}));
     EXPECT_EQ(grid(0, 0), 101325.0);
     EXPECT_EQ(grid(1, 2), kc::pressure_at_altitude(11000.0));
@@ -90,8 +86,7 @@ TEST(Atmosphere, ArrayKeepsShapeAndMatchesNumberForm)
     EXPECT_TRUE(kc::pressure_at_altitude(kc::Array{}).empty());
 }
 
-TEST(Atmosphere, OneBadElementFailsTheWholeArray)
-{
+TEST(Atmosphere, OneBadElementFailsTheWholeArray) {
     try {
         kc::pressure_at_altitude(kc::Array{0.0, 20000.0});
         FAIL() << "no error";

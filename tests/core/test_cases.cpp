@@ -10,8 +10,7 @@ namespace kc = kavitar::core;
 
 namespace {
 
-TEST(SuctionCases, TableFlagsAndPictures)
-{
+TEST(SuctionCases, TableFlagsAndPictures) {
     struct Case {
         const char *code;
         bool closed;
@@ -34,21 +33,18 @@ TEST(SuctionCases, TableFlagsAndPictures)
     }
 }
 
-TEST(SuctionCases, OrderMatchesTable)
-{
+TEST(SuctionCases, OrderMatchesTable) {
     ASSERT_EQ(kc::CASE_ORDER.size(), kc::CASES.size());
     for (std::size_t i = 0; i < kc::CASES.size(); ++i)
         EXPECT_EQ(kc::CASES[i].code, kc::CASE_ORDER[i]);
 }
 
-TEST(SuctionCases, LookupReturnsTheSharedRecord)
-{
+TEST(SuctionCases, LookupReturnsTheSharedRecord) {
     EXPECT_EQ(&kc::get_case("B"), &kc::get_case("B"));
     EXPECT_EQ(&kc::get_case("D"), &kc::CASES[3]);
 }
 
-TEST(SuctionCases, UnknownCodesNameTheQuotedCode)
-{
+TEST(SuctionCases, UnknownCodesNameTheQuotedCode) {
     struct Case {
         const char *code;
         const char *message;

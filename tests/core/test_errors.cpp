@@ -25,18 +25,23 @@ struct MessageCase {
 };
 
 const MessageCase message_cases[] = {
-    {"altitude_range", {{"low", -500.0}, {"high", 11000.0}}, "Nadmorska visina mora biti između -500 i 11000 m."},
+    {"altitude_range",
+     {{"low", -500.0}, {"high", 11000.0}},
+     "Nadmorska visina mora biti između -500 i 11000 m."},
     {"fluid_temperature_range",
      {{"low", 0.1}, {"high", 370.0}},
      "Temperatura fluida mora biti između 0.1 i 370 °C (opseg modela svojstava)."},
     {"case_unknown", {{"code", quoted_form("E")}}, "Nepoznat slučaj: 'E'"},
     {"case_unknown", {{"code", quoted_form("")}}, "Nepoznat slučaj: ''"},
-    {"project_bad_json", {{"detail", std::string("Missing a comma")}, {"line", 3LL}},
+    {"project_bad_json",
+     {{"detail", std::string("Missing a comma")}, {"line", 3LL}},
      "Fajl nije ispravan JSON projekat (Missing a comma, red 3)."},
-    {"project_bad_choice", {{"key", std::string("case")}, {"value", quoted_form("X")}},
+    {"project_bad_choice",
+     {{"key", std::string("case")}, {"value", quoted_form("X")}},
      "Neispravna vrijednost „case“ u fajlu projekta: 'X'"},
     {"fitting_unknown", {{"names", std::string("a, b")}}, "Nepoznat fiting: a, b"},
-    {"fluid_model_error", {{"detail", std::string("no convergence")}},
+    {"fluid_model_error",
+     {{"detail", std::string("no convergence")}},
      "Svojstva fluida nije moguće izračunati (model svojstava): no convergence"},
     {"segments_empty", {{"surplus", 1LL}}, "Usisni cjevovod mora imati bar jednu dionicu."},
 };
@@ -76,7 +81,9 @@ TEST(KeyedErrors, MissingParameterAndUnknownKeyAreLookupFailures) {
 
 TEST(KeyedErrors, KindsAreCaughtByTheirGeneralHandlers) {
     auto raise_input = [] { throw InputError("flow_negative"); };
-    auto raise_data = [] { throw DataError("fluid_db_missing", {{"path", std::string("/x/fluid_data.db")}}); };
+    auto raise_data = [] {
+        throw DataError("fluid_db_missing", {{"path", std::string("/x/fluid_data.db")}});
+    };
 
     EXPECT_THROW(raise_input(), std::invalid_argument);
     EXPECT_THROW(raise_data(), std::runtime_error);

@@ -12,11 +12,10 @@ namespace kc = kavitar::core;
 
 namespace {
 
-TEST(Fittings, TableInDisplayOrder)
-{
-    const char *ids[] = {"foot_valve_strainer", "check_valve",    "gate_valve",       "globe_valve",
-                         "elbow_90_sharp",      "elbow_90_smooth", "elbow_45",        "tee_run",
-                         "tee_branch",          "entrance_sharp", "entrance_rounded", "sudden_contraction",
+TEST(Fittings, TableInDisplayOrder) {
+    const char *ids[] = {"foot_valve_strainer", "check_valve",     "gate_valve",       "globe_valve",
+                         "elbow_90_sharp",      "elbow_90_smooth", "elbow_45",         "tee_run",
+                         "tee_branch",          "entrance_sharp",  "entrance_rounded", "sudden_contraction",
                          "sudden_expansion"};
     const double zeta[] = {3.0, 2.0, 0.2, 4.5, 1.1, 0.5, 0.4, 0.4, 1.3, 0.5, 0.2, 0.3, 1.0};
     ASSERT_EQ(kc::FITTINGS.size(), 13u);
@@ -26,8 +25,7 @@ TEST(Fittings, TableInDisplayOrder)
     }
 }
 
-TEST(Fittings, ZetaSumOfSegmentCounts)
-{
+TEST(Fittings, ZetaSumOfSegmentCounts) {
     struct Case {
         const char *name;
         kc::FittingCounts counts;
@@ -53,21 +51,18 @@ TEST(Fittings, ZetaSumOfSegmentCounts)
     EXPECT_DOUBLE_EQ(kc::zeta_sum(all), 15.4);
 }
 
-TEST(Fittings, ZetaSumLeavesCountsUnchanged)
-{
+TEST(Fittings, ZetaSumLeavesCountsUnchanged) {
     const kc::FittingCounts counts{{"tee_run", 3}};
     kc::FittingCounts copy = counts;
     kc::zeta_sum(copy);
     EXPECT_EQ(copy, counts);
 }
 
-TEST(Fittings, NanCountPassesAndPoisonsTheSum)
-{
+TEST(Fittings, NanCountPassesAndPoisonsTheSum) {
     EXPECT_TRUE(std::isnan(kc::zeta_sum({{"tee_run", std::numeric_limits<double>::quiet_NaN()}})));
 }
 
-TEST(Fittings, RejectedCounts)
-{
+TEST(Fittings, RejectedCounts) {
     struct Case {
         const char *name;
         kc::FittingCounts counts;
@@ -102,8 +97,7 @@ TEST(Fittings, RejectedCounts)
     }
 }
 
-TEST(Fittings, UnknownNamesParameterIsPlainText)
-{
+TEST(Fittings, UnknownNamesParameterIsPlainText) {
     try {
         kc::zeta_sum({{"valve_x", 1}, {"abc", 2}});
         FAIL() << "no error";

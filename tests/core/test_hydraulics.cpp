@@ -15,8 +15,7 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-TEST(FlowUnits, TableAndOrder)
-{
+TEST(FlowUnits, TableAndOrder) {
     ASSERT_EQ(kc::FLOW_UNITS.size(), kc::FLOW_UNIT_ORDER.size());
     for (std::size_t i = 0; i < kc::FLOW_UNITS.size(); ++i)
         EXPECT_EQ(kc::FLOW_UNITS[i].key, kc::FLOW_UNIT_ORDER[i]);
@@ -25,8 +24,7 @@ TEST(FlowUnits, TableAndOrder)
     EXPECT_EQ(kc::find_flow_unit("M3/H"), nullptr);
 }
 
-TEST(FlowUnits, ConversionToCubicMetresPerSecond)
-{
+TEST(FlowUnits, ConversionToCubicMetresPerSecond) {
     struct Case {
         double flow;
         const char *unit;
@@ -50,8 +48,7 @@ TEST(FlowUnits, ConversionToCubicMetresPerSecond)
     }
 }
 
-TEST(FlowUnits, UnknownUnitIsQuoted)
-{
+TEST(FlowUnits, UnknownUnitIsQuoted) {
     const char *units[] = {"M3/H", "", "m3/h "};
     for (const char *unit : units) {
         SCOPED_TRACE(unit);
@@ -69,8 +66,7 @@ TEST(FlowUnits, UnknownUnitIsQuoted)
     }
 }
 
-TEST(PipeFormulas, VelocityHeadReynoldsLoss)
-{
+TEST(PipeFormulas, VelocityHeadReynoldsLoss) {
     EXPECT_EQ(kc::velocity(0.01, 0.1), 1.2732395447351625);
     EXPECT_NEAR(kc::velocity(0.01, 0.1), 1.27324, 5e-6);
     EXPECT_EQ(kc::velocity_head(1.0), 0.050985810648896415);
@@ -80,15 +76,15 @@ TEST(PipeFormulas, VelocityHeadReynoldsLoss)
     EXPECT_EQ(kc::friction_loss(0.02, 0.0, 0.1, 1.0), 0.0);
 }
 
-TEST(PipeFormulas, ArrayElementsAreBitIdenticalToNumbers)
-{
+TEST(PipeFormulas, ArrayElementsAreBitIdenticalToNumbers) {
     const kc::Array flows{0.0, 0.00123, 0.01, 0.0377};
     const kc::Array diam(kc::Shape{3, 1}, {0.05, 0.1, 0.2532}); // segments × flows
     const kc::Array v = kc::velocity(flows, diam);
     ASSERT_EQ(v.shape(), (kc::Shape{3, 4}));
     const kc::Array vh = kc::velocity_head(v);
     const kc::Array re = kc::reynolds(v, diam, 1.0023e-6);
-    const kc::Array hf = kc::friction_loss(kc::Array(0.0213), kc::Array(kc::Shape{3, 1}, {12.5, 3.0, 0.7}), diam, v);
+    const kc::Array hf =
+        kc::friction_loss(kc::Array(0.0213), kc::Array(kc::Shape{3, 1}, {12.5, 3.0, 0.7}), diam, v);
     ASSERT_EQ(hf.shape(), (kc::Shape{3, 4}));
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 4; ++j) {
@@ -101,8 +97,7 @@ TEST(PipeFormulas, ArrayElementsAreBitIdenticalToNumbers)
         }
 }
 
-TEST(PipeFormulas, MismatchedShapesAreRejected)
-{
+TEST(PipeFormulas, MismatchedShapesAreRejected) {
     EXPECT_THROW(kc::velocity(kc::Array{1.0, 2.0, 3.0}, kc::Array{0.1, 0.2}), std::invalid_argument);
 }
 
@@ -114,20 +109,14 @@ struct ColebrookCase {
     double lam;
 };
 const ColebrookCase colebrook_cases[] = {
-    {2300.0, 0.0, 0.047283313905224854},
-    {4000.0, 0.0005, 0.040411669704863554},
-    {1e5, 0.001, 0.022174535944515076},
-    {1e5, 0.0, 0.017989773084273842},
-    {3999.999, 0.0, 0.0399070170059562},
-    {1e7, 0.0, 0.008102669430874915},
-    {1e8, 0.01, 0.03790432338735433},
-    {5e4, 0.05, 0.07200997690051911},
-    {1e6, 1e-5, 0.01186954482794496},
-    {2300.0, 0.9, 0.6683900477391352},
+    {2300.0, 0.0, 0.047283313905224854}, {4000.0, 0.0005, 0.040411669704863554},
+    {1e5, 0.001, 0.022174535944515076},  {1e5, 0.0, 0.017989773084273842},
+    {3999.999, 0.0, 0.0399070170059562}, {1e7, 0.0, 0.008102669430874915},
+    {1e8, 0.01, 0.03790432338735433},    {5e4, 0.05, 0.07200997690051911},
+    {1e6, 1e-5, 0.01186954482794496},    {2300.0, 0.9, 0.6683900477391352},
 };
 
-TEST(Colebrook, MatchesIndependentSolution)
-{
+TEST(Colebrook, MatchesIndependentSolution) {
     for (const ColebrookCase &c : colebrook_cases) {
         SCOPED_TRACE(std::to_string(c.re) + " / " + std::to_string(c.rel_roughness));
         EXPECT_NEAR(kc::colebrook(c.re, c.rel_roughness), c.lam, 1e-13 * c.lam);
@@ -138,8 +127,7 @@ TEST(Colebrook, MatchesIndependentSolution)
     EXPECT_NEAR(kc::colebrook(1e5, 0.0), 0.0179898, 5e-8);
 }
 
-TEST(Colebrook, ArrayFormBroadcastsAndKeepsShape)
-{
+TEST(Colebrook, ArrayFormBroadcastsAndKeepsShape) {
     const kc::Array re{{2300.0, 4000.0, 1e5}, {1e6, 1e7, 1e8}};
     const kc::Array lam = kc::colebrook(re, kc::Array(0.001));
     ASSERT_EQ(lam.shape(), (kc::Shape{2, 3}));
@@ -152,15 +140,13 @@ TEST(Colebrook, ArrayFormBroadcastsAndKeepsShape)
     EXPECT_TRUE(kc::colebrook(kc::Array{}, kc::Array(0.001)).empty());
 }
 
-TEST(Colebrook, NanElementDoesNotSpoilTheOthers)
-{
+TEST(Colebrook, NanElementDoesNotSpoilTheOthers) {
     const kc::Array lam = kc::colebrook(kc::Array{1e5, nan}, kc::Array(0.001));
     EXPECT_NEAR(lam[0], 0.022174535944515076, 1e-15);
     EXPECT_TRUE(std::isnan(lam[1]));
 }
 
-TEST(FrictionFactors, RegimesAtTheBoundaries)
-{
+TEST(FrictionFactors, RegimesAtTheBoundaries) {
     struct Case {
         const char *name;
         double re;
@@ -193,8 +179,7 @@ TEST(FrictionFactors, RegimesAtTheBoundaries)
     EXPECT_GT(kc::friction_factor(2300.0, 0.0).first, kc::friction_factor(2299.0, 0.0).first);
 }
 
-TEST(FrictionFactors, NumbersGiveArraysOfOneElement)
-{
+TEST(FrictionFactors, NumbersGiveArraysOfOneElement) {
     const kc::FrictionFactors f = kc::friction_factors(kc::Array(1000.0), kc::Array(0.0));
     EXPECT_EQ(f.lam.shape(), kc::Shape{1});
     EXPECT_EQ(f.regime.shape(), kc::Shape{1});
@@ -202,15 +187,13 @@ TEST(FrictionFactors, NumbersGiveArraysOfOneElement)
     EXPECT_EQ(f.regime[0], "laminar");
 }
 
-TEST(FrictionFactors, EmptyInEmptyOut)
-{
+TEST(FrictionFactors, EmptyInEmptyOut) {
     const kc::FrictionFactors f = kc::friction_factors(kc::Array{}, kc::Array{});
     EXPECT_TRUE(f.lam.empty());
     EXPECT_TRUE(f.regime.empty());
 }
 
-TEST(FrictionFactors, ColebrookElementsShareOneJointCall)
-{
+TEST(FrictionFactors, ColebrookElementsShareOneJointCall) {
     // Segments × flows: the Colebrook elements, in row-major order, are solved together, so each carries
     // the bits of one joint colebrook call over exactly those elements.
     const kc::Array re{{1000.0, 1e5, 0.0}, {3000.0, 1e7, 2299.0}};

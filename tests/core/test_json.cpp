@@ -13,7 +13,9 @@ namespace {
 const double INF = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 } // namespace
 
@@ -32,7 +34,8 @@ TEST(JsonParse, TellsIntegersFromRealsAndKeepsEveryValueForm) {
         {"smallest 64-bit integer", "-9223372036854775808", Value(std::numeric_limits<long long>::min())},
         {"beyond 64 bits kept as digits", "1000000000000000000000000000000",
          Value::integer_from_digits("1000000000000000000000000000000")},
-        {"negative beyond 64 bits", "-99999999999999999999", Value::integer_from_digits("-99999999999999999999")},
+        {"negative beyond 64 bits", "-99999999999999999999",
+         Value::integer_from_digits("-99999999999999999999")},
         {"literal beyond the reals is infinity", "1e400", Value(INF)},
         {"negative literal beyond the reals", "-1e400", Value(-INF)},
         {"literal below the subnormals is zero", "1e-400", Value(0.0)},
@@ -42,11 +45,13 @@ TEST(JsonParse, TellsIntegersFromRealsAndKeepsEveryValueForm) {
         {"-Infinity token", "-Infinity", Value(-INF)},
         {"text with escapes", R"("a\"b\\c\n\u00e8\ud83d\ude00")", Value("a\"b\\c\n\xc3\xa8\xf0\x9f\x98\x80")},
         {"text with NUL", R"("a\u0000b")", Value(std::string("a\0b", 3))},
-        {"non-ASCII as itself", "\"\xc4\x8d \xc2\xb0 \xe2\x80\x94\"", Value("\xc4\x8d \xc2\xb0 \xe2\x80\x94")},
+        {"non-ASCII as itself", "\"\xc4\x8d \xc2\xb0 \xe2\x80\x94\"",
+         Value("\xc4\x8d \xc2\xb0 \xe2\x80\x94")},
         {"literals", "[true, false, null]", Value(Array{true, false, nullptr})},
         {"white space around", " \r\n\t{}\r\n ", Value(Object{})},
         {"members in file order", R"({"b": 1, "a": 2, "c": 3})", Value(Object{{"b", 1}, {"a", 2}, {"c", 3}})},
-        {"repeated member: last value wins", R"({"a": 1, "b": 2, "a": 3})", Value(Object{{"a", 3}, {"b", 2}})},
+        {"repeated member: last value wins", R"({"a": 1, "b": 2, "a": 3})",
+         Value(Object{{"a", 3}, {"b", 2}})},
         {"scalar root", "\"x\"", Value("x")},
     };
     for (const auto &c : cases) {
@@ -168,10 +173,11 @@ TEST(JsonReadReal, DecimalTextOnly) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"12", 12.0},   {"-0.5", -0.5},     {".5", 0.5}, {"5.", 5.0},     {"2.5E-3", 2.5e-3},
-        {"1e400", INF}, {"-1e400", -INF},   {"1e-400", 0.0}, {"", std::nullopt}, {".", std::nullopt},
-        {"e3", std::nullopt}, {"1e", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"+1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"1,5", std::nullopt},
+        {"12", 12.0},           {"-0.5", -0.5},        {".5", 0.5},          {"5.", 5.0},
+        {"2.5E-3", 2.5e-3},     {"1e400", INF},        {"-1e400", -INF},     {"1e-400", 0.0},
+        {"", std::nullopt},     {".", std::nullopt},   {"e3", std::nullopt}, {"1e", std::nullopt},
+        {"inf", std::nullopt},  {"nan", std::nullopt}, {"+1", std::nullopt}, {"1 ", std::nullopt},
+        {"0x10", std::nullopt}, {"1,5", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(read_real(c.text), c.value) << c.text;
@@ -210,11 +216,26 @@ TEST(JsonEmit, ProjectFileLayout) {
 
 TEST(JsonEmit, EveryValueFormReadsBackTheSame) {
     const Value forms[] = {
-        Value(nullptr), Value(true), Value(false), Value(0), Value(-1),
-        Value(std::numeric_limits<long long>::max()), Value(std::numeric_limits<long long>::min()),
-        Value::integer_from_digits("-123456789012345678901234567890"), Value(0.1), Value(-0.0), Value(1e-300),
-        Value(2.2250738585072014e-308), Value(4.9e-324), Value(INF), Value(-INF), Value(NaN), Value(""),
-        Value(std::string("\0\x7f\xc4\x8d\xe2\x80\x94\xf0\x9f\x98\x80", 11)), Value(Array{}), Value(Object{}),
+        Value(nullptr),
+        Value(true),
+        Value(false),
+        Value(0),
+        Value(-1),
+        Value(std::numeric_limits<long long>::max()),
+        Value(std::numeric_limits<long long>::min()),
+        Value::integer_from_digits("-123456789012345678901234567890"),
+        Value(0.1),
+        Value(-0.0),
+        Value(1e-300),
+        Value(2.2250738585072014e-308),
+        Value(4.9e-324),
+        Value(INF),
+        Value(-INF),
+        Value(NaN),
+        Value(""),
+        Value(std::string("\0\x7f\xc4\x8d\xe2\x80\x94\xf0\x9f\x98\x80", 11)),
+        Value(Array{}),
+        Value(Object{}),
         Value(Array{Array{Array{}}, Object{{"", Object{}}}}),
     };
     for (const auto &v : forms) {
@@ -255,17 +276,17 @@ TEST(JsonUtf8, StrictValidation) {
     };
     const Case cases[] = {
         {"plain", true},
-        {"\xc4\x8d\xc5\xa1\xc5\xbe", true},           // čšž
-        {"\xef\xbb\xbf", true},                       // a byte-order mark is a character
-        {"\xf4\x8f\xbf\xbf", true},                   // U+10FFFF
-        {"\xe8", false},                              // č in a single-byte code page
-        {"\xc0\xaf", false},                          // overlong '/'
-        {"\xe0\x80\xaf", false},                      // overlong
-        {"\xed\xa0\x80", false},                      // surrogate
-        {"\xf4\x90\x80\x80", false},                  // above U+10FFFF
-        {"\xc4", false},                              // cut short
-        {"\x80", false},                              // continuation without lead
-        {"\xf8\x88\x80\x80\x80", false},              // five-byte form
+        {"\xc4\x8d\xc5\xa1\xc5\xbe", true}, // čšž
+        {"\xef\xbb\xbf", true},             // a byte-order mark is a character
+        {"\xf4\x8f\xbf\xbf", true},         // U+10FFFF
+        {"\xe8", false},                    // č in a single-byte code page
+        {"\xc0\xaf", false},                // overlong '/'
+        {"\xe0\x80\xaf", false},            // overlong
+        {"\xed\xa0\x80", false},            // surrogate
+        {"\xf4\x90\x80\x80", false},        // above U+10FFFF
+        {"\xc4", false},                    // cut short
+        {"\x80", false},                    // continuation without lead
+        {"\xf8\x88\x80\x80\x80", false},    // five-byte form
     };
     for (const auto &c : cases)
         EXPECT_EQ(valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);

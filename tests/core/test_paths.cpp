@@ -13,20 +13,17 @@ namespace kc = kavitar::core;
 namespace {
 
 // Test executables run from testbin/, the sibling of the assembled program folder.
-fs::path expected_base()
-{
+fs::path expected_base() {
     return fs::path(KAVITAR_TEST_APP_DIR).parent_path() / "testbin";
 }
 
-TEST(Paths, BaseIsTheExecutablesFolder)
-{
+TEST(Paths, BaseIsTheExecutablesFolder) {
     EXPECT_TRUE(kc::base_dir().is_absolute());
     EXPECT_TRUE(fs::equivalent(kc::base_dir(), expected_base()));
     EXPECT_TRUE(fs::exists(kc::base_dir() / "test_paths"));
 }
 
-TEST(Paths, FoldersJoinedFromTheBase)
-{
+TEST(Paths, FoldersJoinedFromTheBase) {
     const fs::path &base = kc::base_dir();
     struct Case {
         const fs::path &path;
@@ -44,15 +41,13 @@ TEST(Paths, FoldersJoinedFromTheBase)
         EXPECT_EQ(c.path.native(), c.expected.native());
 }
 
-TEST(Paths, FluidDatabaseFoundBesideTheExecutable)
-{
+TEST(Paths, FluidDatabaseFoundBesideTheExecutable) {
     // testbin/data links to the assembled data folder; no existence check is made by the paths themselves.
     EXPECT_EQ(kc::fluid_db().filename(), "fluid_data.db");
     EXPECT_EQ(kc::fluid_db().parent_path().filename(), "data");
 }
 
-TEST(Paths, ExecutableFolderIsNormalisedNotResolved)
-{
+TEST(Paths, ExecutableFolderIsNormalisedNotResolved) {
     EXPECT_EQ(kc::executable_folder("/opt/kavitar/./bin/../kavitar"), fs::path("/opt/kavitar"));
     EXPECT_EQ(kc::executable_folder("/a/b/link_to_exe"), fs::path("/a/b"));
     const fs::path relative = kc::executable_folder("x/prog");
@@ -62,8 +57,7 @@ TEST(Paths, ExecutableFolderIsNormalisedNotResolved)
 
 // Started from another working directory through a relative path, the executable still names its own
 // folder. The child run prints its base folder on a line of its own.
-TEST(Paths, StartedElsewhereThroughARelativePath)
-{
+TEST(Paths, StartedElsewhereThroughARelativePath) {
     if (std::getenv("KAVITAR_PRINT_BASE_DIR")) {
         std::printf("base_dir=%s\n", kc::base_dir().c_str());
         return;
@@ -71,8 +65,8 @@ TEST(Paths, StartedElsewhereThroughARelativePath)
     const fs::path exe = fs::read_symlink("/proc/self/exe");
     const fs::path start = exe.parent_path().parent_path();
     const std::string command = "cd '" + start.string() + "/..' && KAVITAR_PRINT_BASE_DIR=1 ./" +
-                                start.filename().string() + "/" + exe.parent_path().filename().string() + "/" +
-                                exe.filename().string() +
+                                start.filename().string() + "/" + exe.parent_path().filename().string() +
+                                "/" + exe.filename().string() +
                                 " --gtest_filter=Paths.StartedElsewhereThroughARelativePath 2>/dev/null";
     FILE *pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

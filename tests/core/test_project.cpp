@@ -16,7 +16,9 @@ namespace {
 
 const double INF = std::numeric_limits<double>::infinity();
 
-json::Value json_of(const std::string &text) { return json::parse(text); }
+json::Value json_of(const std::string &text) {
+    return json::parse(text);
+}
 
 // A document with a fixed date, so that its file text is fixed.
 ProjectDocument fixed_new_project() {
@@ -37,13 +39,17 @@ std::string golden(const char *name) {
 }
 
 // The file text shows every value of a document in its order: equal texts, equal documents.
-std::string text_of(const ProjectDocument &d) { return project_file_text(d, "\n"); }
+std::string text_of(const ProjectDocument &d) {
+    return project_file_text(d, "\n");
+}
 
 std::string with_inputs(const std::string &inputs) {
     return R"({"schema_version": 2, "inputs": )" + inputs + "}";
 }
 
-ProjectDocument normalized(const std::string &text) { return normalize(json_of(text)); }
+ProjectDocument normalized(const std::string &text) {
+    return normalize(json_of(text));
+}
 
 } // namespace
 
@@ -99,7 +105,9 @@ TEST(ProjectNormalize, RefusesWithKeyAndMessage) {
     const std::string bad_fittings = "Neispravan spisak fitinga u fajlu projekta.";
     const std::string bad_curve = "Neispravna kriva NPSHr pumpe u fajlu projekta.";
     const std::string gate_count = "Neispravan broj komada fitinga 'gate_valve'.";
-    auto fittings = [](const std::string &f) { return with_inputs(R"({"segments": [{"fittings": )" + f + "}]}"); };
+    auto fittings = [](const std::string &f) {
+        return with_inputs(R"({"segments": [{"fittings": )" + f + "}]}");
+    };
     const Case cases[] = {
         {"top-level array", "[]", "project_not_npsh", "Fajl nije projekat programa Kavitar."},
         {"top-level text", "\"x\"", "project_not_npsh", "Fajl nije projekat programa Kavitar."},
@@ -113,8 +121,8 @@ TEST(ProjectNormalize, RefusesWithKeyAndMessage) {
         {"schema_version huge negative", R"({"schema_version": -1000000000000000000000000000000})",
          "project_no_version", no_version},
         {"schema_version 3", R"({"schema_version": 3})", "project_newer", newer},
-        {"schema_version 10^30 is newer, not wrapped", R"({"schema_version": 1000000000000000000000000000000})",
-         "project_newer", newer},
+        {"schema_version 10^30 is newer, not wrapped",
+         R"({"schema_version": 1000000000000000000000000000000})", "project_newer", newer},
         {"schema_version 2^64 is newer, not wrapped", R"({"schema_version": 18446744073709551616})",
          "project_newer", newer},
         {"meta null", R"({"schema_version": 2, "meta": null})", "project_damaged", damaged},
@@ -124,11 +132,14 @@ TEST(ProjectNormalize, RefusesWithKeyAndMessage) {
         {"flow null", with_inputs(R"({"flow": null})"), "project_bad_value", bad_value_flow},
         {"flow array", with_inputs(R"({"flow": [1]})"), "project_bad_value", bad_value_flow},
         {"flow empty text", with_inputs(R"({"flow": ""})"), "project_bad_value", bad_value_flow},
-        {"flow with doubled underscore", with_inputs(R"({"flow": "1__0"})"), "project_bad_value", bad_value_flow},
-        {"flow with trailing underscore", with_inputs(R"({"flow": "10_"})"), "project_bad_value", bad_value_flow},
+        {"flow with doubled underscore", with_inputs(R"({"flow": "1__0"})"), "project_bad_value",
+         bad_value_flow},
+        {"flow with trailing underscore", with_inputs(R"({"flow": "10_"})"), "project_bad_value",
+         bad_value_flow},
         {"flow integer beyond the reals", with_inputs(R"({"flow": 1)" + std::string(400, '0') + "}"),
          "project_bad_value", bad_value_flow},
-        {"flow before case", with_inputs(R"({"case": "E", "flow": "x"})"), "project_bad_value", bad_value_flow},
+        {"flow before case", with_inputs(R"({"case": "E", "flow": "x"})"), "project_bad_value",
+         bad_value_flow},
         {"case in lower case", with_inputs(R"({"case": "a"})"), "project_bad_choice",
          "Neispravna vrijednost „case“ u fajlu projekta: 'a'"},
         {"case null", with_inputs(R"({"case": null})"), "project_bad_choice",
@@ -147,32 +158,37 @@ TEST(ProjectNormalize, RefusesWithKeyAndMessage) {
         {"segments null", with_inputs(R"({"segments": null})"), "project_bad_segments", bad_segments},
         {"segment length text", with_inputs(R"({"segments": [{}, {"length": "x"}]})"), "project_bad_value",
          "Neispravna vrijednost „length“ u fajlu projekta."},
-        {"numeric members before fittings", with_inputs(R"({"segments": [{"fittings": 1, "zeta_extra": null}]})"),
-         "project_bad_value", "Neispravna vrijednost „zeta_extra“ u fajlu projekta."},
+        {"numeric members before fittings",
+         with_inputs(R"({"segments": [{"fittings": 1, "zeta_extra": null}]})"), "project_bad_value",
+         "Neispravna vrijednost „zeta_extra“ u fajlu projekta."},
         {"fittings null", fittings("null"), "project_bad_fittings", bad_fittings},
         {"fittings array", fittings("[]"), "project_bad_fittings", bad_fittings},
         {"flat fittings null", with_inputs(R"({"fittings": null})"), "project_bad_fittings", bad_fittings},
         {"unknown fitting", fittings(R"({"gate_valve": 1, "butterfly_valve": 1})"), "project_fitting_unknown",
          "Nepoznat fiting u fajlu projekta: 'butterfly_valve'"},
         {"negative count", fittings(R"({"gate_valve": -1})"), "project_fitting_count", gate_count},
-        {"real -1.5 truncates to -1", fittings(R"({"gate_valve": -1.5})"), "project_fitting_count", gate_count},
+        {"real -1.5 truncates to -1", fittings(R"({"gate_valve": -1.5})"), "project_fitting_count",
+         gate_count},
         {"count text 2.0", fittings(R"({"gate_valve": "2.0"})"), "project_fitting_count", gate_count},
         {"count null", fittings(R"({"gate_valve": null})"), "project_fitting_count", gate_count},
         {"count Infinity", fittings(R"({"gate_valve": Infinity})"), "project_fitting_count", gate_count},
         {"count NaN", fittings(R"({"gate_valve": NaN})"), "project_fitting_count", gate_count},
-        {"count 10^30 is out of range, not wrapped", fittings(R"({"gate_valve": 1000000000000000000000000000000})"),
-         "project_fitting_count", gate_count},
+        {"count 10^30 is out of range, not wrapped",
+         fittings(R"({"gate_valve": 1000000000000000000000000000000})"), "project_fitting_count", gate_count},
         {"count 2^64 + 2 is out of range, not wrapped", fittings(R"({"gate_valve": 18446744073709551618})"),
          "project_fitting_count", gate_count},
         {"count text 10^30", fittings(R"({"gate_valve": "1000000000000000000000000000000"})"),
          "project_fitting_count", gate_count},
         {"count real 1e30", fittings(R"({"gate_valve": 1e30})"), "project_fitting_count", gate_count},
-        {"count above 2^53", fittings(R"({"gate_valve": 9007199254740993})"), "project_fitting_count", gate_count},
+        {"count above 2^53", fittings(R"({"gate_valve": 9007199254740993})"), "project_fitting_count",
+         gate_count},
         {"count array", fittings(R"({"gate_valve": [2]})"), "project_fitting_count", gate_count},
         {"curve object", with_inputs(R"({"npsh_r_curve": {}})"), "project_bad_curve", bad_curve},
         {"curve null", with_inputs(R"({"npsh_r_curve": null})"), "project_bad_curve", bad_curve},
-        {"curve point of three", with_inputs(R"({"npsh_r_curve": [[1, 2, 3]]})"), "project_bad_curve", bad_curve},
-        {"curve point not a pair", with_inputs(R"({"npsh_r_curve": [1, 2]})"), "project_bad_curve", bad_curve},
+        {"curve point of three", with_inputs(R"({"npsh_r_curve": [[1, 2, 3]]})"), "project_bad_curve",
+         bad_curve},
+        {"curve point not a pair", with_inputs(R"({"npsh_r_curve": [1, 2]})"), "project_bad_curve",
+         bad_curve},
         {"curve value text", with_inputs(R"({"npsh_r_curve": [["a", 1]]})"), "project_bad_curve", bad_curve},
         {"curve value null", with_inputs(R"({"npsh_r_curve": [[0, null]]})"), "project_bad_curve", bad_curve},
     };
@@ -203,18 +219,32 @@ TEST(ProjectNormalize, RealNumberRule) {
         double expected;
     };
     const Case cases[] = {
-        {R"("12.5")", 12.5},      {R"(" -0.5 ")", -0.5}, {R"(".5")", 0.5},       {R"("5.")", 5.0},
-        {R"("1e3")", 1000.0},     {R"("+2.5E-3")", 2.5e-3}, {R"("1_000.000_5")", 1000.0005},
-        {R"("1e1_0")", 1e10},     {"true", 1.0},          {"false", 0.0},         {"7", 7.0},
-        {"1000000000000000000000000000000", 1e30},       {R"("Infinity")", INF}, {R"("-inf")", -INF},
-        {"Infinity", INF},        {"-Infinity", -INF},   {"1e400", INF},         {"1e-400", 0.0},
+        {R"("12.5")", 12.5},
+        {R"(" -0.5 ")", -0.5},
+        {R"(".5")", 0.5},
+        {R"("5.")", 5.0},
+        {R"("1e3")", 1000.0},
+        {R"("+2.5E-3")", 2.5e-3},
+        {R"("1_000.000_5")", 1000.0005},
+        {R"("1e1_0")", 1e10},
+        {"true", 1.0},
+        {"false", 0.0},
+        {"7", 7.0},
+        {"1000000000000000000000000000000", 1e30},
+        {R"("Infinity")", INF},
+        {R"("-inf")", -INF},
+        {"Infinity", INF},
+        {"-Infinity", -INF},
+        {"1e400", INF},
+        {"1e-400", 0.0},
     };
     for (const auto &c : cases) {
         ProjectDocument d = normalized(with_inputs(R"({"flow": )" + c.value + "}"));
         EXPECT_EQ(d.inputs.flow, c.expected) << c.value;
     }
     for (const char *nan : {R"("nan")", R"("NaN")", R"(" -NAN ")", "NaN"})
-        EXPECT_TRUE(std::isnan(normalized(with_inputs(R"({"margin": )" + std::string(nan) + "}")).inputs.margin))
+        EXPECT_TRUE(
+            std::isnan(normalized(with_inputs(R"({"margin": )" + std::string(nan) + "}")).inputs.margin))
             << nan;
 }
 
@@ -224,12 +254,23 @@ TEST(ProjectNormalize, FittingCountRule) {
         double expected; // 0: the fitting is dropped
     };
     const Case cases[] = {
-        {"2", 2},   {"2.7", 2},   {"2.9", 2},   {"-0.5", 0}, {"0", 0},      {"0.0", 0},
-        {"true", 1}, {"false", 0}, {R"("2")", 2}, {R"(" +3 ")", 3}, {R"("1_000")", 1000}, {R"("-0")", 0},
+        {"2", 2},
+        {"2.7", 2},
+        {"2.9", 2},
+        {"-0.5", 0},
+        {"0", 0},
+        {"0.0", 0},
+        {"true", 1},
+        {"false", 0},
+        {R"("2")", 2},
+        {R"(" +3 ")", 3},
+        {R"("1_000")", 1000},
+        {R"("-0")", 0},
         {"9007199254740992", 9007199254740992.0},
     };
     for (const auto &c : cases) {
-        ProjectDocument d = normalized(with_inputs(R"({"segments": [{"fittings": {"gate_valve": )" + c.value + "}}]}"));
+        ProjectDocument d =
+            normalized(with_inputs(R"({"segments": [{"fittings": {"gate_valve": )" + c.value + "}}]}"));
         const auto &f = d.inputs.segments[0].fittings;
         if (c.expected == 0)
             EXPECT_TRUE(f.empty()) << c.value;
@@ -309,8 +350,9 @@ TEST(ProjectNormalize, CurveAndChoices) {
     EXPECT_TRUE(d.inputs.extra.empty());
     EXPECT_TRUE(normalized(with_inputs(R"({"npsh_r_curve": []})")).inputs.npsh_r_curve.empty());
     for (auto kind : {"water", "water_iapws", "seawater", "custom"})
-        EXPECT_EQ(normalized(with_inputs(R"({"fluid_kind": ")" + std::string(kind) + "\"}")).inputs.fluid_kind,
-                  kind);
+        EXPECT_EQ(
+            normalized(with_inputs(R"({"fluid_kind": ")" + std::string(kind) + "\"}")).inputs.fluid_kind,
+            kind);
 }
 
 TEST(ProjectLoad, FileErrors) {
@@ -326,7 +368,8 @@ TEST(ProjectLoad, FileErrors) {
         {"byte-order mark", "\xef\xbb\xbf{\"schema_version\": 2}", "project_bad_json", 1},
         {"broken on line 3 with CR LF", "{\r\n\"schema_version\": 2,\r\n\"meta\" {}}", "project_bad_json", 3},
         {"nesting deeper than any project", deep, "project_bad_json", 2},
-        {"single-byte code page", "{\"schema_version\": 2, \"meta\": {\"name\": \"\xe8\"}}", "project_not_utf8", 0},
+        {"single-byte code page", "{\"schema_version\": 2, \"meta\": {\"name\": \"\xe8\"}}",
+         "project_not_utf8", 0},
         {"not UTF-8 and broken JSON", "{\xe8", "project_not_utf8", 0},
         {"Inf is no token of the format", "{\"schema_version\": 2, \"inputs\": {\"flow\": Inf}}",
          "project_bad_json", 1},
@@ -343,9 +386,9 @@ TEST(ProjectLoad, FileErrors) {
                 EXPECT_EQ(e.params()[0].first, "detail");
                 EXPECT_EQ(e.params()[1].first, "line");
                 EXPECT_EQ(std::get<long long>(e.params()[1].second), c.line);
-                EXPECT_EQ(std::string(e.what()),
-                          "Fajl nije ispravan JSON projekat (" + std::get<std::string>(e.params()[0].second) +
-                              ", red " + std::to_string(c.line) + ").");
+                EXPECT_EQ(std::string(e.what()), "Fajl nije ispravan JSON projekat (" +
+                                                     std::get<std::string>(e.params()[0].second) + ", red " +
+                                                     std::to_string(c.line) + ").");
             }
         }
     }

@@ -104,7 +104,8 @@ TEST_F(ProjectSave, WritesTheGoldenFileWithOwnerOnlyPermissions) {
                          (LINE_END == "\r\n" ? "default_project_crlf.npsh" : "default_project.npsh")));
     EXPECT_TRUE(temp_files().empty());
 #ifndef _WIN32
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 #endif
 }
 

@@ -20,7 +20,9 @@ namespace {
 const QString BUILT_I18N = QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n");
 
 // A text that the English translation carries.
-QString operating_point() { return QCoreApplication::translate("Labels", "radna tačka"); }
+QString operating_point() {
+    return QCoreApplication::translate("Labels", "radna tačka");
+}
 
 void store(const std::optional<QVariant> &value) {
     auto s = i18n::settings();
@@ -31,7 +33,9 @@ void store(const std::optional<QVariant> &value) {
     s->sync();
 }
 
-QString file_of(const QTranslator *t) { return QFileInfo(t->filePath()).fileName(); }
+QString file_of(const QTranslator *t) {
+    return QFileInfo(t->filePath()).fileName();
+}
 
 } // namespace
 
@@ -61,7 +65,8 @@ private slots:
 
     void cleanup() {
         store(std::nullopt);
-        i18n::install_translators(*QCoreApplication::instance(), QStringLiteral("bs"), without_english_.path());
+        i18n::install_translators(*QCoreApplication::instance(), QStringLiteral("bs"),
+                                  without_english_.path());
     }
 
     void language_tables() {
@@ -106,8 +111,8 @@ private slots:
             const QStringList expected = c.installed == "en" ? QStringList{"kavitar_en.qm", "qtbase_en.qm"}
                                                              : QStringList{"qtbase_bs.qm"};
             QVERIFY2(files == expected, c.name);
-            QCOMPARE(operating_point(), c.installed == "en" ? QStringLiteral("operating point")
-                                                            : QStringLiteral("radna tačka"));
+            QCOMPARE(operating_point(),
+                     c.installed == "en" ? QStringLiteral("operating point") : QStringLiteral("radna tačka"));
         }
     }
 
@@ -130,8 +135,8 @@ private slots:
         QCOMPARE(i18n::installed_translators().size(), std::size_t(1));
         for (QTranslator *t : first) {
             QCOMPARE(t->parent(), &app); // removed, but still owned by the application
-            QVERIFY(std::find(i18n::installed_translators().begin(), i18n::installed_translators().end(), t) ==
-                    i18n::installed_translators().end());
+            QVERIFY(std::find(i18n::installed_translators().begin(), i18n::installed_translators().end(),
+                              t) == i18n::installed_translators().end());
         }
     }
 
@@ -152,7 +157,8 @@ private slots:
         if (QFile::exists(qt_folder + "/qtbase_bs.qm"))
             QSKIP("Qt's installed translations cover the source language here");
         QTemporaryDir empty;
-        QCOMPARE(i18n::install_translators(*QCoreApplication::instance(), "bs", empty.path()), QStringLiteral("bs"));
+        QCOMPARE(i18n::install_translators(*QCoreApplication::instance(), "bs", empty.path()),
+                 QStringLiteral("bs"));
         QVERIFY(i18n::installed_translators().empty());
     }
 
@@ -170,8 +176,9 @@ private slots:
 
     void available_languages() {
         QTemporaryDir dir;
-        const char *files[] = {"kavitar_en.qm", "kavitar_bs.qm", "kavitar_de.qm", "kavitar_.qm", "Kavitar_fr.qm",
-                               "kavitar_es.QM", "qtbase_bs.qm", "kavitar_en.ts", "readme.txt"};
+        const char *files[] = {"kavitar_en.qm", "kavitar_bs.qm", "kavitar_de.qm",
+                               "kavitar_.qm",   "Kavitar_fr.qm", "kavitar_es.QM",
+                               "qtbase_bs.qm",  "kavitar_en.ts", "readme.txt"};
         for (const char *name : files) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -28,7 +28,9 @@ using gui::labels::LabelTable;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 std::vector<std::string> strings_of(auto &&views) {
     std::vector<std::string> out;
@@ -45,7 +47,9 @@ struct TableCase {
     std::function<std::string(const std::string &key)> source;
 };
 
-std::string report_text(const std::string &key) { return core::text_of(core::report::default_strings(), key); }
+std::string report_text(const std::string &key) {
+    return core::text_of(core::report::default_strings(), key);
+}
 
 std::function<std::string(const std::string &)> report_family(std::string prefix, std::string suffix = {}) {
     return [=](const std::string &key) { return report_text(prefix + key + suffix); };
@@ -77,7 +81,8 @@ std::vector<TableCase> table_cases() {
         messages.emplace_back(m.key);
     return {
         {"case titles", L::case_titles, strings_of(core::CASE_ORDER), report_family("case.", ".title")},
-        {"case subtitles", L::case_subtitles, strings_of(core::CASE_ORDER), report_family("case.", ".subtitle")},
+        {"case subtitles", L::case_subtitles, strings_of(core::CASE_ORDER),
+         report_family("case.", ".subtitle")},
         {"case formulas", L::case_formulas, strings_of(core::CASE_ORDER), report_family("case.", ".formula")},
         {"symbols", L::symbols, {"alt", "p_s", "p_in", "h_f", "h_m", "h_loss"}, report_family("sym.")},
         {"liquid kinds", L::fluid_kinds, strings_of(core::FLUID_KINDS), report_family("fluid.")},
@@ -162,7 +167,8 @@ private slots:
             const LabelTable table = c.table();
             QCOMPARE_EQ(table.keys(), c.keys);
             for (const auto &label : table)
-                QVERIFY2(label.text == qs(c.source(label.key)), (std::string(c.name) + ": " + label.key).c_str());
+                QVERIFY2(label.text == qs(c.source(label.key)),
+                         (std::string(c.name) + ": " + label.key).c_str());
         }
     }
 
@@ -184,8 +190,9 @@ private slots:
     }
 
     void app_description_in_source_language() {
-        QCOMPARE(gui::labels::app_description(),
-                 QStringLiteral("Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi"));
+        QCOMPARE(
+            gui::labels::app_description(),
+            QStringLiteral("Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi"));
     }
 
     void lookup_by_key() {
@@ -229,12 +236,14 @@ private slots:
             QCOMPARE(gui::labels::error_text(data), QString::fromStdString(data.message()));
         }
         const core::InputError altitude{"altitude_range", {{"low", -500.0}, {"high", 11000.0}}};
-        QCOMPARE(gui::labels::error_text(altitude), QStringLiteral("Nadmorska visina mora biti između -500 i 11000 m."));
+        QCOMPARE(gui::labels::error_text(altitude),
+                 QStringLiteral("Nadmorska visina mora biti između -500 i 11000 m."));
     }
 
     void error_text_of_errors_without_key() {
         const std::runtime_error plain("Ne mogu otvoriti UI fajl: /x/main_window.ui");
-        QCOMPARE(gui::labels::error_text(plain), QStringLiteral("Ne mogu otvoriti UI fajl: /x/main_window.ui"));
+        QCOMPARE(gui::labels::error_text(plain),
+                 QStringLiteral("Ne mogu otvoriti UI fajl: /x/main_window.ui"));
         const std::filesystem::filesystem_error fs("pisanje", std::filesystem::path("/nema/projekat.npsh"),
                                                    std::make_error_code(std::errc::permission_denied));
         QCOMPARE(gui::labels::error_text(fs), QString::fromUtf8(fs.what()));
@@ -258,7 +267,8 @@ private slots:
         const core::InputError error{"altitude_range", {{"low", -500.0}, {"high", 11000.0}}};
         for (const Case &c : cases) {
             MapTranslator tr({{{"Errors", ALTITUDE}, c.translation}});
-            const QString expected = c.expected.isEmpty() ? QString::fromStdString(error.message()) : c.expected;
+            const QString expected =
+                c.expected.isEmpty() ? QString::fromStdString(error.message()) : c.expected;
             QVERIFY2(gui::labels::error_text(error) == expected, c.name);
         }
         // The template is looked up in the errors' context only.

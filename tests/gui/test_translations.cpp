@@ -6,8 +6,8 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -119,7 +119,8 @@ QString trailing_blanks(const QString &text) {
 void expect_none(const QStringList &faults, const QString &what) {
     for (const QString &f : faults)
         qWarning().noquote() << what << f;
-    QVERIFY2(faults.isEmpty(), qPrintable(what + " " + QString::number(faults.size()) + " faults, listed above"));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(what + " " + QString::number(faults.size()) + " faults, listed above"));
 }
 
 // Every fault of a translation file, one line each.
@@ -140,7 +141,8 @@ QStringList faults_of(const TsFile &ts) {
                 faults << "placeholders differ: " + where;
             if (tags(t) != tags(m.source))
                 faults << "rich-text tags differ: " + where;
-            if (leading_blanks(t) != leading_blanks(m.source) || trailing_blanks(t) != trailing_blanks(m.source))
+            if (leading_blanks(t) != leading_blanks(m.source) ||
+                trailing_blanks(t) != trailing_blanks(m.source))
                 faults << "leading or trailing blanks differ: " + where;
         }
     }
@@ -213,11 +215,11 @@ private slots:
     void english_covers_every_lookup() {
         namespace L = gui::labels;
         const std::pair<const char *, std::function<L::LabelTable()>> tables[] = {
-            {"Labels", L::case_titles},   {"Labels", L::case_subtitles}, {"Labels", L::case_formulas},
-            {"Labels", L::symbols},       {"Labels", L::fluid_kinds},    {"Labels", L::regimes},
-            {"Labels", L::fittings},      {"Labels", L::statuses},       {"Labels", L::warnings},
-            {"Labels", L::limit_texts},   {"Labels", L::diagram_texts},  {"Labels", L::curve_texts},
-            {"Labels", L::meta_labels},   {"Errors", L::error_templates},
+            {"Labels", L::case_titles}, {"Labels", L::case_subtitles},  {"Labels", L::case_formulas},
+            {"Labels", L::symbols},     {"Labels", L::fluid_kinds},     {"Labels", L::regimes},
+            {"Labels", L::fittings},    {"Labels", L::statuses},        {"Labels", L::warnings},
+            {"Labels", L::limit_texts}, {"Labels", L::diagram_texts},   {"Labels", L::curve_texts},
+            {"Labels", L::meta_labels}, {"Errors", L::error_templates},
         };
         QStringList faults;
         std::set<std::string> label_texts;
@@ -251,8 +253,8 @@ private slots:
         QVERIFY(qt.load(BUILT_I18N + "/qtbase_bs.qm"));
         QCoreApplication::installTranslator(&qt);
         const std::pair<const char *, const char *> buttons[] = {
-            {"OK", "U redu"}, {"Save", "Sačuvaj"}, {"Discard", "Odbaci"},
-            {"Cancel", "Otkaži"}, {"&Yes", "&Da"}, {"&No", "&Ne"},
+            {"OK", "U redu"},     {"Save", "Sačuvaj"}, {"Discard", "Odbaci"},
+            {"Cancel", "Otkaži"}, {"&Yes", "&Da"},     {"&No", "&Ne"},
         };
         for (const auto &[source, expected] : buttons)
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", source), QString::fromUtf8(expected));

@@ -17,7 +17,8 @@ public:
     }
     ~MapTranslator() override { QCoreApplication::removeTranslator(this); }
 
-    QString translate(const char *context, const char *source, const char * = nullptr, int = -1) const override {
+    QString translate(const char *context, const char *source, const char * = nullptr,
+                      int = -1) const override {
         const auto it = entries_.find({QString::fromUtf8(context), QString::fromUtf8(source)});
         return it == entries_.end() ? QString() : it->second;
     }
