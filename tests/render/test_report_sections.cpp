@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/report_format.h"
 #include "core/report_sections.h"
+#include "support/run_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,19 +32,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-std::string run(const std::string &command) {
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
 
 // The text of an element as it prints: markup resolved.
 std::string plain(const ElementPtr &e) {
