@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/version.h"
+#include "gui/labels.h"
 #include "gui/paths.h"
 #include "gui/ui_loader.h"
 
@@ -47,9 +48,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     const std::string email(core::AUTHOR_EMAIL);
     setWindowTitle(filled(QT_TRANSLATE_NOOP("AboutDialog", "O programu {0}"), {app_name}));
     form.get<QLabel>(QStringLiteral("label_title"))->setText(text_of(core::APP_NAME));
-    form.get<QLabel>(QStringLiteral("label_subtitle"))
-        ->setText(QCoreApplication::translate(
-            "Labels", "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi"));
+    form.get<QLabel>(QStringLiteral("label_subtitle"))->setText(gui::labels::app_description());
     form.get<QLabel>(QStringLiteral("label_version"))
         ->setText(filled(QT_TRANSLATE_NOOP("AboutDialog", "Verzija {0}"), {std::string(core::version)}));
     form.get<QLabel>(QStringLiteral("label_author"))

@@ -1,6 +1,7 @@
 // The project record first: its JSON header declares a function named like Qt's "emit" keyword macro.
 #include "core/project.h"
 
+#include "gui/labels.h"
 #include "gui/paths.h"
 #include "gui/project_dialog.h"
 #include "gui/ui_loader.h"
@@ -19,23 +20,11 @@ namespace {
 
 using kavitar::core::ProjectMeta;
 
-struct Caption {
-    std::string_view key; // of META_FIELDS
-    const char *label;    // object name of the caption label
-    const char *text;     // caption, context "Labels"
-};
-
-// The captions of the project data fields, in META_FIELDS order; the current language replaces whatever
-// the form holds.
-constexpr Caption CAPTIONS[] = {
-    {"name", "label_name", QT_TRANSLATE_NOOP("Labels", "Naziv projekta")},
-    {"pump_tag", "label_pump_tag", QT_TRANSLATE_NOOP("Labels", "Oznaka pumpe / pozicija")},
-    {"client", "label_client", QT_TRANSLATE_NOOP("Labels", "Investitor")},
-    {"engineer", "label_engineer", QT_TRANSLATE_NOOP("Labels", "Obradio")},
-    {"date", "label_date", QT_TRANSLATE_NOOP("Labels", "Datum")},
-    {"note", "label_note", QT_TRANSLATE_NOOP("Labels", "Napomena")},
-};
-static_assert(std::size(CAPTIONS) == kavitar::core::META_FIELDS.size());
+// Object names of the caption labels of the project data fields, in META_FIELDS order; their texts come
+// from the label table of the project data in the current language, whatever the form holds.
+constexpr std::string_view CAPTION_LABELS[] = {"label_name",     "label_pump_tag", "label_client",
+                                               "label_engineer", "label_date",     "label_note"};
+static_assert(std::size(CAPTION_LABELS) == kavitar::core::META_FIELDS.size());
 
 QString text_of(const std::string &text) {
     return QString::fromStdString(text);
@@ -65,13 +54,10 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
     date_edit_ = form.get<QDateEdit>(QStringLiteral("date_edit"));
     edit_note_ = form.get<QPlainTextEdit>(QStringLiteral("edit_note"));
 
-    for (const std::string_view key : core::META_FIELDS) {
-        for (const Caption &caption : CAPTIONS) {
-            if (caption.key == key)
-                form.get<QLabel>(QString::fromLatin1(caption.label))
-                    ->setText(QCoreApplication::translate("Labels", caption.text));
-        }
-    }
+    const gui::labels::LabelTable captions = gui::labels::meta_labels();
+    for (std::size_t i = 0; i < core::META_FIELDS.size(); ++i)
+        form.get<QLabel>(QString::fromLatin1(CAPTION_LABELS[i].data(), qsizetype(CAPTION_LABELS[i].size())))
+            ->setText(captions.at(core::META_FIELDS[i]));
 
     for (const TextField &field : edits_)
         field.edit->setText(text_of(meta.*field.member));
