@@ -2,7 +2,6 @@
 // move), and the report renders it once per PDF: both paths must stay well below a frame's time.
 #include "core/diagram.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -71,13 +70,3 @@ void BM_PngBytes(benchmark::State &state) {
 BENCHMARK(BM_PngBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
