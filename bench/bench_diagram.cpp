@@ -1,6 +1,6 @@
 // The diagram is repainted whenever the plot widget shows a change (every recalculation, every read-out
 // move), and the report renders it once per PDF: both paths must stay well below a frame's time.
-#include "core/diagram.h"
+#include "render/diagram.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,10 +3,10 @@
 // (a three-segment pipeline, so the segment table stands between two step tables, fittings in every
 // segment and a pump curve). Target of BM_Report: under 150 ms per report.
 #include "core/project.h"
-#include "core/report.h"
-#include "core/report_layout.h"
-#include "core/report_page.h"
-#include "core/report_tables.h"
+#include "render/report.h"
+#include "render/report_layout.h"
+#include "render/report_page.h"
+#include "render/report_tables.h"
 
 #include <benchmark/benchmark.h>
 

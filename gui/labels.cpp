@@ -3,7 +3,7 @@
 #include "gui/labels.h"
 #include "core/cases.h"
 #include "core/curves.h"
-#include "core/diagram.h"
+#include "render/diagram.h"
 #include "core/errors.h"
 #include "core/fittings.h"
 #include "core/fluid.h"
@@ -11,7 +11,7 @@
 #include "core/hydraulics.h"
 #include "core/limits.h"
 #include "core/project.h"
-#include "core/report.h"
+#include "render/report.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/npsh.h"
 #include "core/project.h"
-#include "core/report.h"
+#include "render/report.h"
 #include "core/version.h"
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"

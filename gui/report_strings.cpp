@@ -1,7 +1,7 @@
 // The core's headers come first: core/json.h declares a function emit(), which Qt's keyword macro of that
 // name would swallow.
 #include "gui/report_strings.h"
-#include "core/report.h"
+#include "render/report.h"
 #include "gui/labels.h"
 
 #include <QCoreApplication>

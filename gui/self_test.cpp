@@ -7,7 +7,7 @@
 #include "core/npsh.h"
 #include "core/paths.h"
 #include "core/project.h"
-#include "core/report.h"
+#include "render/report.h"
 #include "core/version.h"
 
 #include "gui/about_dialog.h"

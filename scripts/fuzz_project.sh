@@ -22,7 +22,7 @@ FLAGS="-std=c++20 -g -O1 -fno-omit-frame-pointer -ffp-contract=off -fsanitize=ad
 mkdir -p "$OUT/obj" "$OUT/corpus"
 
 # The Qt-free core as a static library with coverage: the linker takes only what the reader needs.
-ls "$ROOT"/core/*.cpp | grep -Ev '/(diagram|report)[^/]*\.cpp$' |
+ls "$ROOT"/core/*.cpp |
     xargs -P "$JOBS" -I{} sh -c '
         obj="$1/obj/$(basename "$2" .cpp).o"
         if [ ! -f "$obj" ] || [ "$2" -nt "$obj" ] || [ -n "$(find "$3/core" "$3/tests/fuzz" -newer "$obj" -name "*.[ht]*")" ]; then

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Refreshes i18n/kavitar_en.ts from the translatable texts of the calculation core (its default tables and
-# messages, marked with KAVITAR_TRANSLATE_NOOP), the interface code and the forms. Run it by hand after a
+# Refreshes i18n/kavitar_en.ts from the translatable texts of the calculation core and the painters (their
+# default tables and messages, marked with KAVITAR_TRANSLATE_NOOP), the interface code and the forms. Run it by hand after a
 # text changes, then translate every message it leaves unfinished; the test gui.test_translations fails
 # until the file matches the sources and every message is translated.
 #
@@ -14,4 +14,4 @@ cd "$repo"
 LUPDATE=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 exec "$LUPDATE" -silent -tr-function-alias QT_TRANSLATE_NOOP+=KAVITAR_TRANSLATE_NOOP \
     -extensions cpp,h,ui -locations none -no-obsolete -source-language bs -target-language en \
-    core gui ui main.cpp -ts "$ts"
+    core render gui ui main.cpp -ts "$ts"

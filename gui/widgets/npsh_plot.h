@@ -4,11 +4,11 @@
 // pointer gives that flow with NPSHa, NPSHr and NPSHr + reserve there. Without curve data (a failed
 // calculation) the widget shows a notice instead.
 //
-// The diagram is the same drawing as the report's picture (core/diagram.h). It is painted once into a
+// The diagram is the same drawing as the report's picture (render/diagram.h). It is painted once into a
 // cached picture and only painted anew when the data, the widget's size or the screen's pixel ratio
 // change; pointer movements repaint the cached picture with the line and the box on top.
 #include "core/curves.h"
-#include "core/diagram.h"
+#include "render/diagram.h"
 #include "core/text_table.h"
 
 #include <QPixmap>

@@ -2,12 +2,12 @@
 // messages of caught errors.
 // core/json.h (a function named emit) before any Qt header.
 #include "core/project.h"
-#include "core/report.h"
+#include "render/report.h"
 #include "gui/labels.h"
 
 #include "core/cases.h"
 #include "core/curves.h"
-#include "core/diagram.h"
+#include "render/diagram.h"
 #include "core/errors.h"
 #include "core/fittings.h"
 #include "core/fluid.h"

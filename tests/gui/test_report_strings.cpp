@@ -2,7 +2,7 @@
 // translation, and every family translated in the context its display table uses.
 #include "gui/report_strings.h"
 
-#include "core/report.h"
+#include "render/report.h"
 #include "support/map_translator.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The translation files: every message of the sources is in the English file and translated, every
 // translation keeps what the program fills in or renders (placeholders, rich-text tags, leading and trailing
 // blanks), and the compiled files answer each lookup the program makes, in the context it makes it.
-#include "core/report.h"
+#include "render/report.h"
 #include "gui/labels.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // The NPSH diagram: its number formats, axis ranges and ticks, legend, flow-limit labels, danger area,
 // layout at different sizes and the PNG picture for the report.
-#include "core/diagram.h"
-#include "core/diagram_fonts.h"
+#include "render/diagram.h"
+#include "render/diagram_fonts.h"
 #include "core/format.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
 // The report as a whole: a project in, a PDF file out, read back with the poppler tools as a reader sees it.
-#include "core/report.h"
+#include "render/report.h"
 
 #include "core/errors.h"
-#include "core/report_format.h"
+#include "render/report_format.h"
 #include "core/version.h"
 #include "support/run_command.h"
 

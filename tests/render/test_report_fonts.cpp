@@ -1,6 +1,6 @@
 // The report fonts are loaded once per run; a missing or damaged face stops the report without falling back
 // to another font, and the next report tries again. One process, one sequence: the registration is global.
-#include "core/report_style.h"
+#include "render/report_style.h"
 
 #include <gtest/gtest.h>
 

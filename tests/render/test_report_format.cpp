@@ -1,5 +1,5 @@
 // The printed form of report numbers, dates and user texts.
-#include "core/report_format.h"
+#include "render/report_format.h"
 
 #include "core/format.h"
 

@@ -1,10 +1,10 @@
 // The report's page layout on its own: how paragraphs, tables, boxes, groups and conditional breaks fall
 // on pages, measured on the same PDF device that draws them.
-#include "core/report_layout.h"
+#include "render/report_layout.h"
 
-#include "core/report_page.h"
-#include "core/report_style.h"
-#include "core/report_tables.h"
+#include "render/report_page.h"
+#include "render/report_style.h"
+#include "render/report_tables.h"
 
 #include <gtest/gtest.h>
 

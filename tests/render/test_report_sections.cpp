@@ -1,11 +1,11 @@
 // The sections of the calculation report: each builder on its own (rows, steps, boxes and their colours as
 // the builder hands them to the layout), and whole reports of typical projects read back with pdftotext.
-#include "core/report.h"
+#include "render/report.h"
 
-#include "core/diagram.h"
+#include "render/diagram.h"
 #include "core/paths.h"
-#include "core/report_format.h"
-#include "core/report_sections.h"
+#include "render/report_format.h"
+#include "render/report_sections.h"
 #include "support/run_command.h"
 
 #include <gmock/gmock.h>

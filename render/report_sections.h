@@ -12,9 +12,9 @@
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "core/project.h"
-#include "core/report_layout.h"
-#include "core/report_style.h"
-#include "core/report_tables.h"
+#include "render/report_layout.h"
+#include "render/report_style.h"
+#include "render/report_tables.h"
 #include "core/text_table.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The result section (NPSHa, result values, status, limits, warnings) and the diagram section.
-#include "core/report_sections.h"
+#include "render/report_sections.h"
 
-#include "core/diagram.h"
+#include "render/diagram.h"
 #include "core/hydraulics.h"
-#include "core/report_format.h"
+#include "render/report_format.h"
 
 #include <QImage>
 #include <QPainter>

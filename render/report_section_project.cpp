@@ -1,9 +1,9 @@
 // The first two sections: the project data table and the characteristic case (line, picture, formula).
-#include "core/report_sections.h"
+#include "render/report_sections.h"
 
 #include "core/format.h"
 #include "core/paths.h"
-#include "core/report_format.h"
+#include "render/report_format.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,11 +2,11 @@
 // numbers put in and the result in bold. Three forms: no flow (no losses to show), one segment (every
 // hydraulic step written out) and several segments (the per-segment values in a table between two step
 // tables). Every number comes from the result; the section only converts units for display.
-#include "core/report_sections.h"
+#include "render/report_sections.h"
 
 #include "core/atmosphere.h"
 #include "core/format.h"
-#include "core/report_format.h"
+#include "render/report_format.h"
 
 #include <cmath>
 #include <string>

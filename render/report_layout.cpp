@@ -1,4 +1,4 @@
-#include "core/report_layout.h"
+#include "render/report_layout.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

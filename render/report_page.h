@@ -3,7 +3,7 @@
 // report title, project name at the right) and the footer band (rule, program and date, engineer, the
 // page's number with the total). Header and footer texts are plain one-line texts: no markup, no escaping;
 // control characters print as blanks.
-#include "core/report_layout.h"
+#include "render/report_layout.h"
 #include "core/text_table.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/report_style.h"
+#include "render/report_style.h"
 
 #include "core/paths.h"
 

@@ -10,7 +10,7 @@
 // &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric ones (&#8722; &#x2212;). A "<" or "&" that starts
 // nothing known is an ordinary character. Line feeds and other control characters are blanks: only <br/>
 // breaks a line.
-#include "core/report_style.h"
+#include "render/report_style.h"
 
 #include <QByteArray>
 #include <QImage>

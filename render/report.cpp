@@ -1,9 +1,9 @@
-#include "core/report.h"
+#include "render/report.h"
 
 #include "core/cases.h"
-#include "core/diagram.h"
-#include "core/report_format.h"
-#include "core/report_page.h"
+#include "render/diagram.h"
+#include "render/report_format.h"
+#include "render/report_page.h"
 #include "core/version.h"
 
 #include <algorithm>

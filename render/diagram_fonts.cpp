@@ -1,4 +1,4 @@
-#include "core/diagram_fonts.h"
+#include "render/diagram_fonts.h"
 
 #include "core/paths.h"
 

@@ -1,7 +1,7 @@
-#include "core/report_page.h"
+#include "render/report_page.h"
 
 #include "core/format.h"
-#include "core/report_format.h"
+#include "render/report_format.h"
 #include "core/version.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "core/report_tables.h"
+#include "render/report_tables.h"
 
 namespace kavitar::core::report {
 namespace {

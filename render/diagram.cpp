@@ -1,6 +1,6 @@
-#include "core/diagram.h"
+#include "render/diagram.h"
 
-#include "core/diagram_fonts.h"
+#include "render/diagram_fonts.h"
 #include "core/format.h"
 #include "core/hydraulics.h"
 

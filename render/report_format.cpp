@@ -1,4 +1,4 @@
-#include "core/report_format.h"
+#include "render/report_format.h"
 
 #include "core/format.h"
 

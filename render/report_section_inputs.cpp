@@ -1,12 +1,12 @@
 // The input data section: the main table of quantities, the segments of a multi-segment pipeline, the local
 // losses per fitting and the pump curve's catalogue points. The liquid's kind, temperature and properties
 // and the sums of loss coefficients come from the result, so the table shows what the calculation used.
-#include "core/report_sections.h"
+#include "render/report_sections.h"
 
 #include "core/fittings.h"
 #include "core/format.h"
 #include "core/hydraulics.h"
-#include "core/report_format.h"
+#include "render/report_format.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,9 +7,9 @@
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "core/project.h"
-#include "core/report_layout.h"
-#include "core/report_sections.h"
-#include "core/report_style.h"
+#include "render/report_layout.h"
+#include "render/report_sections.h"
+#include "render/report_style.h"
 #include "core/text_marker.h"
 #include "core/text_table.h"
 

@@ -3,7 +3,7 @@
 // colours, the A4 page geometry, the logo path and the thirteen paragraph styles of one report.
 //
 // Lengths are points (1/72 inch); mm() converts millimetres.
-#include "core/diagram_fonts.h"
+#include "render/diagram_fonts.h"
 
 #include <QColor>
 #include <QFont>
@@ -45,7 +45,7 @@ inline constexpr FontFace FONT_FACES[] = {
 // A report font that cannot be loaded: no report is written and no other font stands in for it.
 using core::FontError;
 
-// The fonts are registered through register_fonts() of core/diagram_fonts.h: one registration serves the
+// The fonts are registered through register_fonts() of render/diagram_fonts.h: one registration serves the
 // diagram and the report.
 
 // The Qt font of a registered face name at a size in points. Glyphs come from that face only.

@@ -1,8 +1,8 @@
 #pragma once
 // The builders of every table and framed box of the report, so that all of them share one look. Texts are
 // paragraph markup, already formatted and escaped by the caller. Widths are points.
-#include "core/report_layout.h"
-#include "core/report_style.h"
+#include "render/report_layout.h"
+#include "render/report_style.h"
 
 #include <string>
 #include <utility>
