@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kavitar with its tests and runs every test: the full build, then the
 # calculation core again under AddressSanitizer and UndefinedBehaviorSanitizer. A failing test of the first
-# run does not skip the second; the script fails when either run had a failure.
+# run does not skip the second; the script fails when either run had a failure. After each build, the
+# package check confirms that scripts/packages.txt covers what the build and its tests used.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,11 +11,16 @@ failed=0
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
+# The tools the tests run, and Qt's own translations that the program loads.
+test_programs=(pdfinfo pdftotext pdffonts sh /usr/share/qt6/translations/qtbase_en.qm)
+bash "$root/scripts/check_packages.sh" "$root/build" "$root/scripts/packages.txt" -- "${test_programs[@]}" ||
+  failed=1
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" || failed=1
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DKAVITAR_SANITIZE=ON -DKAVITAR_CORE_ONLY=ON -DKAVITAR_BENCHMARKS=OFF
 cmake --build "$root/build-asan" -j "$jobs"
+bash "$root/scripts/check_packages.sh" "$root/build-asan" "$root/scripts/packages.txt" || failed=1
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" || failed=1
 
