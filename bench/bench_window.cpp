@@ -42,17 +42,20 @@ CalculationInputs heaviest() {
     return in;
 }
 
+// Made by the first benchmark that needs it and destroyed by main while the application still exists: a
+// widget must never outlive its QApplication.
+std::unique_ptr<MainWindow> the_window;
+
 MainWindow &window() {
-    static const std::unique_ptr<MainWindow> w = [] {
-        auto made = std::make_unique<MainWindow>();
-        made->apply_inputs(heaviest());
-        made->recalculate();
-        made->resize(1400, 900);
-        made->show();
+    if (!the_window) {
+        the_window = std::make_unique<MainWindow>();
+        the_window->apply_inputs(heaviest());
+        the_window->recalculate();
+        the_window->resize(1400, 900);
+        the_window->show();
         QApplication::processEvents();
-        return made;
-    }();
-    return *w;
+    }
+    return *the_window;
 }
 
 void BM_InputChange(benchmark::State &state) {
@@ -83,5 +86,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    the_window.reset();
     return 0;
 }
