@@ -107,6 +107,27 @@ double cell_value(sqlite3_stmt *stmt, int column, std::size_t row) {
     return value;
 }
 
+// A property the water cannot have: a density or kinematic viscosity of zero or below, a negative vapour
+// pressure. Such a table reads without complaint but turns every calculation with water into nonsense.
+void check_physical(sqlite3_stmt *stmt, int column, std::size_t row, double value) {
+    const char *problem = nullptr;
+    if (column == 1 && !(value > 0.0))
+        problem = ": the density must be greater than 0";
+    else if (column == 2 && !(value > 0.0))
+        problem = ": the kinematic viscosity must be greater than 0";
+    else if (column == 3 && value < 0.0)
+        problem = ": the vapour pressure must not be negative";
+    if (problem != nullptr)
+        throw TableError("row " + std::to_string(row + 1) + ", column " + sqlite3_column_name(stmt, column) +
+                         problem);
+}
+
+double property_value(sqlite3_stmt *stmt, int column, std::size_t row) {
+    const double value = cell_value(stmt, column, row);
+    check_physical(stmt, column, row, value);
+    return value;
+}
+
 constexpr const char *TABLE_QUERY =
     "SELECT temperatura, gustina, kinematska_viskoznost, vapor_pressure FROM fluid_voda ORDER BY temperatura";
 
@@ -119,9 +140,9 @@ WaterTable read_rows(sqlite3 *db) {
         int rc = SQLITE_OK;
         for (std::size_t row = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++row) {
             table.temperature.push_back(cell_value(stmt, 0, row));
-            table.rho.push_back(cell_value(stmt, 1, row));
-            table.nu.push_back(cell_value(stmt, 2, row));
-            table.p_v.push_back(cell_value(stmt, 3, row));
+            table.rho.push_back(property_value(stmt, 1, row));
+            table.nu.push_back(property_value(stmt, 2, row));
+            table.p_v.push_back(property_value(stmt, 3, row));
         }
         if (rc != SQLITE_DONE)
             throw SqliteError(sqlite3_errmsg(db));

@@ -167,6 +167,30 @@ TEST_F(WaterTableFile, UnreadableDatabaseIsADataErrorWithAClearDetail) {
          "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
          "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1e999, 1.8e-6, 600);",
          nullptr, "row 1, column gustina: the cell holds no finite number"},
+        // Cells that hold numbers no water has: every calculation with them would give plainly wrong results.
+        {"negative density",
+         "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
+         "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1000, 1.8e-6, 600);"
+         "INSERT INTO fluid_voda VALUES (1, -999.9, 1.7e-6, 650);",
+         nullptr, "row 2, column gustina: the density must be greater than 0"},
+        {"zero density",
+         "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
+         "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 0, 1.8e-6, 600);",
+         nullptr, "row 1, column gustina: the density must be greater than 0"},
+        {"zero viscosity",
+         "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
+         "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1000, 0.0, 600);",
+         nullptr, "row 1, column kinematska_viskoznost: the kinematic viscosity must be greater than 0"},
+        {"negative viscosity",
+         "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
+         "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1000, 1.8e-6, 600);"
+         "INSERT INTO fluid_voda VALUES (1, 999.9, 1.7e-6, 650);"
+         "INSERT INTO fluid_voda VALUES (2, 999.9, '-1.6e-6', 700);",
+         nullptr, "row 3, column kinematska_viskoznost: the kinematic viscosity must be greater than 0"},
+        {"negative vapour pressure",
+         "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
+         "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1000, 1.8e-6, -0.5);",
+         nullptr, "row 1, column vapor_pressure: the vapour pressure must not be negative"},
         {"duplicate temperature",
          "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
          "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1000, 1.8e-6, 600);"
@@ -194,6 +218,14 @@ TEST_F(WaterTableFile, UnreadableDatabaseIsADataErrorWithAClearDetail) {
         }
         EXPECT_EQ(read_bytes(db), before);
     }
+}
+
+TEST_F(WaterTableFile, VapourPressureOfZeroIsAccepted) {
+    const fs::path db = path("zero.db");
+    write_database(db, "CREATE TABLE fluid_voda (temperatura REAL, gustina REAL, kinematska_viskoznost REAL, "
+                       "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1000, 1.8e-6, 0);"
+                       "INSERT INTO fluid_voda VALUES (1, 999.9, 1.7e-6, 650);");
+    EXPECT_EQ(water_range(db), (TemperatureSpan{0.0, 1.0}));
 }
 
 TEST_F(WaterTableFile, FailedReadIsRetriedAtTheNextUse) {
