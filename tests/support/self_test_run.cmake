@@ -10,6 +10,11 @@
 #     no_water_db      data/fluid_data.db is missing
 #     broken_example   primjeri/ also holds a file that is no project and one the calculation refuses
 #     output_is_a_file the output folder's name is taken by a file
+#     no_splash_form   ui/splash.ui is missing
+#     no_project_dialog_form  ui/project_dialog.ui is missing
+#     no_case_pictures the report's case pictures resources/images/case_*.png are missing
+#     negative_density every density of data/fluid_data.db is negated
+#   -DSQLITE_EXEC=<path>        the tool that runs SQL on a database (tests/support/sqlite_exec.cpp)
 #   -DTIME_LIMIT=<s>            seconds before the run counts as hung (default 120)
 cmake_minimum_required(VERSION 3.25)
 
@@ -44,6 +49,7 @@ set(sound_examples
     04_kondenzat_vakuum.npsh 05_dizel_gorivo.npsh)
 set(all_files self_test.txt self_test.pdf window_diagram.png window_scheme.png about.png)
 set(expect_stderr "")
+set(expect_line "") # a text the report must hold
 
 if(VARIANT STREQUAL "sound")
   set(expect_rc 0)
@@ -97,6 +103,36 @@ elseif(VARIANT STREQUAL "output_is_a_file")
   set(expect_present "")
   set(expect_absent "")
   set(expect_stderr "Kavitar se ne može pokrenuti.")
+elseif(VARIANT STREQUAL "no_splash_form" OR VARIANT STREQUAL "no_project_dialog_form")
+  # Forms that the self-test itself never shows: its form check must still find them missing.
+  string(REGEX REPLACE "^no_(.*)_form$" "\\1" _form "${VARIANT}")
+  file(REMOVE "${app}/ui/${_form}.ui")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: forme")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_line "[GREŠKA] forme — ${_form}: ")
+elseif(VARIANT STREQUAL "no_case_pictures")
+  # The report leaves the picture out and is still written; the picture check fails.
+  file(GLOB _pictures "${app}/resources/images/case_*.png")
+  file(REMOVE ${_pictures})
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: slike slučajeva")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_line "[GREŠKA] slike slučajeva — nedostaju ili su neispravne: case_a.png, case_b.png, case_c.png, case_d.png\n")
+elseif(VARIANT STREQUAL "negative_density")
+  # A table that reads as negative density would give plainly wrong results: start-up refuses it.
+  execute_process(COMMAND "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = -gustina"
+                  RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "the copy of the water table could not be changed")
+  endif()
+  set(expect_rc 1)
+  set(expect_result "")
+  set(expect_present "")
+  set(expect_absent ${all_files})
+  set(expect_stderr "column gustina: the density must be greater than 0")
 else()
   message(FATAL_ERROR "unknown variant ${VARIANT}")
 endif()
@@ -158,6 +194,20 @@ if(EXISTS "${report}")
     fail("the report does not end with an empty line, the result line and a line break")
   endif()
 
+  if(expect_line)
+    string(FIND "${text}" "${expect_line}" _at)
+    if(_at LESS 0)
+      fail("the report lacks \"${expect_line}\"")
+    endif()
+  endif()
+  if(VARIANT STREQUAL "sound")
+    # The form and picture checks come right after the style sheet's.
+    set(_head "\n\n\\[OK \\] stil [^\n]*\n\\[OK \\] forme — main_window, splash, project_dialog, about\n")
+    string(APPEND _head "\\[OK \\] slike slučajeva — [0-9]+ slika [^\n]*\n\\[OK \\] jezik ")
+    if(NOT text MATCHES "${_head}")
+      fail("the style, form, picture and language lines do not follow the header in this order")
+    endif()
+  endif()
   if(VARIANT STREQUAL "sound" OR VARIANT STREQUAL "no_style")
     foreach(name ${sound_examples})
       string(FIND "${text}" "[OK ] primjer ${name} — " _at)
