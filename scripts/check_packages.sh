@@ -81,11 +81,11 @@ while IFS= read -r line; do
   elif [[ $key =~ ^CMAKE_[A-Z]+_COMPILER$|^CMAKE_(AR|RANLIB|LINKER|MAKE_PROGRAM|COMMAND|CTEST_COMMAND)$ ]]; then
     if [[ $value == /* && -f $value ]]; then printf '%s\t%s\n' "$value" "build tool ($key)"; fi
   fi
-done < <(grep -E '^[A-Za-z0-9_]+:[A-Z]+=' "$build/CMakeCache.txt") | outside >>"$used"
+done < <(grep -E '^[A-Za-z0-9_]+:[A-Z]+=' "$build/CMakeCache.txt" || true) | outside >>"$used"
 
 # Files build.ninja names: CMake files read at configure time, libraries, build-time tools, copied files.
 if [[ -f $build/build.ninja ]]; then
-  grep -oE '/[A-Za-z0-9_.+@/-]+' "$build/build.ninja" | sort -u |
+  { grep -oE '/[A-Za-z0-9_.+@/-]+' "$build/build.ninja" || true; } | sort -u |
     awk '{ print $0 "\tnamed in build.ninja" }' | outside >>"$used"
   # Headers the compiler read.
   if command -v ninja >/dev/null; then
@@ -96,6 +96,8 @@ if [[ -f $build/build.ninja ]]; then
   else
     echo "ninja not found: headers not checked" >>"$problems"
   fi
+else
+  echo "note: $build has no build.ninja (not a Ninja build): headers and build.ninja's files not checked" >&2
 fi
 
 # Shared libraries of the built ELF executables.
@@ -139,7 +141,8 @@ awk -F'\t' '
 ' "$work/aliases" /var/lib/dpkg/info/*.list | sort -u >"$owners"
 
 # Packages reachable from the lists and from what every Debian system has.
-grep -hv '^\s*#' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u >"$work/listed"
+awk '!/^[ \t]*#/ { for (i = 1; i <= NF; i++) print $i }' "${lists[@]}" | sort -u >"$work/listed"
+[[ -s $work/listed ]] || fail_setup "the lists name no package: ${lists[*]}"
 {
   dpkg-query -W -f='${Package} ${Essential}\n' | awk '$2 == "yes" { print $1 }'
   echo apt
@@ -151,7 +154,7 @@ fi
 sort -u "$work/listed" "$work/base" |
   xargs apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
     --no-enhances >"$work/deps" 2>/dev/null || true
-grep -v '^ ' "$work/deps" | tr -d '<>' | sort -u >"$work/known"
+awk '!/^ / { gsub(/[<>]/, ""); print }' "$work/deps" | sort -u >"$work/known"
 comm -23 "$work/listed" "$work/known" | while IFS= read -r p; do
   echo "package $p of the lists is unknown to apt (not installed, and not in apt's package lists)"
 done >>"$problems"
@@ -204,8 +207,8 @@ awk -F'\t' '
   }' "$work/covered" "$owners" "$used" | sort -u >"$work/uncovered"
 
 awk -F'\t' '
-  $1 == "none" { print "file " $2 " (" $3 ") belongs to no Debian package"; next }
   seen[$2]++ { next }
+  $1 == "none" { print "file " $2 " (" $3 ") belongs to no Debian package"; next }
   $1 != last { print "package " $1 " is not on the list; needed for:"; last = $1; shown = 0 }
   { if (++shown <= 5) print "    " $2 " (" $3 ")"; else if (shown == 6) print "    ..." }
 ' "$work/uncovered" >>"$problems"
