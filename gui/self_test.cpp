@@ -129,8 +129,8 @@ private:
 // Every form file the program loads, built as the program builds it but never shown: the dialogs bind the
 // elements their code uses, so a form that lacks one fails here too. The main window bound its own form
 // when start-up built it; its file is loaded again into a bare window to see that it still loads. Returns
-// one text per form that failed, "<form>: <error>".
-QStringList form_failures(MainWindow &window) {
+// the names of the forms and one text per form that failed, "<form>: <error>".
+std::pair<QStringList, QStringList> form_failures(MainWindow &window) {
     using Build = std::function<void()>;
     const std::pair<const char *, Build> forms[] = {
         {"main_window",
@@ -144,28 +144,29 @@ QStringList form_failures(MainWindow &window) {
         {"project_dialog", [&window] { ProjectDialog dialog(core::ProjectMeta{}, &window); }},
         {"about", [&window] { AboutDialog about(&window); }},
     };
+    QStringList names;
     QStringList failed;
     for (const auto &[name, build] : forms) {
+        names.push_back(QLatin1String(name));
         try {
             build();
         } catch (const std::exception &e) {
             failed.push_back(QLatin1String(name) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     }
-    return failed;
+    return {names, failed};
 }
 
 // The case pictures of all four cases as the window (SVG) and the report (PNG) show them, in the interface
 // language and in the source language: "<image>.svg" and "<image>.png" for the source language,
-// "<image>_<language>.svg" and ".png" for another (the window and the report fall back to the source
-// language's picture when a translated one is missing, and leave a missing picture out). Returns the number
-// of pictures looked at and the names of those that are missing or do not decode.
+// "<image>_<language>.svg" and ".png" for another. The window falls back to the source language's picture
+// and the report does too or leaves the picture out, so neither shows such damage; the check names it.
+// Returns the number of pictures looked at and the names of those that are missing or do not decode.
 std::pair<int, QStringList> case_picture_failures(const QStringList &languages) {
     int looked_at = 0;
     QStringList failed;
     for (const QString &lang : languages) {
-        const QString suffix =
-            lang == qs(i18n::SOURCE_LANGUAGE) ? QString() : QLatin1Char('_') + lang;
+        const QString suffix = lang == qs(i18n::SOURCE_LANGUAGE) ? QString() : QLatin1Char('_') + lang;
         for (const core::SuctionCase &c : core::CASES) {
             const QString svg = qs(c.image) + suffix + QStringLiteral(".svg");
             const QString png = qs(c.image) + suffix + QStringLiteral(".png");
@@ -234,20 +235,19 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         check(QStringLiteral("stil (resources/style.qss)"), characters > 1000,
               QString::number(characters) + QStringLiteral(" znakova"));
 
-        const QStringList broken_forms = form_failures(window);
+        const auto [forms, broken_forms] = form_failures(window);
         check(QStringLiteral("forme"), broken_forms.isEmpty(),
-              broken_forms.isEmpty() ? QStringLiteral("main_window, splash, project_dialog, about")
-                                     : broken_forms.join(QStringLiteral("; ")));
+              (broken_forms.isEmpty() ? forms : broken_forms).join(QStringLiteral("; ")));
 
         QStringList picture_languages{i18n::current_language()};
         if (!picture_languages.contains(qs(i18n::SOURCE_LANGUAGE)))
             picture_languages.push_back(qs(i18n::SOURCE_LANGUAGE));
         const auto [pictures, broken_pictures] = case_picture_failures(picture_languages);
         check(QStringLiteral("slike slučajeva"), broken_pictures.isEmpty(),
-              broken_pictures.isEmpty()
-                  ? QString::number(pictures) + QStringLiteral(" slika (") +
-                        picture_languages.join(QStringLiteral(", ")) + QLatin1Char(')')
-                  : QStringLiteral("nedostaju ili su neispravne: ") + broken_pictures.join(QStringLiteral(", ")));
+              broken_pictures.isEmpty() ? QString::number(pictures) + QStringLiteral(" slika (") +
+                                              picture_languages.join(QStringLiteral(", ")) + QLatin1Char(')')
+                                        : QStringLiteral("nedostaju ili su neispravne: ") +
+                                              broken_pictures.join(QStringLiteral(", ")));
 
         const QString lang = i18n::current_language();
         const bool known = std::any_of(i18n::LANGUAGES.begin(), i18n::LANGUAGES.end(),

@@ -202,7 +202,7 @@ if(EXISTS "${report}")
   endif()
   if(VARIANT STREQUAL "sound")
     # The form and picture checks come right after the style sheet's.
-    set(_head "\n\n\\[OK \\] stil [^\n]*\n\\[OK \\] forme — main_window, splash, project_dialog, about\n")
+    set(_head "\n\n\\[OK \\] stil [^\n]*\n\\[OK \\] forme — main_window; splash; project_dialog; about\n")
     string(APPEND _head "\\[OK \\] slike slučajeva — [0-9]+ slika [^\n]*\n\\[OK \\] jezik ")
     if(NOT text MATCHES "${_head}")
       fail("the style, form, picture and language lines do not follow the header in this order")
