@@ -470,6 +470,10 @@ private slots:
         QString message;
         try {
             (void)core::load_project(bad.toStdString());
+        } catch (const std::system_error &e) {
+            // The box shows the path once, above the system's reason.
+            message = kavitar::gui::labels::system_error_text(e, bad);
+            QCOMPARE(message, QString::fromLocal8Bit(e.code().message()));
         } catch (const std::exception &e) {
             message = kavitar::gui::labels::error_text(e);
         }
