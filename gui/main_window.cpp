@@ -223,7 +223,14 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     set_modified(false);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Closing the window takes the focus from a field, which then commits what was typed into it: no
+    // notification may reach the window while it is destroyed.
+    for (QAbstractSpinBox *spin : findChildren<QAbstractSpinBox *>())
+        spin->blockSignals(true);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->blockSignals(true);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Construction
