@@ -28,7 +28,8 @@ struct AtomicWrite {
 
 // The file that a write through `path` replaces: `path` itself (made absolute), or, when it is a symbolic
 // link, the file at the end of its chain of links, so that the write goes to that file and the links stay.
-// A chain of more than 40 links fails with std::filesystem::filesystem_error (errc::too_many_symbolic_link_levels).
+// A chain of more than 40 links fails with std::filesystem::filesystem_error
+// (errc::too_many_symbolic_link_levels).
 std::filesystem::path write_target(const std::filesystem::path &path);
 
 // Writes `bytes` to write_target(path) through a new temporary file in the target's folder (see AtomicWrite),

@@ -1,5 +1,6 @@
 #include "core/project.h"
 
+#include "core/atomic_file.h"
 #include "core/cases.h"
 #include "core/errors.h"
 #include "core/fittings.h"
@@ -7,7 +8,6 @@
 #include "core/format.h"
 #include "core/hydraulics.h"
 #include "core/version.h"
-#include "core/atomic_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -469,7 +469,6 @@ std::string read_file(const fs::path &path) {
     }
     return bytes;
 }
-
 
 } // namespace
 

@@ -117,7 +117,8 @@ bool holds_exact_value(const QAbstractSpinBox *spin) {
 void watch_typing(QAbstractSpinBox *spin, const std::function<void()> &changed) {
     spin->setFocusPolicy(Qt::StrongFocus);
     if (auto *edit = spin->findChild<QLineEdit *>())
-        QObject::connect(edit, &QLineEdit::textEdited, spin, [spin] { spin->setProperty(TYPED_PROPERTY, true); });
+        QObject::connect(edit, &QLineEdit::textEdited, spin,
+                         [spin] { spin->setProperty(TYPED_PROPERTY, true); });
     QObject::connect(spin, &QAbstractSpinBox::editingFinished, spin, [spin, changed] {
         if (!spin->property(TYPED_PROPERTY).toBool())
             return;

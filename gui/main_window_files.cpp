@@ -203,7 +203,8 @@ void MainWindow::open_path(const QString &path) {
     // The core reads any number of segments and curve points; the window's editors hold only so many,
     // and a project they cannot show whole is not taken in part.
     const auto refuse = [&](QString text, std::size_t n, int max) {
-        text.replace(QStringLiteral("{n}"), QString::number(n)).replace(QStringLiteral("{max}"), QString::number(max));
+        text.replace(QStringLiteral("{n}"), QString::number(n))
+            .replace(QStringLiteral("{max}"), QString::number(max));
         show_box({QMessageBox::Critical, app_name(),
                   fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, text)});
     };

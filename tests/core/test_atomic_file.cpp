@@ -156,7 +156,8 @@ TEST_F(AtomicFile, PermissionsOfTheNewFile) {
 
     // Through a link to a file that others could read, the project still becomes owner-only.
     std::ofstream(dir_ / "shared.npsh") << "old";
-    fs::permissions(dir_ / "shared.npsh", fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    fs::permissions(dir_ / "shared.npsh", fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::add);
     fs::create_symlink("shared.npsh", dir_ / "via.npsh");
     write_file_atomically(dir_ / "via.npsh", "new", PROJECT);
     EXPECT_EQ(fs::status(dir_ / "shared.npsh").permissions() & fs::perms::all, rw);

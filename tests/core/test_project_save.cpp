@@ -343,7 +343,8 @@ TEST_F(ProjectSave, SavingThroughALinkReplacesItsTarget) {
     save_project(full_document(), dir_ / "link.npsh");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link.npsh")));
     EXPECT_EQ(read_bytes(real), project_file_text(full_document()));
-    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(temp_files().empty());
     EXPECT_EQ(load_project(dir_ / "link.npsh").meta, full_document().meta);
 }

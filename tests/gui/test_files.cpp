@@ -538,8 +538,7 @@ private slots:
             << MAX_SEGMENTS + 1 << 0 << "Projekat ima 11 dionica; prozor prima najviše 10.";
         QTest::newRow("one point more")
             << 1 << MAX_CURVE_POINTS + 1 << "Kriva NPSHr ima 16 tačaka; prozor prima najviše 15.";
-        QTest::newRow("many segments")
-            << 5000 << 0 << "Projekat ima 5000 dionica; prozor prima najviše 10.";
+        QTest::newRow("many segments") << 5000 << 0 << "Projekat ima 5000 dionica; prozor prima najviše 10.";
     }
     void project_larger_than_the_editors() {
         QFETCH(int, segments);

@@ -272,8 +272,8 @@ private slots:
              native + "\n" + QDir::toNativeSeparators(QStringLiteral("/drugi/p.npsh")) + "\n" + reason},
             {"no path", [&] { return gui::labels::error_text(none); }, reason},
             {"plain system error", [&] { return gui::labels::error_text(plain); }, reason},
-            {"path shown by the box", [&] { return gui::labels::system_error_text(one, "/nema//projekat.npsh"); },
-             reason},
+            {"path shown by the box",
+             [&] { return gui::labels::system_error_text(one, "/nema//projekat.npsh"); }, reason},
             {"another path shown by the box",
              [&] { return gui::labels::system_error_text(one, "/link.npsh"); }, native + "\n" + reason},
         };

@@ -202,7 +202,8 @@ private slots:
         QVERIFY2(script.boxes.isEmpty(), qPrintable(script.texts().join("; ")));
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(is_pdf(real));
-        QCOMPARE(QDir(dir->filePath("izvjestaji")).entryList(QDir::Files | QDir::Hidden), QStringList{"r.pdf"});
+        QCOMPARE(QDir(dir->filePath("izvjestaji")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"r.pdf"});
         QCOMPARE(script.opened, QStringList{link});
     }
 #endif

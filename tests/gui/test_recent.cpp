@@ -189,7 +189,8 @@ private slots:
             first_eight << QString("&%1  p%2.npsh").arg(i + 1).arg(i);
         const Case cases[] = {
             {"5000 entries", many, first_eight + QStringList{"|", "Očisti listu"}},
-            {"entries after the first 32 are not looked at", late,
+            {"entries after the first 32 are not looked at",
+             late,
              {"&1  p0.npsh", "&2  p1.npsh", "|", "Očisti listu"}},
         };
         for (const Case &c : cases) {

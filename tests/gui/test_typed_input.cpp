@@ -136,8 +136,8 @@ private slots:
         QTest::addColumn<int>("action_code");
         QTest::addColumn<bool>("tracking");
         const std::pair<const char *, Action> actions[] = {
-            {"save", Action::save},   {"save as", Action::save_as},      {"pdf", Action::pdf},
-            {"close", Action::close}, {"new", Action::new_project},      {"open", Action::open},
+            {"save", Action::save},    {"save as", Action::save_as}, {"pdf", Action::pdf},
+            {"close", Action::close},  {"new", Action::new_project}, {"open", Action::open},
             {"recent", Action::recent}};
         for (const auto &[name, action] : actions)
             for (const bool tracking : {true, false})
@@ -253,8 +253,8 @@ private slots:
         show_active();
         QWidget *fitting = window->table_fittings->cellWidget(0, 2);
         QWidget *cell = window->table_curve->cellWidget(0, 1);
-        const QList<QWidget *> fields = {window->spin_altitude, fitting,          window->combo_fluid,
-                                         window->combo_flow_unit, cell,           window->spin_length,
+        const QList<QWidget *> fields = {window->spin_altitude,   fitting, window->combo_fluid,
+                                         window->combo_flow_unit, cell,    window->spin_length,
                                          window->spin_margin};
         const int runs = window->recalculation_count();
         for (QWidget *field : fields) {
@@ -287,11 +287,16 @@ private slots:
         QTest::addColumn<bool>("tracking");
         for (const bool tracking : {true, false}) {
             const char *t = tracking ? "tracking on" : "tracking off";
-            QTest::addRow("altitude, Enter, %s", t) << "altitude" << "11000" << 0 << tracking;
-            QTest::addRow("altitude, Tab, %s", t) << "altitude" << "11000" << 1 << tracking;
-            QTest::addRow("altitude, Save, %s", t) << "altitude" << "11000" << 2 << tracking;
-            QTest::addRow("temperature, Enter, %s", t) << "temperature" << "120" << 0 << tracking;
-            QTest::addRow("NPSHr, Tab, %s", t) << "npsh_r" << "100" << 1 << tracking;
+            QTest::addRow("altitude, Enter, %s", t) << "altitude"
+                                                    << "11000" << 0 << tracking;
+            QTest::addRow("altitude, Tab, %s", t) << "altitude"
+                                                  << "11000" << 1 << tracking;
+            QTest::addRow("altitude, Save, %s", t) << "altitude"
+                                                   << "11000" << 2 << tracking;
+            QTest::addRow("temperature, Enter, %s", t) << "temperature"
+                                                       << "120" << 0 << tracking;
+            QTest::addRow("NPSHr, Tab, %s", t) << "npsh_r"
+                                               << "100" << 1 << tracking;
         }
     }
     void committed_value_equal_to_the_clamped_display() {
