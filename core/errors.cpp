@@ -75,6 +75,8 @@ const std::array<Message, MESSAGE_COUNT> MESSAGES{{
      KAVITAR_TRANSLATE_NOOP("Errors", "Fajl nije ispravan JSON projekat ({detail}, red {line}).")},
     {"project_not_utf8",
      KAVITAR_TRANSLATE_NOOP("Errors", "Fajl nije ispravan projekat (nije tekstualni UTF-8 fajl).")},
+    {"project_too_large",
+     KAVITAR_TRANSLATE_NOOP("Errors", "Fajl projekta je prevelik ({size} bajta; najviše {max} bajta).")},
 }};
 
 std::string_view message_template(std::string_view key) {

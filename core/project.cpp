@@ -1,5 +1,6 @@
 #include "core/project.h"
 
+#include "core/atomic_file.h"
 #include "core/cases.h"
 #include "core/errors.h"
 #include "core/fittings.h"
@@ -20,15 +21,11 @@
 #include <system_error>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <random>
+#include <sys/stat.h>
+#include <sys/types.h>
 #else
-#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -407,21 +404,63 @@ json::Value meta_value(const ProjectMeta &meta) {
     throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
 }
 
+[[noreturn]] void throw_not_regular(const fs::path &path) {
+    throw fs::filesystem_error("not a regular file", path, std::make_error_code(std::errc::invalid_argument));
+}
+
+[[noreturn]] void throw_too_large(long long size) {
+    throw InputError("project_too_large",
+                     {{"size", size}, {"max", static_cast<long long>(MAX_PROJECT_BYTES)}});
+}
+
+// Reads a regular file of at most MAX_PROJECT_BYTES. A pipe or a device would block or never end, so
+// anything else is refused before a byte is read; so is a larger file, before it fills the memory.
 std::string read_file(const fs::path &path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec && status.type() != fs::file_type::regular)
+        throw_not_regular(path);
 #ifdef _WIN32
     std::FILE *f = _wfopen(path.c_str(), L"rb");
-#else
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-#endif
     if (!f)
         throw_errno("cannot open project file", path, errno);
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> closer(f, &std::fclose);
+    struct _stat64 st {};
+    if (_fstat64(_fileno(f), &st) != 0)
+        throw_errno("cannot read project file", path, errno);
+    if ((st.st_mode & _S_IFMT) != _S_IFREG)
+        throw_not_regular(path);
+#else
+    // Not blocking in the open itself should the name have become a pipe in the meantime; the flag has no
+    // effect on the reading of a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw_errno("cannot open project file", path, errno);
+    std::FILE *f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        throw_errno("cannot open project file", path, err);
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> closer(f, &std::fclose);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw_errno("cannot read project file", path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw_not_regular(path);
+#endif
+    if (st.st_size > static_cast<long long>(MAX_PROJECT_BYTES))
+        throw_too_large(static_cast<long long>(st.st_size));
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         errno = 0;
         std::size_t n = std::fread(buf, 1, sizeof buf, f);
         bytes.append(buf, n);
+        // A file that grew while it was read is refused as well.
+        if (bytes.size() > MAX_PROJECT_BYTES)
+            throw_too_large(static_cast<long long>(bytes.size()));
         if (n < sizeof buf) {
             if (std::ferror(f))
                 throw_errno("cannot read project file", path, errno ? errno : EIO);
@@ -430,128 +469,6 @@ std::string read_file(const fs::path &path) {
     }
     return bytes;
 }
-
-#ifdef _WIN32
-
-[[noreturn]] void throw_last_error(const char *what, const fs::path &path) {
-    throw fs::filesystem_error(what, path,
-                               std::error_code(static_cast<int>(GetLastError()), std::system_category()));
-}
-
-class TempFile {
-public:
-    explicit TempFile(const fs::path &folder) {
-        std::random_device rd;
-        std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^ GetCurrentProcessId());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char name[40];
-            std::snprintf(name, sizeof name, ".npsh_%016llx.tmp", static_cast<unsigned long long>(gen()));
-            path_ = folder / name;
-            handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
-            if (handle_ != INVALID_HANDLE_VALUE)
-                return;
-            if (GetLastError() != ERROR_FILE_EXISTS)
-                break;
-        }
-        throw_last_error("cannot create temporary project file", path_);
-    }
-    const fs::path &path() const { return path_; }
-    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void write(std::string_view data) {
-        while (!data.empty()) {
-            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(handle_, data.data(), chunk, &written, nullptr))
-                throw_last_error("cannot write temporary project file", path_);
-            data.remove_prefix(written);
-        }
-    }
-    void flush() {
-        if (!FlushFileBuffers(handle_))
-            throw_last_error("cannot flush temporary project file", path_);
-    }
-    void close() {
-        HANDLE h = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        if (!CloseHandle(h))
-            throw_last_error("cannot close temporary project file", path_);
-    }
-    void close_quietly() noexcept {
-        if (open())
-            CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-    void rename_to(const fs::path &target) {
-        if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            throw_last_error("cannot replace project file", target);
-    }
-    ~TempFile() { close_quietly(); }
-
-private:
-    fs::path path_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
-
-#else
-
-class TempFile {
-public:
-    explicit TempFile(const fs::path &folder) {
-        std::string tmpl = (folder / ".npsh_XXXXXX.tmp").string();
-        // mkstemps creates the file exclusively, readable and writable by its owner alone.
-        fd_ = ::mkstemps(tmpl.data(), 4);
-        if (fd_ < 0)
-            throw_errno("cannot create temporary project file", folder, errno);
-        path_ = tmpl;
-    }
-    const fs::path &path() const { return path_; }
-    bool open() const { return fd_ >= 0; }
-    void write(std::string_view data) {
-        while (!data.empty()) {
-            ssize_t n = ::write(fd_, data.data(), data.size());
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw_errno("cannot write temporary project file", path_, errno);
-            }
-            data.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-    void flush() {
-        if (::fsync(fd_) != 0)
-            throw_errno("cannot flush temporary project file", path_, errno);
-    }
-    void close() {
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            throw_errno("cannot close temporary project file", path_, errno);
-    }
-    void close_quietly() noexcept {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    void rename_to(const fs::path &target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0)
-            throw_errno("cannot replace project file", target, errno);
-        // The rename itself reaches the disk with the folder's entry; the save has succeeded whatever
-        // this reports, so a failure here is not an error of the save.
-        int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-    ~TempFile() { close_quietly(); }
-
-private:
-    fs::path path_;
-    int fd_ = -1;
-};
-
-#endif
 
 } // namespace
 
@@ -711,32 +628,7 @@ void save_project(const ProjectDocument &project, const fs::path &path, const Sa
     if (!json::valid_utf8(text))
         throw std::invalid_argument("project text is not valid UTF-8");
 
-    const fs::path target = fs::absolute(path);
-    TempFile temp(target.parent_path());
-    auto step = [&](SaveStep s) {
-        if (probe)
-            probe(s);
-    };
-    try {
-        step(SaveStep::write);
-        temp.write(text);
-        // Forced to the device before the rename: after a crash or power loss the target holds either the
-        // old project or the complete new one, never a renamed file whose data never reached the disk.
-        step(SaveStep::flush);
-        temp.flush();
-        step(SaveStep::close);
-        temp.close();
-        step(SaveStep::rename);
-        temp.rename_to(target);
-    } catch (...) {
-        temp.close_quietly();
-        step(SaveStep::remove);
-        std::error_code ec;
-        fs::remove(temp.path(), ec);
-        if (ec)
-            throw fs::filesystem_error("cannot remove temporary project file", temp.path(), ec);
-        throw;
-    }
+    write_file_atomically(path, text, {"npsh", "project file", true}, probe);
 }
 
 } // namespace kavitar::core

@@ -6,6 +6,7 @@
 // from the defaults and refuses a damaged file with an InputError under a "project_" key. Saving replaces
 // the target in one rename of a fully written temporary file, so the path always holds either the previous
 // project or the complete new one. A project never stores results.
+#include "core/atomic_file.h"
 #include "core/json.h"
 #include "core/npsh.h"
 
@@ -18,6 +19,9 @@
 namespace kavitar::core {
 
 inline constexpr std::string_view FILE_EXTENSION = ".npsh";
+// The largest project file that is read (16 MiB): room for long notes, not for a file that would exhaust
+// the memory.
+inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(16) << 20;
 
 // The keys of ProjectMeta in display and file order.
 inline constexpr std::array<std::string_view, 6> META_FIELDS{"name",     "pump_tag", "client",
@@ -51,9 +55,12 @@ ProjectMeta default_meta();
 // {default_meta(), default_inputs()}: fresh copies that share nothing with the defaults.
 ProjectDocument new_project();
 
-// Reads a project file: strict UTF-8 (else InputError "project_not_utf8"), one JSON value (else
-// "project_bad_json" with `detail` and the 1-based `line`), then normalize(). Operating-system errors of
-// opening and reading pass unchanged as std::filesystem::filesystem_error.
+// Reads a project file: a regular file (anything else, a pipe or a device, is refused unread with
+// std::filesystem::filesystem_error, errc::invalid_argument and the path) of at most MAX_PROJECT_BYTES
+// (else InputError "project_too_large" with `size` and `max`, before anything is parsed), strict UTF-8
+// (else "project_not_utf8"), one JSON value (else "project_bad_json" with `detail` and the 1-based
+// `line`), then normalize(). Operating-system errors of opening and reading pass unchanged as
+// std::filesystem::filesystem_error.
 ProjectDocument load_project(const std::filesystem::path &path);
 
 // What load_project does with the file's bytes once they are read.
@@ -79,17 +86,13 @@ inline constexpr std::string_view LINE_END = "\n";
 // The complete text of the file: project_file() indented by 2, with one line end after the closing brace.
 std::string project_file_text(const ProjectDocument &project, std::string_view line_end = LINE_END);
 
-// The steps of the atomic save at which a probe is called before the step runs. A probe that throws makes
-// the step fail with that exception, as a failing operating system would (used to test the clean-up).
-enum class SaveStep { write, flush, close, rename, remove };
-using SaveProbe = std::function<void(SaveStep)>;
-
 // Writes the document as a project file at `path` (relative to the current folder; the extension is neither
-// checked nor added). The text goes to a new temporary file ".npsh_<unique>.tmp" in the target's folder,
-// created readable and writable by its owner alone, which is forced to the storage device and then renamed
-// over the target in one step. On any failure after the temporary file exists it is removed and the error
-// of the failed step is rethrown unchanged; if that removal fails, its operating-system error is thrown
-// instead. The target is untouched by every failure.
+// checked nor added). The text goes to a new temporary file ".npsh_<six characters>.tmp" in the target's
+// folder, created readable and writable by its owner alone, which is forced to the storage device and then
+// renamed over the target in one step. A path that is a symbolic link writes the file the link points to and
+// keeps the link (write_file_atomically). On any failure after the temporary file exists it is removed and
+// the error of the failed step is rethrown unchanged; if that removal fails, its operating-system error is
+// thrown instead. The target is untouched by every failure.
 void save_project(const ProjectDocument &project, const std::filesystem::path &path,
                   const SaveProbe &probe = {});
 

@@ -55,8 +55,11 @@ QString saved_language() {
     return text_of(SOURCE_LANGUAGE);
 }
 
-void set_language(const QString &lang) {
-    settings()->setValue(LANGUAGE_KEY, lang);
+bool set_language(const QString &lang) {
+    const std::unique_ptr<QSettings> store = settings();
+    store->setValue(LANGUAGE_KEY, lang);
+    store->sync();
+    return store->status() == QSettings::NoError;
 }
 
 QString current_language() {

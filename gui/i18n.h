@@ -46,9 +46,10 @@ std::unique_ptr<QSettings> settings();
 // LANGUAGES. Whether its translation file exists is not looked at.
 QString saved_language();
 
-// Stores the language for the next start, unchecked. The installed translators and current_language()
-// stay as they are.
-void set_language(const QString &lang);
+// Stores the language for the next start (the code itself is not checked) and writes the store at once.
+// False when the store cannot be written (QSettings::status() after the write), so the choice would be
+// lost. The installed translators and current_language() stay as they are.
+bool set_language(const QString &lang);
 
 // The language installed at start; "bs" until install_translators has run.
 QString current_language();

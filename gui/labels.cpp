@@ -14,8 +14,12 @@
 #include "render/report.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 
@@ -156,8 +160,36 @@ QString app_description() {
         "Labels", "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi");
 }
 
+QString system_error_text(const std::system_error &error, const QString &shown_path) {
+    QString reason = QString::fromLocal8Bit(error.code().message()).trimmed();
+    if (reason.isEmpty())
+        reason = QString::fromUtf8(error.what());
+    QStringList lines;
+    const auto clean = [](const QString &p) { return QDir::toNativeSeparators(QDir::cleanPath(p)); };
+    const QString shown = shown_path.isEmpty() ? QString() : clean(shown_path);
+    if (const auto *fs = dynamic_cast<const std::filesystem::filesystem_error *>(&error)) {
+        for (const std::filesystem::path &p : {fs->path1(), fs->path2()}) {
+            if (p.empty())
+                continue;
+#ifdef _WIN32
+            const QString text = clean(QString::fromStdWString(p.native()));
+#else
+            const QString text = clean(QFile::decodeName(QByteArray::fromStdString(p.native())));
+#endif
+            if (text != shown && !lines.contains(text))
+                lines << text;
+        }
+    }
+    lines << reason;
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString error_text(const std::exception &error) {
     const auto *keyed = dynamic_cast<const core::KeyedError *>(&error);
+    if (!keyed) {
+        if (const auto *system = dynamic_cast<const std::system_error *>(&error))
+            return system_error_text(*system);
+    }
     if (!keyed || keyed->key().empty())
         return own_message(error);
     const LabelTable templates = error_templates();

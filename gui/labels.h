@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace kavitar::gui::labels {
@@ -79,8 +80,15 @@ LabelTable error_templates();
 QString app_description();
 
 // The display text of a caught error. A keyed error gets its template in the current language, filled with
-// its own parameters; an error without a key, with a key that has no template, or whose translated
-// template cannot be filled with its parameters shows its own message (what()).
+// its own parameters; an operating-system error (std::system_error, std::filesystem::filesystem_error)
+// reads as system_error_text() gives it; an error without a key, with a key that has no template, or whose
+// translated template cannot be filled with its parameters shows its own message (what()).
 QString error_text(const std::exception &error);
+
+// The one readable form of an operating-system error for the user: the path the error concerns on one
+// line (native separators), then the system's reason in its own words. No library prefix, no program
+// wording, every path once: a path equal to `shown_path`, which the surrounding text already shows, is
+// left out. An error without a path gives the reason alone.
+QString system_error_text(const std::system_error &error, const QString &shown_path = {});
 
 } // namespace kavitar::gui::labels

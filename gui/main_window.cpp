@@ -15,6 +15,7 @@
 #include "gui/paths.h"
 #include "gui/range_tip.h"
 #include "gui/ui_loader.h"
+#include "gui/wheel_guard.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/svg_view.h"
 
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +50,9 @@ namespace {
 
 constexpr const char *EXACT_PROPERTY = "kavitar_exact_value";
 constexpr const char *SHOWN_PROPERTY = "kavitar_shown_value";
+// Set while the user has typed into a field and not yet committed it (Enter, leaving the field, or an
+// action that takes the window's inputs).
+constexpr const char *TYPED_PROPERTY = "kavitar_typed";
 
 double spin_value(const QAbstractSpinBox *spin) {
     if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
@@ -88,6 +93,7 @@ void set_field_value(QAbstractSpinBox *spin, double value) {
     }
     spin->setProperty(EXACT_PROPERTY, value);
     spin->setProperty(SHOWN_PROPERTY, spin_value(spin));
+    spin->setProperty(TYPED_PROPERTY, QVariant());
 }
 
 double field_value(const QAbstractSpinBox *spin) {
@@ -102,6 +108,37 @@ double field_value(const QAbstractSpinBox *spin) {
 void release_field_value(QAbstractSpinBox *spin) {
     spin->setProperty(EXACT_PROPERTY, QVariant());
     spin->setProperty(SHOWN_PROPERTY, QVariant());
+}
+
+bool holds_exact_value(const QAbstractSpinBox *spin) {
+    return spin->property(EXACT_PROPERTY).isValid();
+}
+
+void watch_typing(QAbstractSpinBox *spin, const std::function<void()> &changed) {
+    spin->setFocusPolicy(Qt::StrongFocus);
+    if (auto *edit = spin->findChild<QLineEdit *>())
+        QObject::connect(edit, &QLineEdit::textEdited, spin,
+                         [spin] { spin->setProperty(TYPED_PROPERTY, true); });
+    QObject::connect(spin, &QAbstractSpinBox::editingFinished, spin, [spin, changed] {
+        if (!spin->property(TYPED_PROPERTY).toBool())
+            return;
+        spin->setProperty(TYPED_PROPERTY, QVariant());
+        // Text the field has not taken yet becomes its value now (a change notifies as usual); text it
+        // cannot take goes back to the value.
+        spin->interpretText();
+        // A typed value equal to what the field shows of a value it cannot show (out of range or with
+        // more decimals) changes nothing in the field, but the user has now entered what it shows.
+        if (holds_exact_value(spin)) {
+            release_field_value(spin);
+            changed();
+        }
+    });
+}
+
+void commit_typing(QWidget *root) {
+    for (QAbstractSpinBox *spin : root->findChildren<QAbstractSpinBox *>())
+        if (spin->property(TYPED_PROPERTY).toBool())
+            emit spin->editingFinished();
 }
 
 } // namespace kavitar::gui
@@ -174,6 +211,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     setup_language_menu();
     update_recent_menu();
 
+    // The wheel changes only a field the user has clicked or tabbed into (the wheel guard): no field may
+    // take the focus from the wheel itself.
+    strong_focus(this);
+
     splitter->setStretchFactor(0, 5);
     splitter->setStretchFactor(1, 7);
 
@@ -183,7 +224,14 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     set_modified(false);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Closing the window takes the focus from a field, which then commits what was typed into it: no
+    // notification may reach the window while it is destroyed.
+    for (QAbstractSpinBox *spin : findChildren<QAbstractSpinBox *>())
+        spin->blockSignals(true);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->blockSignals(true);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Construction
@@ -351,27 +399,33 @@ void MainWindow::connect_signals() {
     for (QDoubleSpinBox *spin : input_spins_) {
         if (spin == spin_npsh_r)
             continue;
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, spin] {
+        const auto changed = [this, spin] {
             release_field_value(spin);
             guarded([&] { on_input_changed(); });
-        });
+        };
+        connect(spin, &QDoubleSpinBox::valueChanged, this, changed);
+        watch_typing(spin, changed);
     }
-    connect(spin_npsh_r, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+    const auto npsh_r_changed = [this] {
         release_field_value(spin_npsh_r);
-        guarded([&] { on_npsh_r_edited(value); });
-    });
+        guarded([&] { on_npsh_r_edited(spin_npsh_r->value()); });
+    };
+    connect(spin_npsh_r, &QDoubleSpinBox::valueChanged, this, npsh_r_changed);
+    watch_typing(spin_npsh_r, npsh_r_changed);
     connect(button_add_point, &QPushButton::clicked, this, [this] { guarded([&] { add_curve_point(); }); });
     connect(button_remove_point, &QPushButton::clicked, this,
             [this] { guarded([&] { remove_curve_point(); }); });
     connect(tabWidget_view, &QTabWidget::currentChanged, this,
             [this] { guarded([&] { on_view_tab_changed(); }); });
     for (const auto &[key, spin] : segment_spins_) {
-        connect(spin, &QDoubleSpinBox::valueChanged, this,
-                [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+        const auto changed = [this, s = spin] { guarded([&] { on_segment_changed(s); }); };
+        connect(spin, &QDoubleSpinBox::valueChanged, this, changed);
+        watch_typing(spin, changed);
     }
     for (const auto &[id, spin] : fitting_spins_) {
-        connect(spin, &QSpinBox::valueChanged, this,
-                [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+        const auto changed = [this, s = spin] { guarded([&] { on_segment_changed(s); }); };
+        connect(spin, &QSpinBox::valueChanged, this, changed);
+        watch_typing(spin, changed);
     }
     connect(table_segments, &QTableWidget::currentCellChanged, this,
             [this](int row) { guarded([&] { on_segment_selected(row); }); });

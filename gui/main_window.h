@@ -60,6 +60,8 @@ inline constexpr std::pair<double, double> CUSTOM_TEMPERATURE_RANGE{-50.0, 400.0
 inline constexpr const char *SETTINGS_LAST_DIR = "last_dir";
 inline constexpr const char *SETTINGS_RECENT = "recent/files";
 inline constexpr int MAX_RECENT = 8;
+// Stored entries of the recent list that are looked at when it is read.
+inline constexpr int RECENT_READ_LIMIT = 4 * MAX_RECENT;
 inline constexpr int MAX_SEGMENTS = 10;
 inline constexpr int MAX_CURVE_POINTS = 15;
 // Ranges of the pump-curve cells: flow in the project's flow unit, NPSHr in m.
@@ -86,6 +88,14 @@ void set_field_value(QAbstractSpinBox *spin, double value);
 double field_value(const QAbstractSpinBox *spin);
 // Forgets the written value: the field's own value counts from now on (called when the user edits it).
 void release_field_value(QAbstractSpinBox *spin);
+// True while the field holds a value written by set_field_value that the user has not changed.
+bool holds_exact_value(const QAbstractSpinBox *spin);
+// What the user types into a field counts once committed (Enter, leaving the field, commit_typing): the
+// field takes its text, and a value it shows in place of a written one it cannot show becomes the field's
+// own value; `changed` then runs as for any change of the field. Also gives the field Qt::StrongFocus.
+void watch_typing(QAbstractSpinBox *spin, const std::function<void()> &changed);
+// Commits every field under `root` that holds typed but uncommitted text.
+void commit_typing(QWidget *root);
 
 } // namespace kavitar::gui
 

@@ -34,10 +34,12 @@ void MainWindow::fill_curve_table() {
         set_field_value(spin, value);
         spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, spin] {
+        const auto changed = [this, spin] {
             release_field_value(spin);
             guarded([&] { on_curve_changed(); });
-        });
+        };
+        connect(spin, &QDoubleSpinBox::valueChanged, this, changed);
+        watch_typing(spin, changed);
         table_curve->setCellWidget(row, column, spin);
         return spin;
     };

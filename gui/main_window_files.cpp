@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -73,12 +74,12 @@ QString fill2(QString tmpl, const QString &a, const QString &b) {
     return out;
 }
 
-// The text of a failure for a box: the translated message of a keyed error, else the error's own text
-// (the operating system's wording for a file error).
-QString failure_text(const std::exception &e) {
-    if (dynamic_cast<const core::KeyedError *>(&e) != nullptr)
-        return labels::error_text(e);
-    return QString::fromLocal8Bit(e.what());
+// The text of a failure for a box: the translated message of a keyed error, the readable form of an
+// operating-system error (without the path when the box already shows it), else the error's own text.
+QString failure_text(const std::exception &e, const QString &shown_path = {}) {
+    if (const auto *system = dynamic_cast<const std::system_error *>(&e))
+        return labels::system_error_text(*system, shown_path);
+    return labels::error_text(e);
 }
 
 QMessageBox::StandardButton ask(MainWindow *window, const MessageRequest &request) {
@@ -140,6 +141,8 @@ void MainWindow::update_title() {
 }
 
 bool MainWindow::confirm_discard() {
+    // A value typed but not yet confirmed is a change like any other.
+    commit_typing(this);
     if (!isWindowModified())
         return true;
     const auto answer =
@@ -188,13 +191,31 @@ void MainWindow::open_recent(const QString &path) {
 void MainWindow::open_path(const QString &path) {
     const auto report = [&](const std::exception &e) {
         show_box({QMessageBox::Critical, app_name(),
-                  fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, failure_text(e))});
+                  fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, failure_text(e, path))});
     };
     core::ProjectDocument document;
     try {
         document = core::load_project(fs_path(path));
     } catch (const std::exception &e) {
         report(e);
+        return;
+    }
+    // The core reads any number of segments and curve points; the window's editors hold only so many,
+    // and a project they cannot show whole is not taken in part.
+    const auto refuse = [&](QString text, std::size_t n, int max) {
+        text.replace(QStringLiteral("{n}"), QString::number(n))
+            .replace(QStringLiteral("{max}"), QString::number(max));
+        show_box({QMessageBox::Critical, app_name(),
+                  fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, text)});
+    };
+    if (document.inputs.segments.size() > std::size_t(MAX_SEGMENTS)) {
+        refuse(tr("Projekat ima {n} dionica; prozor prima najviše {max}."), document.inputs.segments.size(),
+               MAX_SEGMENTS);
+        return;
+    }
+    if (document.inputs.npsh_r_curve.size() > std::size_t(MAX_CURVE_POINTS)) {
+        refuse(tr("Kriva NPSHr ima {n} tačaka; prozor prima najviše {max}."),
+               document.inputs.npsh_r_curve.size(), MAX_CURVE_POINTS);
         return;
     }
     // A document that the window cannot take leaves the window's own project as it was, modified flag and
@@ -219,12 +240,14 @@ void MainWindow::open_path(const QString &path) {
 }
 
 bool MainWindow::save_project() {
+    commit_typing(this);
     if (path_ && !path_->isEmpty())
         return write_project(*path_);
     return save_project_as();
 }
 
 bool MainWindow::save_project_as() {
+    commit_typing(this);
     const QString suggested = QDir(last_dir()).filePath(file_stem() + qs(core::FILE_EXTENSION));
     const QString chosen =
         choose_file(this, {FileRequest::Mode::save, tr("Snimi projekat"), suggested, project_filter()});
@@ -246,7 +269,7 @@ bool MainWindow::write_project(const QString &path) {
         // Whatever went wrong, the window keeps its path and stays marked modified: it never claims a
         // project saved that is not in its file.
         show_box({QMessageBox::Critical, app_name(),
-                  fill2(tr("Projekat nije snimljen:\n{0}\n\n{1}"), path, failure_text(e))});
+                  fill2(tr("Projekat nije snimljen:\n{0}\n\n{1}"), path, failure_text(e, path))});
         return false;
     }
     path_ = path;
@@ -314,10 +337,16 @@ QStringList MainWindow::recent_files() const {
         stored << value.toString();
     else
         stored = value.toStringList();
+    // The list is capped when it is written; a store that holds more (edited by hand or by another
+    // program) is looked at no further than a few lists' worth, so the window never waits on it.
     QStringList files;
-    for (const QString &p : stored)
+    for (qsizetype i = 0; i < std::min<qsizetype>(stored.size(), RECENT_READ_LIMIT); ++i) {
+        const QString &p = stored[i];
         if (!p.isEmpty() && QFileInfo(p).isFile())
             files << p;
+    }
+    while (files.size() > MAX_RECENT)
+        files.removeLast();
     return files;
 }
 
@@ -374,6 +403,7 @@ void MainWindow::remember_dir(const QString &path) {
 // PDF export
 
 void MainWindow::export_pdf() {
+    commit_typing(this);
     const core::ProjectDocument data = current_project();
     try {
         (void)core::calculate(data.inputs);
@@ -473,7 +503,11 @@ void MainWindow::setup_language_menu() {
 void MainWindow::change_language(const QString &code) {
     if (code == i18n::saved_language())
         return;
-    i18n::set_language(code);
+    if (!i18n::set_language(code)) {
+        show_box({QMessageBox::Warning, tr("Jezik"),
+                  tr("Izbor jezika nije sačuvan: podešavanja se ne mogu upisati.")});
+        return;
+    }
     show_box({QMessageBox::Information, tr("Jezik"),
               tr("Jezik će biti promijenjen nakon ponovnog pokretanja programa.")});
 }

@@ -5,6 +5,7 @@
 #include "gui/paths.h"
 #include "gui/project_dialog.h"
 #include "gui/ui_loader.h"
+#include "gui/wheel_guard.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -39,6 +40,7 @@ std::string trimmed(const QString &text) {
 ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog(parent) {
     using namespace kavitar;
     const gui::Form form = gui::load_ui(QStringLiteral("project_dialog"), this);
+    gui::strong_focus(this); // the wheel changes the date only once the user is in the field
 
     auto *buttons = form.get<QDialogButtonBox>(QStringLiteral("buttonBox"));
     buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon(gui::icon_path(QStringLiteral("icon_ok.png"))));

@@ -49,6 +49,14 @@ bool WheelGuard::eventFilter(QObject *obj, QEvent *event) {
     return true;
 }
 
+void strong_focus(QWidget *root) {
+    if (is_wheel_field(root))
+        root->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget *child : root->findChildren<QWidget *>())
+        if (is_wheel_field(child))
+            child->setFocusPolicy(Qt::StrongFocus);
+}
+
 WheelGuard *install_wheel_guard(QCoreApplication *app) {
     auto *guard = new WheelGuard(app);
     app->installEventFilter(guard);

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QCoreApplication;
+class QWidget;
 
 namespace kavitar::gui {
 
@@ -14,6 +15,11 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *event) override;
 };
+
+// Gives every spin box and combo box of `root` (and `root` itself, when it is one) Qt::StrongFocus. A field
+// with Qt::WheelFocus takes the focus from the wheel before the guard sees the event, and the wheel would
+// then change it.
+void strong_focus(QWidget *root);
 
 // Creates the guard as a child of the application object and installs it there, so it covers every field
 // of every window, cell widgets of tables included. The application keeps it alive.

@@ -186,6 +186,10 @@
         <source>Fajl nije ispravan projekat (nije tekstualni UTF-8 fajl).</source>
         <translation>The file is not a valid project (it is not a UTF-8 text file).</translation>
     </message>
+    <message>
+        <source>Fajl projekta je prevelik ({size} bajta; najviše {max} bajta).</source>
+        <translation>The project file is too large ({size} bytes; at most {max} bytes).</translation>
+    </message>
 </context>
 <context>
     <name>Labels</name>
@@ -1093,6 +1097,18 @@
     <message>
         <source>Kriva NPSHr(Q) pumpe</source>
         <translation>Pump NPSHr(Q) curve</translation>
+    </message>
+    <message>
+        <source>Projekat ima {n} dionica; prozor prima najviše {max}.</source>
+        <translation>The project has {n} segments; the window holds at most {max}.</translation>
+    </message>
+    <message>
+        <source>Kriva NPSHr ima {n} tačaka; prozor prima najviše {max}.</source>
+        <translation>The NPSHr curve has {n} points; the window holds at most {max}.</translation>
+    </message>
+    <message>
+        <source>Izbor jezika nije sačuvan: podešavanja se ne mogu upisati.</source>
+        <translation>The language choice was not saved: the settings cannot be written.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "render/report.h"
 
+#include "core/atomic_file.h"
 #include "core/cases.h"
 #include "render/diagram.h"
 #include "render/report_format.h"
@@ -101,7 +102,9 @@ ReportOutcome create_report(const ProjectDocument &project, const std::filesyste
     const std::vector<Page> pages = layout(flow, report_frame(), doc.measure());
     const QByteArray pdf =
         doc.render(pages, decorate(meta.name, meta.engineer, S), page_count(text_of(S, "page")));
-    write_file_atomically(path, pdf);
+    // Written beside the file it replaces (through a symbolic link: beside the file the link points to).
+    write_file_atomically(path, std::string_view(pdf.constData(), std::size_t(pdf.size())),
+                          {"pdf", "report file", false});
     outcome.pages = static_cast<int>(pages.size());
     return outcome;
 }

@@ -9,21 +9,8 @@
 #include <QTextCharFormat>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <random>
 #include <stdexcept>
-#include <system_error>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace kavitar::core::report {
 namespace {
@@ -954,83 +941,6 @@ void add_author(QByteArray &pdf, const QString &author) {
     pdf += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Info " + QByteArray::number(info) +
            " 0 R\n/Root " + root + " R\n/Prev " + QByteArray::number(prev) + "\n>>\nstartxref\n" +
            QByteArray::number(xref_at) + "\n%%EOF\n";
-}
-
-void write_file_atomically(const std::filesystem::path &path, const QByteArray &bytes) {
-    namespace fs = std::filesystem;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::random_device rd;
-    fs::path tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", rd());
-        fs::path name(".");
-        name += path.filename();
-        name += suffix;
-        tmp = folder / name;
-#ifdef _WIN32
-        fd = _wopen(tmp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-#endif
-        if (fd < 0 && errno != EEXIST)
-            throw fs::filesystem_error("cannot create the report file", path,
-                                       std::error_code(errno, std::generic_category()));
-    }
-    if (fd < 0)
-        throw fs::filesystem_error("cannot create the report file", path,
-                                   std::make_error_code(std::errc::file_exists));
-
-    auto fail = [&](int err) {
-#ifdef _WIN32
-        _close(fd);
-#else
-        ::close(fd);
-#endif
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-        throw fs::filesystem_error("cannot write the report file", path,
-                                   std::error_code(err, std::generic_category()));
-    };
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-#ifdef _WIN32
-        const int n = _write(fd, data, static_cast<unsigned>(std::min<qsizetype>(left, 1 << 30)));
-#else
-        const auto n = ::write(fd, data, static_cast<std::size_t>(left));
-#endif
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        data += n;
-        left -= n;
-    }
-#ifdef _WIN32
-    if (_commit(fd) != 0)
-        fail(errno);
-    if (_close(fd) != 0) {
-#else
-    if (::fsync(fd) != 0)
-        fail(errno);
-    if (::close(fd) != 0) {
-#endif
-        const int err = errno;
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-        throw fs::filesystem_error("cannot write the report file", path,
-                                   std::error_code(err, std::generic_category()));
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-        throw fs::filesystem_error("cannot replace the report file", path, ec);
-    }
 }
 
 } // namespace kavitar::core::report

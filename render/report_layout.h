@@ -293,9 +293,5 @@ QString one_line(std::string_view text);
 // which PDF readers take over the original. Throws std::runtime_error when the PDF has no readable trailer.
 void add_author(QByteArray &pdf, const QString &author);
 
-// Writes the bytes to a uniquely named temporary file beside `path` and renames it over `path` only when it
-// is complete. On failure the temporary file is removed, an existing file at `path` stays as it was, and the
-// operating system's error passes as std::filesystem::filesystem_error.
-void write_file_atomically(const std::filesystem::path &path, const QByteArray &bytes);
 
 } // namespace kavitar::core::report

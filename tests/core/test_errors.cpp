@@ -15,7 +15,7 @@ TEST(KeyedErrors, MessageTableHasUniqueKeysAndOnlyKnownFields) {
         EXPECT_TRUE(keys.insert(m.key).second) << m.key;
         EXPECT_FALSE(m.text.empty()) << m.key;
     }
-    EXPECT_EQ(keys.size(), 41u);
+    EXPECT_EQ(keys.size(), 42u);
 }
 
 struct MessageCase {
@@ -44,6 +44,9 @@ const MessageCase message_cases[] = {
      {{"detail", std::string("no convergence")}},
      "Svojstva fluida nije moguće izračunati (model svojstava): no convergence"},
     {"segments_empty", {{"surplus", 1LL}}, "Usisni cjevovod mora imati bar jednu dionicu."},
+    {"project_too_large",
+     {{"size", 20000000LL}, {"max", 16777216LL}},
+     "Fajl projekta je prevelik (20000000 bajta; najviše 16777216 bajta)."},
 };
 
 TEST(KeyedErrors, MessagesAreFilledFromParameters) {

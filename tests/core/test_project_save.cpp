@@ -278,3 +278,74 @@ TEST_F(ProjectSave, ReadOnlyFolderGivesTheOperatingSystemError) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 #endif
+
+TEST_F(ProjectSave, LongestNameIsWritten) {
+    // The temporary file's name is short and fixed, so any name the file system takes can be saved.
+    const fs::path target = dir_ / (std::string(255 - 5, 'p') + ".npsh");
+    save_project(full_document(), target);
+    EXPECT_EQ(read_bytes(target), project_file_text(full_document()));
+    EXPECT_TRUE(temp_files().empty());
+}
+
+TEST_F(ProjectSave, TooLargeFileIsRefusedBeforeParsing) {
+    const fs::path target = dir_ / "big.npsh";
+    struct Case {
+        std::size_t size;
+        bool refused;
+    };
+    for (const Case c : {Case{MAX_PROJECT_BYTES, false}, Case{MAX_PROJECT_BYTES + 1, true}}) {
+        SCOPED_TRACE(c.size);
+        // A valid project padded with blanks up to the size: only the size can refuse it.
+        std::string text = project_file_text(new_project());
+        text.resize(c.size, ' ');
+        write_bytes(target, text);
+        if (!c.refused) {
+            EXPECT_NO_THROW(load_project(target));
+            continue;
+        }
+        try {
+            load_project(target);
+            ADD_FAILURE() << "no error";
+        } catch (const InputError &e) {
+            EXPECT_EQ(e.key(), "project_too_large");
+            EXPECT_EQ(e.message(), "Fajl projekta je prevelik (16777217 bajta; najviše 16777216 bajta).");
+        }
+    }
+    EXPECT_EQ(MAX_PROJECT_BYTES, 16u * 1024u * 1024u);
+}
+
+#ifndef _WIN32
+TEST_F(ProjectSave, OnlyRegularFilesAreRead) {
+    const fs::path fifo = dir_ / "x.npsh";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char *name;
+        fs::path path;
+    };
+    const Case cases[] = {{"pipe", fifo}, {"device", "/dev/zero"}, {"folder", dir_}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            load_project(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const fs::filesystem_error &e) {
+            EXPECT_EQ(e.code(), std::errc::invalid_argument);
+            EXPECT_EQ(e.path1(), c.path);
+        }
+    }
+}
+
+TEST_F(ProjectSave, SavingThroughALinkReplacesItsTarget) {
+    fs::create_directories(dir_ / "real");
+    const fs::path real = dir_ / "real" / "p.npsh";
+    write_bytes(real, "old project");
+    fs::create_symlink(fs::path("real") / "p.npsh", dir_ / "link.npsh");
+    save_project(full_document(), dir_ / "link.npsh");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link.npsh")));
+    EXPECT_EQ(read_bytes(real), project_file_text(full_document()));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(temp_files().empty());
+    EXPECT_EQ(load_project(dir_ / "link.npsh").meta, full_document().meta);
+}
+#endif

@@ -19,8 +19,15 @@
 #include <QtTest>
 
 #include <memory>
+#include <system_error>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace core = kavitar::core;
+using kavitar::gui::MAX_CURVE_POINTS;
+using kavitar::gui::MAX_SEGMENTS;
 
 namespace {
 
@@ -470,6 +477,10 @@ private slots:
         QString message;
         try {
             (void)core::load_project(bad.toStdString());
+        } catch (const std::system_error &e) {
+            // The box shows the path once, above the system's reason.
+            message = kavitar::gui::labels::system_error_text(e, bad);
+            QCOMPARE(message, QString::fromLocal8Bit(e.code().message()));
         } catch (const std::exception &e) {
             message = kavitar::gui::labels::error_text(e);
         }
@@ -513,6 +524,117 @@ private slots:
         QVERIFY(script.boxes.isEmpty());
         QCOMPARE(window->path().value_or(QString()), path);
         QVERIFY(!window->last_result());
+    }
+
+    // A project with more segments or curve points than the editors hold is refused with a box; the
+    // window keeps its project. As many as they hold open.
+    void project_larger_than_the_editors_data() {
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("refusal"); // empty: the project opens
+        QTest::newRow("segments at the limit") << MAX_SEGMENTS << 0 << QString();
+        QTest::newRow("points at the limit") << 1 << MAX_CURVE_POINTS << QString();
+        QTest::newRow("one segment more")
+            << MAX_SEGMENTS + 1 << 0 << "Projekat ima 11 dionica; prozor prima najviše 10.";
+        QTest::newRow("one point more")
+            << 1 << MAX_CURVE_POINTS + 1 << "Kriva NPSHr ima 16 tačaka; prozor prima najviše 15.";
+        QTest::newRow("many segments") << 5000 << 0 << "Projekat ima 5000 dionica; prozor prima najviše 10.";
+    }
+    void project_larger_than_the_editors() {
+        QFETCH(int, segments);
+        QFETCH(int, points);
+        QFETCH(QString, refusal);
+        const QString own = file("vlastiti.npsh");
+        write_project_file(own, 20.0);
+        window->open_file(own);
+        window->spin_flow->setValue(12.5);
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.segments.assign(std::size_t(segments), doc.inputs.segments.front());
+        doc.inputs.npsh_r_curve.clear();
+        for (int i = 0; i < points; ++i)
+            doc.inputs.npsh_r_curve.push_back({10.0 * i, 2.0 + 0.1 * i});
+        const QString big = file("veliki.npsh");
+        core::save_project(doc, big.toStdString());
+
+        window->open_file(big);
+
+        if (refusal.isEmpty()) {
+            QVERIFY(script.boxes.isEmpty());
+            QCOMPARE(window->path().value_or(QString()), big);
+            QCOMPARE(int(window->segments().size()), segments);
+            QCOMPARE(int(window->curve().size()), points);
+            return;
+        }
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + big + "\n\n" + refusal);
+        QCOMPARE(window->path().value_or(QString()), own);
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->spin_flow->value(), 12.5);
+        QCOMPARE(int(window->segments().size()), 1);
+        QCOMPARE(stored_recent(), QStringList{own});
+    }
+
+    // A file larger than the loader reads is refused with its message, before it is parsed.
+    void too_large_file() {
+        const QString big = file("ogroman.npsh");
+        write_bytes(big, QByteArray(int(core::MAX_PROJECT_BYTES) + 1, ' '));
+        window->open_file(big);
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + big +
+                                           "\n\nFajl projekta je prevelik (16777217 bajta; najviše "
+                                           "16777216 bajta).");
+        QVERIFY(!window->path());
+    }
+
+#ifndef Q_OS_WIN
+    // A pipe named like a project does not block the window: it is refused as the operating system's
+    // error, in the one readable form.
+    void pipe_is_refused_at_once() {
+        const QString pipe = file("x.npsh");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        window->open_file(pipe);
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].text,
+                 "Projekat nije moguće otvoriti:\n" + pipe + "\n\n" +
+                     QString::fromLocal8Bit(std::make_error_code(std::errc::invalid_argument).message()));
+        QVERIFY(!window->path());
+    }
+
+    // Saving a project opened through a symbolic link writes the file the link points to and keeps the
+    // link; the window goes on using the link's name.
+    void save_through_a_link() {
+        QVERIFY(QDir(dir->path()).mkdir("stvarni"));
+        const QString real = file("stvarni/p.npsh");
+        const QString link = file("veza.npsh");
+        write_project_file(real, 20.0);
+        QVERIFY(QFile::link("stvarni/p.npsh", link));
+        window->open_file(link);
+        window->spin_flow->setValue(12.5);
+
+        QVERIFY(window->save_project());
+
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFile::symLinkTarget(link), real);
+        QCOMPARE(flow_in(real), 12.5);
+        QCOMPARE(window->path().value_or(QString()), link);
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(QFileInfo(real).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(QDir(dir->filePath("stvarni")).entryList(QDir::Files | QDir::Hidden), QStringList{"p.npsh"});
+    }
+#endif
+
+    // Operating-system errors read the same everywhere: the path once, then the system's reason; no
+    // library prefix, no program wording.
+    void system_error_reads_plainly() {
+        const QString folder = file("fascikla.npsh");
+        QVERIFY(QDir(dir->path()).mkdir("fascikla.npsh"));
+        script.files << folder;
+        QVERIFY(!window->save_project_as());
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].text,
+                 "Projekat nije snimljen:\n" + folder + "\n\n" +
+                     QString::fromLocal8Bit(std::make_error_code(std::errc::is_a_directory).message()));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "core/limits.h"
 #include "support/map_translator.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <filesystem>
@@ -153,6 +154,7 @@ const ErrorCase ERROR_CASES[] = {
     {"project_fitting_count", {{"fitting", "'check_valve'"}}},
     {"project_bad_json", {{"detail", "Missing a comma or '}' after an object member"}, {"line", 12LL}}},
     {"project_not_utf8", {}},
+    {"project_too_large", {{"size", 20000000LL}, {"max", 16777216LL}}},
 };
 
 const char *ALTITUDE = "Nadmorska visina mora biti između {low:.0f} i {high:.0f} m.";
@@ -244,9 +246,43 @@ private slots:
         const std::runtime_error plain("Ne mogu otvoriti UI fajl: /x/main_window.ui");
         QCOMPARE(gui::labels::error_text(plain),
                  QStringLiteral("Ne mogu otvoriti UI fajl: /x/main_window.ui"));
-        const std::filesystem::filesystem_error fs("pisanje", std::filesystem::path("/nema/projekat.npsh"),
-                                                   std::make_error_code(std::errc::permission_denied));
-        QCOMPARE(gui::labels::error_text(fs), QString::fromUtf8(fs.what()));
+    }
+
+    void system_errors_read_as_path_and_reason() {
+        namespace fs = std::filesystem;
+        const auto denied = std::make_error_code(std::errc::permission_denied);
+        const QString reason = QString::fromLocal8Bit(denied.message());
+        const fs::path file("/nema/projekat.npsh");
+        const QString native = QDir::toNativeSeparators(QStringLiteral("/nema/projekat.npsh"));
+        struct Case {
+            const char *name;
+            std::function<QString()> text;
+            QString expected;
+        };
+        const fs::filesystem_error one("cannot replace project file", file, denied);
+        const fs::filesystem_error twice("cannot rename", file, file, denied);
+        const fs::filesystem_error two("cannot rename", file, fs::path("/drugi/p.npsh"), denied);
+        const fs::filesystem_error none("cannot write", denied);
+        const std::system_error plain(denied, "pisanje");
+        const Case cases[] = {
+            {"path and reason", [&] { return gui::labels::error_text(one); }, native + "\n" + reason},
+            {"a path given twice shows once", [&] { return gui::labels::error_text(twice); },
+             native + "\n" + reason},
+            {"two paths", [&] { return gui::labels::error_text(two); },
+             native + "\n" + QDir::toNativeSeparators(QStringLiteral("/drugi/p.npsh")) + "\n" + reason},
+            {"no path", [&] { return gui::labels::error_text(none); }, reason},
+            {"plain system error", [&] { return gui::labels::error_text(plain); }, reason},
+            {"path shown by the box",
+             [&] { return gui::labels::system_error_text(one, "/nema//projekat.npsh"); }, reason},
+            {"another path shown by the box",
+             [&] { return gui::labels::system_error_text(one, "/link.npsh"); }, native + "\n" + reason},
+        };
+        for (const Case &c : cases) {
+            const QString text = c.text();
+            QVERIFY2(text == c.expected, c.name);
+            QVERIFY2(!text.contains(QStringLiteral("filesystem error")), c.name);
+            QVERIFY2(!text.contains(QStringLiteral("cannot")), c.name);
+        }
     }
 
     void error_text_with_translated_templates() {

@@ -177,6 +177,22 @@ private slots:
         QCOMPARE(script.boxes.size(), 2);
     }
 
+    // A choice the settings store cannot take is not confirmed: the user is warned that it was not saved.
+    void choice_that_cannot_be_stored() {
+        const QString store = i18n::settings()->fileName();
+        QVERIFY(QFileInfo(store).isAbsolute());
+        QFile::remove(store);
+        // A folder in the store's place cannot be written, whoever runs the test.
+        QVERIFY(QDir().mkpath(store));
+        entry("English")->trigger();
+        QVERIFY(QDir(store).removeRecursively());
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(script.boxes[0].title, QString("Jezik"));
+        QCOMPARE(script.boxes[0].text, QString("Izbor jezika nije sačuvan: podešavanja se ne mogu upisati."));
+        QCOMPARE(i18n::saved_language(), QString("bs"));
+    }
+
     // A stored code of no known language counts as the source language.
     void unknown_stored_code() {
         i18n::settings()->setValue("ui/language", "xx");

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <system_error>
 
 namespace core = kavitar::core;
 
@@ -180,6 +181,45 @@ private slots:
         QVERIFY(script.opened.isEmpty());
         QCOMPARE(QSettings().value("last_dir").toString(), last);
         QCOMPARE(window->statusbar->currentMessage(), status);
+    }
+
+#ifndef Q_OS_WIN
+    // A report named through a symbolic link replaces the file the link points to; the link stays.
+    void report_through_a_link() {
+        open_project_file("pumpa.npsh");
+        QVERIFY(QDir(dir->path()).mkdir("izvjestaji"));
+        const QString real = file("izvjestaji/r.pdf");
+        QFile old(real);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("staro");
+        old.close();
+        const QString link = file("veza.pdf");
+        QVERIFY(QFile::link("izvjestaji/r.pdf", link));
+        script.files << link;
+
+        window->export_pdf();
+
+        QVERIFY2(script.boxes.isEmpty(), qPrintable(script.texts().join("; ")));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(is_pdf(real));
+        QCOMPARE(QDir(dir->filePath("izvjestaji")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"r.pdf"});
+        QCOMPARE(script.opened, QStringList{link});
+    }
+#endif
+
+    // A report that cannot be written names the path and the system's reason, in the window's one
+    // readable form.
+    void unwritten_report_reads_plainly() {
+        open_project_file("pumpa.npsh");
+        const QString folder = file("fascikla.pdf");
+        QVERIFY(QDir(dir->path()).mkdir("fascikla.pdf"));
+        script.files << folder;
+        window->export_pdf();
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].text,
+                 "PDF izvještaj nije napravljen:\n\n" + folder + "\n" +
+                     QString::fromLocal8Bit(std::make_error_code(std::errc::is_a_directory).message()));
     }
 
     // A report name that only the added ".pdf" makes equal to an existing file is not replaced unasked.

@@ -14,6 +14,8 @@
 #include <memory>
 
 namespace core = kavitar::core;
+using kavitar::gui::MAX_RECENT;
+using kavitar::gui::RECENT_READ_LIMIT;
 
 class TestRecent : public QObject {
     Q_OBJECT
@@ -162,6 +164,41 @@ private slots:
         QVERIFY(window->isWindowModified());
         QCOMPARE(window->spin_flow->value(), 12.5);
         QVERIFY(!window->path());
+    }
+
+    // A store that holds more than the window ever writes (edited by hand or by another program) is read
+    // only as far as four lists' worth of entries; the menu shows at most MAX_RECENT of them.
+    void overlong_store_is_read_only_in_part() {
+        QStringList names;
+        for (int i = 0; i < 40; ++i) {
+            names << file(QString("p%1.npsh").arg(i));
+            write_project_file(names.last());
+        }
+        struct Case {
+            const char *name;
+            QStringList stored;
+            QStringList menu;
+        };
+        QStringList many;
+        for (int i = 0; i < 5000; ++i)
+            many << names[i % names.size()];
+        QStringList late(30, file("nema.npsh"));
+        late << names[0] << names[1] << names[2] << names[3];
+        QStringList first_eight;
+        for (int i = 0; i < 8; ++i)
+            first_eight << QString("&%1  p%2.npsh").arg(i + 1).arg(i);
+        const Case cases[] = {
+            {"5000 entries", many, first_eight + QStringList{"|", "Očisti listu"}},
+            {"entries after the first 32 are not looked at",
+             late,
+             {"&1  p0.npsh", "&2  p1.npsh", "|", "Očisti listu"}},
+        };
+        for (const Case &c : cases) {
+            QSettings().setValue("recent/files", c.stored);
+            make_window();
+            QVERIFY2(menu_texts() == c.menu, c.name);
+        }
+        QCOMPARE(RECENT_READ_LIMIT, 4 * MAX_RECENT);
     }
 
     void single_text_value_is_one_entry() {

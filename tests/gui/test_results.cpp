@@ -572,8 +572,9 @@ private slots:
         }
     }
 
-    // Typing: a form field recalculates once its entry is confirmed, a curve cell with every keystroke that
-    // changes its value.
+    // Typing: a form field and a curve cell recalculate with every keystroke that changes their value, so
+    // the results always belong to what the fields show. Enter confirms the value once more (Qt sends it
+    // again).
     void typing() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -581,9 +582,10 @@ private slots:
         window->spin_margin->selectAll();
         int before = window->recalculation_count();
         QTest::keyClicks(window->spin_margin, "2,5");
-        QCOMPARE(window->recalculation_count(), before);
+        QCOMPARE(window->recalculation_count(), before + 2); // "2" and "2,5"; the comma changes nothing
+        QCOMPARE(window->last_result()->margin, 2.5);
         QTest::keyClick(window->spin_margin, Qt::Key_Return);
-        QCOMPARE(window->recalculation_count(), before + 1);
+        QCOMPARE(window->recalculation_count(), before + 3);
         QCOMPARE(window->last_result()->margin, 2.5);
 
         window->button_add_point->click();

@@ -333,36 +333,6 @@ TEST(ReportPage, LongNameIsFittedWithFewMeasurements) {
     EXPECT_LT(measured, 40);
 }
 
-TEST(ReportFile, WrittenWholeOrNotAtAll) {
-    const fs::path dir = fs::temp_directory_path() / ("kavitar_report_file_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path target = dir / "izvjestaj.pdf";
-    const auto read = [](const fs::path &p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-
-    write_file_atomically(target, QByteArray("first"));
-    EXPECT_EQ(read(target), "first");
-    write_file_atomically(target, QByteArray("second"));
-    EXPECT_EQ(read(target), "second");
-
-    // A target that cannot be replaced (here a folder of that name) fails and leaves no temporary file.
-    const fs::path blocked = dir / "zauzet.pdf";
-    fs::create_directories(blocked / "inside");
-    EXPECT_THROW(write_file_atomically(blocked, QByteArray("x")), fs::filesystem_error);
-    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
-    EXPECT_THROW(write_file_atomically(dir / "missing" / "a.pdf", QByteArray("x")), fs::filesystem_error);
-
-    int files = 0;
-    for (const auto &entry : fs::directory_iterator(dir))
-        files += entry.is_regular_file();
-    EXPECT_EQ(files, 1) << "only the report itself";
-    EXPECT_EQ(read(target), "second");
-    fs::remove_all(dir);
-}
-
 namespace {
 
 const Paragraph &para_at(const Table &t, int row, int col) {

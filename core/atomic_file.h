@@ -1,0 +1,43 @@
+#pragma once
+// Writing a file whole or not at all: the bytes go to a temporary file beside the file they replace, are
+// forced to the storage device and then renamed over it in one step. Project files and PDF reports are
+// written this way.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace kavitar::core {
+
+// The steps of the atomic write at which a probe is called before the step runs. A probe that throws makes
+// the step fail with that exception, as a failing operating system would (used to test the clean-up).
+enum class SaveStep { write, flush, close, rename, remove };
+using SaveProbe = std::function<void(SaveStep)>;
+
+// How one kind of file is written.
+struct AtomicWrite {
+    // The temporary file is named "." + tag + "_" + six random characters + ".tmp": a short name of fixed
+    // length, so every target whose own name the file system accepts can be written.
+    std::string_view tag;
+    // What the operating-system errors call the file: "project file" gives "cannot write temporary
+    // project file", "cannot replace project file".
+    std::string_view noun;
+    // True: the new file is readable and writable by its owner alone. False: the platform's default
+    // permissions for a new file.
+    bool owner_only = false;
+};
+
+// The file that a write through `path` replaces: `path` itself (made absolute), or, when it is a symbolic
+// link, the file at the end of its chain of links, so that the write goes to that file and the links stay.
+// A chain of more than 40 links fails with std::filesystem::filesystem_error
+// (errc::too_many_symbolic_link_levels).
+std::filesystem::path write_target(const std::filesystem::path &path);
+
+// Writes `bytes` to write_target(path) through a new temporary file in the target's folder (see AtomicWrite),
+// forced to the device before the rename. On any failure after the temporary file exists it is removed and
+// the error of the failed step is rethrown unchanged; if that removal fails, its operating-system error is
+// thrown instead. The target is untouched by every failure. Operating-system errors are
+// std::filesystem::filesystem_error with the path they concern.
+void write_file_atomically(const std::filesystem::path &path, std::string_view bytes, const AtomicWrite &how,
+                           const SaveProbe &probe = {});
+
+} // namespace kavitar::core

@@ -1,0 +1,371 @@
+// What the user types is what the window keeps: a typed value counts before it is confirmed, for every action
+// that takes the window's inputs; the wheel changes no field the user is not in; a committed value is taken
+// even where the field showed it in place of a loaded value it cannot show.
+#include "gui/main_window.h"
+
+#include "core/project.h"
+#include "gui/wheel_guard.h"
+#include "support/run_command.h"
+#include "support/window_script.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest>
+
+#include "gui/project_dialog.h"
+
+#include <functional>
+#include <memory>
+
+namespace core = kavitar::core;
+
+namespace {
+
+enum class Action { save, save_as, pdf, close, new_project, open, recent };
+
+core::ProjectDocument read_project(const QString &path) {
+    return core::load_project(path.toStdString());
+}
+
+// Shows the input page that holds the widget.
+void show_page_of(MainWindow &w, QWidget *field) {
+    for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
+        if (w.tabWidget_inputs->widget(i)->isAncestorOf(field))
+            w.tabWidget_inputs->setCurrentIndex(i);
+}
+
+// One wheel notch as the window system delivers it: to the window at the point under the mouse, marked as
+// coming from outside the program, so that Qt finds the widget there and applies its focus policy.
+void wheel_over(QWidget *field, int notches = 1) {
+    QWidget *top = field->window();
+    const QPoint local = field->mapTo(top, field->rect().center());
+    const QPoint global = field->mapToGlobal(field->rect().center());
+    QWheelEvent event(QPointF(local), QPointF(global), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Straight to notify(): sendEvent() would mark the event as the program's own.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(top->windowHandle(), &event);
+}
+
+double spin_number(QWidget *w) {
+    if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+        return d->value();
+    if (auto *i = qobject_cast<QSpinBox *>(w))
+        return i->value();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentIndex();
+    return -1;
+}
+
+} // namespace
+
+class TestTypedInput : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+    WindowScript script;
+
+    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
+
+    void make_window() {
+        window = std::make_unique<MainWindow>();
+        script = {};
+        script.attach(*window);
+    }
+
+    void show_active() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Types into a field over its whole text, without Enter.
+    static void type_into(QAbstractSpinBox *spin, const QString &text) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+    }
+
+    int questions() const {
+        int n = 0;
+        for (const auto &box : script.boxes)
+            n += box.icon == QMessageBox::Question;
+        return n;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
+        use_test_settings("Kavitar typed input test");
+        kavitar::gui::install_wheel_guard(qApp);
+    }
+    void init() {
+        clear_test_settings();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        make_window();
+    }
+    void cleanup() {
+        window->setWindowModified(false);
+        window.reset();
+    }
+
+    // The form keeps Qt's default: a field's value follows every keystroke.
+    void form_fields_track_the_keyboard() {
+        for (QAbstractSpinBox *spin : window->findChildren<QAbstractSpinBox *>())
+            QVERIFY2(spin->keyboardTracking(), qPrintable(spin->objectName()));
+    }
+
+    // A value typed without Enter is what Save, Save as, the PDF export and the question about unsaved
+    // changes (before closing, New, Open and a recent file) take, whatever the field's keyboard tracking.
+    void typed_value_counts_without_enter_data() {
+        QTest::addColumn<int>("action_code");
+        QTest::addColumn<bool>("tracking");
+        const std::pair<const char *, Action> actions[] = {
+            {"save", Action::save},    {"save as", Action::save_as}, {"pdf", Action::pdf},
+            {"close", Action::close},  {"new", Action::new_project}, {"open", Action::open},
+            {"recent", Action::recent}};
+        for (const auto &[name, action] : actions)
+            for (const bool tracking : {true, false})
+                QTest::addRow("%s, tracking %s", name, tracking ? "on" : "off") << int(action) << tracking;
+    }
+    void typed_value_counts_without_enter() {
+        QFETCH(int, action_code);
+        QFETCH(bool, tracking);
+        const auto action = Action(action_code);
+        const QString own = file("vlastiti.npsh");
+        const QString other = file("drugi.npsh");
+        write_project_file(own, 45.0);
+        write_project_file(other, 20.0);
+        window->open_file(other);
+        window->open_file(own); // the recent list: own, other
+        show_active();
+        window->spin_flow->setKeyboardTracking(tracking);
+
+        type_into(window->spin_flow, "33,7");
+        QCOMPARE(window->spin_flow->text(), QString("33,7"));
+
+        QString written = own;
+        switch (action) {
+        case Action::save:
+            window->action_save->trigger();
+            break;
+        case Action::save_as:
+            written = file("novi.npsh");
+            script.files << written;
+            window->action_save_as->trigger();
+            break;
+        case Action::pdf: {
+            script.files << file("izvjestaj.pdf");
+            window->action_pdf->trigger();
+            QVERIFY2(script.boxes.isEmpty(), qPrintable(script.texts().join("; ")));
+            const std::string text = run("pdftotext '" + file("izvjestaj.pdf").toStdString() + "' - 2>&1");
+            QVERIFY2(text.find("33,7") != std::string::npos, text.c_str());
+            QVERIFY2(text.find("45,0") == std::string::npos, text.c_str());
+            QCOMPARE(read_project(own).inputs.flow, 45.0);
+            return;
+        }
+        case Action::close:
+            script.answers << QMessageBox::Save;
+            QVERIFY(window->close());
+            break;
+        case Action::new_project:
+            script.answers << QMessageBox::Save;
+            window->action_new->trigger();
+            break;
+        case Action::open:
+            script.answers << QMessageBox::Save;
+            script.files << other;
+            window->action_open->trigger();
+            break;
+        case Action::recent:
+            script.answers << QMessageBox::Save;
+            window->menu_recent->actions().at(1)->trigger();
+            break;
+        }
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(read_project(written).inputs.flow, 33.7);
+        const bool asks = action != Action::save && action != Action::save_as;
+        QCOMPARE(questions(), asks ? 1 : 0);
+        if (action == Action::save || action == Action::save_as) {
+            QVERIFY(!window->isWindowModified());
+            QCOMPARE(window->spin_flow->value(), 33.7);
+        }
+    }
+
+    // Text the field cannot take (here nothing at all) goes back to the value, so the field again shows
+    // what is saved.
+    void untakeable_text_shows_the_saved_value() {
+        const QString own = file("vlastiti.npsh");
+        write_project_file(own, 45.0);
+        window->open_file(own);
+        show_active();
+        type_into(window->spin_flow, "");
+        QTest::keyClick(window->spin_flow, Qt::Key_Backspace);
+        window->action_save->trigger();
+        QCOMPARE(read_project(own).inputs.flow, 45.0);
+        QCOMPARE(window->spin_flow->value(), 45.0);
+        QCOMPARE(window->spin_flow->text(), QString("45,000"));
+    }
+
+    // Every spin box and combo box of the window, its editors and the project-data dialog takes the focus
+    // from a click or the keyboard, never from the wheel.
+    void no_field_takes_the_focus_from_the_wheel() {
+        window->button_add_point->click();
+        window->button_add_segment->click();
+        QList<QWidget *> fields;
+        for (QAbstractSpinBox *w : window->findChildren<QAbstractSpinBox *>())
+            fields << w;
+        for (QComboBox *w : window->findChildren<QComboBox *>())
+            fields << w;
+        QVERIFY(fields.contains(window->table_fittings->cellWidget(0, 2)));
+        QVERIFY(fields.contains(window->table_curve->cellWidget(0, 1)));
+        QVERIFY(fields.contains(window->combo_fluid));
+        for (QWidget *w : fields)
+            QVERIFY2(w->focusPolicy() == Qt::StrongFocus, qPrintable(w->objectName()));
+
+        ProjectDialog dialog(core::default_meta(), window.get());
+        auto *date = dialog.findChild<QDateEdit *>();
+        QVERIFY(date);
+        QCOMPARE(date->focusPolicy(), Qt::StrongFocus);
+    }
+
+    // After a click elsewhere in the active window, one wheel notch over a field changes nothing: not the
+    // site altitude, a fitting count, the liquid, the flow unit nor a curve cell. A field the user is in
+    // takes the wheel.
+    void wheel_over_an_unfocused_field_changes_nothing() {
+        window->button_add_point->click();
+        window->setWindowModified(false);
+        show_active();
+        QWidget *fitting = window->table_fittings->cellWidget(0, 2);
+        QWidget *cell = window->table_curve->cellWidget(0, 1);
+        const QList<QWidget *> fields = {window->spin_altitude,   fitting, window->combo_fluid,
+                                         window->combo_flow_unit, cell,    window->spin_length,
+                                         window->spin_margin};
+        const int runs = window->recalculation_count();
+        for (QWidget *field : fields) {
+            show_page_of(*window, field);
+            QTest::mouseClick(window->radio_case_a, Qt::LeftButton);
+            QVERIFY(window->radio_case_a->hasFocus());
+            const double before = spin_number(field);
+            wheel_over(field);
+            QVERIFY2(spin_number(field) == before, qPrintable(field->objectName()));
+            QVERIFY2(!field->hasFocus(), qPrintable(field->objectName()));
+        }
+        QCOMPARE(window->recalculation_count(), runs);
+        QVERIFY(!window->isWindowModified());
+
+        show_page_of(*window, window->spin_altitude);
+        QTest::mouseClick(window->spin_altitude, Qt::LeftButton);
+        QVERIFY(window->spin_altitude->hasFocus());
+        const double before = window->spin_altitude->value();
+        wheel_over(window->spin_altitude);
+        QCOMPARE(window->spin_altitude->value(), before + window->spin_altitude->singleStep());
+        QVERIFY(window->isWindowModified());
+    }
+
+    // A loaded value outside a field's range is kept behind the field that shows it clamped, until the user
+    // commits a typed value: then the value shown is taken, even when it equals the clamped display.
+    void committed_value_equal_to_the_clamped_display_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("commit"); // 0 Enter, 1 leaving the field, 2 Save
+        QTest::addColumn<bool>("tracking");
+        for (const bool tracking : {true, false}) {
+            const char *t = tracking ? "tracking on" : "tracking off";
+            QTest::addRow("altitude, Enter, %s", t) << "altitude"
+                                                    << "11000" << 0 << tracking;
+            QTest::addRow("altitude, Tab, %s", t) << "altitude"
+                                                  << "11000" << 1 << tracking;
+            QTest::addRow("altitude, Save, %s", t) << "altitude"
+                                                   << "11000" << 2 << tracking;
+            QTest::addRow("temperature, Enter, %s", t) << "temperature"
+                                                       << "120" << 0 << tracking;
+            QTest::addRow("NPSHr, Tab, %s", t) << "npsh_r"
+                                               << "100" << 1 << tracking;
+        }
+    }
+    void committed_value_equal_to_the_clamped_display() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, commit);
+        QFETCH(bool, tracking);
+        core::ProjectDocument doc = core::new_project();
+        if (field == "altitude") {
+            doc.inputs.altitude = 1e9;
+        } else if (field == "temperature") {
+            doc.inputs.fluid_kind = "seawater";
+            doc.inputs.temperature = 300.0;
+        } else {
+            doc.inputs.npsh_r = 500.0;
+        }
+        const QString path = file("rukom.npsh");
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        show_active();
+        auto *spin = window->findChild<QDoubleSpinBox *>("spin_" + field);
+        QVERIFY(spin);
+        show_page_of(*window, spin);
+        spin->setKeyboardTracking(tracking);
+        const double shown = spin->value();
+        QVERIFY(shown == spin->maximum());
+        const core::CalculationInputs loaded = window->collect_inputs();
+        const auto value_of = [&](const core::CalculationInputs &in) {
+            return field == "altitude" ? in.altitude : field == "temperature" ? in.temperature : in.npsh_r;
+        };
+        QVERIFY(value_of(loaded) > shown); // loading altered nothing
+        if (field != "npsh_r")
+            QVERIFY(!window->last_result()); // the loaded value is out of the calculation's range
+
+        type_into(spin, typed);
+        if (commit == 0)
+            QTest::keyClick(spin, Qt::Key_Return);
+        else if (commit == 1)
+            QTest::keyClick(spin, Qt::Key_Tab);
+        else
+            window->action_save->trigger();
+
+        QCOMPARE(spin->value(), shown);
+        QCOMPARE(value_of(window->collect_inputs()), shown);
+        QVERIFY2(window->last_result().has_value(), "the error of the loaded value is gone");
+        if (commit == 2) {
+            QCOMPARE(value_of(read_project(path).inputs), shown);
+            QVERIFY(!window->isWindowModified());
+        } else {
+            QVERIFY(window->isWindowModified());
+        }
+    }
+
+    // Leaving a field the user did not type into keeps the loaded value behind it.
+    void focus_passing_through_keeps_the_loaded_value() {
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.altitude = 1e9;
+        const QString path = file("rukom.npsh");
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        show_active();
+        window->spin_altitude->setFocus();
+        QTest::keyClick(window->spin_altitude, Qt::Key_Tab);
+        QTest::keyClick(window->spin_h_s, Qt::Key_Return);
+        window->action_save->trigger();
+        QCOMPARE(window->collect_inputs().altitude, 1e9);
+        QCOMPARE(read_project(path).inputs.altitude, 1e9);
+    }
+};
+
+QTEST_MAIN(TestTypedInput)
+#include "test_typed_input.moc"
