@@ -112,7 +112,7 @@ LimitValues limits(const CalculationInputs &inputs) {
     CalculationInputs at_t = data;
     const auto excess = [&](double t) {
         at_t.temperature = t;
-        return calculate(at_t).npsh_a - required;
+        return detail::evaluate(at_t).npsh_a - required; // a non-finite NPSHa does not hold
     };
     const std::vector<double> grid = temperature_grid(range->first, range->second);
     TemperatureLimit t = temperature_limit(grid, excess);
