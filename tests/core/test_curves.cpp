@@ -349,10 +349,14 @@ TEST(RangeEnd, RootOrTheGridsEnd) {
         {"sign change: the root", [](double q) { return 25.25 - q; }, 25.0, 25.5, 25.0, 25.25},
         {"zero at the left end", [](double q) { return 25.0 - q; }, 25.0, 25.5, 25.5, 25.0},
         {"zero at the right end", [](double q) { return q - 25.5; }, 25.0, 25.5, 25.0, 25.5},
-        // The grid saw the condition fail at 25.0 and hold at 25.5, but one flow at a time both ends hold
-        // by a last bit: the range starts where the grid said.
+        // The grid saw the condition fail at 25.0 and hold at 25.5, but one flow at a time both ends hold,
+        // 25.0 by a last bit: the root lies at 25.0, not a grid step away.
         {"no sign change one flow at a time", [](double q) { return 1e-16 + (q - 25.0) * 1e-3; }, 25.0, 25.5,
-         25.5, 25.5},
+         25.5, 25.0},
+        // The grid saw the condition hold at 40.0 and fail at 40.5; one flow at a time both fail, 40.5 by a
+        // last bit: the range ends there.
+        {"no sign change, the far end nearer zero", [](double q) { return (40.5 - q) * 1e-3 - 1e-16; }, 40.0,
+         40.5, 40.0, 40.5},
         {"both ends failing", [](double) { return -1e-16; }, 40.0, 40.5, 40.0, 40.0},
         {"no value at an end", [](double q) { return q == 40.5 ? NaN : 1.0; }, 40.0, 40.5, 40.0, 40.0},
         {"infinite at an end", [](double q) { return q == 40.5 ? -Inf : 40.25 - q; }, 40.0, 40.5, 40.0, 40.0},
