@@ -319,9 +319,9 @@ TEST(NpshCurves, BadInputsFailBeforeAnythingIsComputed) {
 // to refine in doubles; the range still comes out, never an error.
 TEST(NpshCurves, ExtremeCurveFlowsGiveARange) {
     for (const double big : {1e18, 1e21, 1e22, 1e25, 7.76247e30, 2.95121e31, 1e35, 1e100, 1e300}) {
-        for (const RawCurve &curve : {RawCurve{{0.0, 1.0}, {5.0, 2.0}, {big, 3.0}},
-                                      RawCurve{{0.0, 6.0}, {big, 2.0}}, RawCurve{{10.0, 1.0}, {big, 0.2}},
-                                      RawCurve{{big, 1.0}, {big * 1.5, 3.0}}}) {
+        for (const RawCurve &curve :
+             {RawCurve{{0.0, 1.0}, {5.0, 2.0}, {big, 3.0}}, RawCurve{{0.0, 6.0}, {big, 2.0}},
+              RawCurve{{10.0, 1.0}, {big, 0.2}}, RawCurve{{big, 1.0}, {big * 1.5, 3.0}}}) {
             CalculationInputs in = base_inputs(curve);
             in.segments[0].diameter = 1e4; // a wide pipe keeps NPSHa finite far out
             try {
@@ -360,7 +360,9 @@ TEST(RangeEnd, RootOrTheGridsEnd) {
         {"both ends failing", [](double) { return -1e-16; }, 40.0, 40.5, 40.0, 40.0},
         {"no value at an end", [](double q) { return q == 40.5 ? NaN : 1.0; }, 40.0, 40.5, 40.0, 40.0},
         {"infinite at an end", [](double q) { return q == 40.5 ? -Inf : 40.25 - q; }, 40.0, 40.5, 40.0, 40.0},
-        {"no value inside", [](double q) { return q < 40.1 ? 1.0 : q > 40.4 ? -1.0 : NaN; }, 40.0, 40.5, 40.0,
+        {"no value inside", [](double q) { return q < 40.1   ? 1.0
+                                                  : q > 40.4 ? -1.0
+                                                             : NaN; }, 40.0, 40.5, 40.0,
          40.0},
         {"ends equal", [](double q) { return q - 40.5; }, 40.5, 40.5, 40.5, 40.5},
     };
