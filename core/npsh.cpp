@@ -493,6 +493,10 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     }
     if (npsh_a <= 0.0)
         warnings.emplace_back("npsh_negative");
+    // The static pressure at the connection at or below the vapour pressure: the liquid flashes before it
+    // reaches the pump, whatever NPSHa says.
+    if (p_inlet <= p_v)
+        warnings.emplace_back("inlet_below_vapour");
 
     CalculationResult r;
     r.segments.reserve(segments.size());

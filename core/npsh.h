@@ -191,7 +191,8 @@ struct CalculationResult {
     double margin = 0.0;               // m
     std::optional<double> reserve;     // m, NPSHa - NPSHr; empty without NPSHr
     std::string status;                // "ok", "fail", "unknown"
-    std::vector<std::string> warnings; // "flow_outside_curve", "transitional_regime", "npsh_negative"
+    std::vector<std::string> warnings; // "flow_outside_curve", "transitional_regime", "npsh_negative",
+                                       // "inlet_below_vapour", in this order
 };
 
 // NPSHa of the operating point. Throws InputError / DataError for the first bad input, and InputError
