@@ -190,6 +190,10 @@
         <source>Fajl projekta je prevelik ({size} bajta; najviše {max} bajta).</source>
         <translation>The project file is too large ({size} bytes; at most {max} bytes).</translation>
     </message>
+    <message>
+        <source>Proračun nema konačan rezultat za ove podatke — provjerite gustinu, viskoznost, protok i prečnike.</source>
+        <translation>The calculation has no finite result for these data — check the density, viscosity, flow and diameters.</translation>
+    </message>
 </context>
 <context>
     <name>Labels</name>
@@ -504,6 +508,10 @@
     <message>
         <source>Dozvoljeno od {0} do {1}</source>
         <translation>Allowed from {0} to {1}</translation>
+    </message>
+    <message>
+        <source>Pritisak na ulazu u pumpu je ispod napona pare — tečnost isparava u usisnom cjevovodu.</source>
+        <translation>The pressure at the pump inlet is below the vapour pressure — the liquid flashes in the suction line.</translation>
     </message>
 </context>
 <context>

@@ -7,12 +7,12 @@
 
 #include "core/cases.h"
 #include "core/curves.h"
-#include "render/diagram.h"
 #include "core/errors.h"
 #include "core/fittings.h"
 #include "core/fluid.h"
 #include "core/hydraulics.h"
 #include "core/limits.h"
+#include "render/diagram.h"
 #include "support/map_translator.h"
 
 #include <QDir>
@@ -92,7 +92,7 @@ std::vector<TableCase> table_cases() {
         {"statuses", L::statuses, {"ok", "fail", "boiling"}, report_family("status.")},
         {"warnings",
          L::warnings,
-         {"transitional_regime", "npsh_negative", "flow_outside_curve"},
+         {"transitional_regime", "npsh_negative", "flow_outside_curve", "inlet_below_vapour"},
          report_family("warn.")},
         {"limit texts", L::limit_texts, keys_of(core::limit_texts::DEFAULT_STRINGS),
          defaults_of(core::limit_texts::DEFAULT_STRINGS)},
@@ -138,6 +138,7 @@ const ErrorCase ERROR_CASES[] = {
     {"npsh_r_negative", {}},
     {"margin_negative", {}},
     {"surface_pressure", {}},
+    {"result_not_finite", {}},
     {"fluid_db_missing", {{"path", "/opt/kavitar/data/fluid_data.db"}}},
     {"fluid_db_error", {{"detail", "no such table: water"}}},
     {"fluid_model_error", {{"detail", "no convergence"}}},

@@ -2,6 +2,7 @@
 // the builder hands them to the layout), and whole reports of typical projects read back with pdftotext.
 #include "render/report.h"
 
+#include "core/errors.h"
 #include "render/diagram.h"
 #include "core/paths.h"
 #include "render/report_format.h"
@@ -550,12 +551,23 @@ TEST_F(Sections, LimitsAndWarningsFollowTheStatus) {
     CalculationInputs boiling = default_inputs();
     boiling.h_s = 9.5;
     boiling.temperature = 90.0;
+    // NPSHa covers NPSHr and the reserve, but the pressure at the connection lies below the vapour pressure.
+    CalculationInputs flashing = default_inputs();
+    flashing.altitude = 0.0;
+    flashing.h_s = 7.8;
+    flashing.flow = 36.0;
+    flashing.segments[0].length = 3.0;
+    flashing.segments[0].diameter = 50.0;
+    flashing.npsh_r = 0.3;
+    flashing.margin = 0.3;
     const Case cases[] = {
         {"manual_npshr", manual, 9, "2,00 m", ""},
         {"npshr_from_curve", from_curve, 9, "2,00 m (sa krive pumpe)", ""},
         {"flow_outside_curve", outside_curve, 7, "nije zadat",
          "⚠ Radni protok je izvan opsega krive NPSHr pumpe"},
         {"boiling", boiling, 7, "nije zadat", "⚠ NPSHa ≤ 0 — tečnost isparava"},
+        {"flashing_at_the_inlet", flashing, 11, "0,30 m",
+         "⚠ Pritisak na ulazu u pumpu je ispod napona pare — tečnost isparava u usisnom cjevovodu."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -564,15 +576,16 @@ TEST_F(Sections, LimitsAndWarningsFollowTheStatus) {
         const Section s = section_result(r, lim, st, S);
         ASSERT_EQ(s.elements.size(), c.elements);
         EXPECT_THAT(cells(s.elements[2])[1][1], ::testing::StartsWith(c.npsh_r_text));
-        if (c.elements == 9) {
+        if (c.elements >= 9) {
             EXPECT_EQ(plain(s.elements[5]), "Granične vrijednosti");
             const auto rows = cells(s.elements[6]);
             ASSERT_EQ(rows.size(), 3u);
             EXPECT_EQ(rows[0][0], "Najveća usisna visina, Hs,max");
-            EXPECT_THAT(plain(s.elements[8]),
-                        ::testing::StartsWith("Granice za NPSHa = NPSHr + rezerva = 3,00 m"));
-        } else {
-            const BoxLook warnings = box_look(s.elements[6]);
+            EXPECT_THAT(plain(s.elements[8]), ::testing::StartsWith("Granice za NPSHa = NPSHr + rezerva = " +
+                                                                    fmt(r.npsh_r + r.margin, 2) + " m"));
+        }
+        if (!c.first_warning.empty()) {
+            const BoxLook warnings = box_look(s.elements.back());
             EXPECT_THAT(warnings.text, ::testing::StartsWith(c.first_warning));
             EXPECT_EQ(warnings.background, C_WARN_BG);
             EXPECT_EQ(std::count(warnings.text.begin(), warnings.text.end(), '\n'), 0);
@@ -838,4 +851,45 @@ TEST_F(Sections, CasePictureIsReadAnewWhenItsFileChanges) {
     transparent.fill(Qt::transparent);
     ASSERT_TRUE(transparent.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_EQ(colour_shown(), QColor(Qt::white)) << "transparent parts show the page's white";
+}
+
+// Values a project file may hold, far beyond any real pump, that the calculation still accepts: whatever
+// overflows on the way shows as "—" or stops the report with a message, never as "inf" or "nan".
+TEST(WholeReportNumbers, AbsurdButAcceptedInputsPrintNoInfinityOrNaN) {
+    struct Case {
+        const char *name;
+        void (*change)(CalculationInputs &);
+    };
+    const Case cases[] = {
+        {"required NPSH near the double limit, closed tank",
+         [](CalculationInputs &in) { in.case_ = "D", in.npsh_r = 1.7e308; }},
+        {"NPSHr and reserve that overflow together",
+         [](CalculationInputs &in) { in.case_ = "C", in.npsh_r = 1e308, in.margin = 1e308; }},
+        {"a curve point of huge flow and NPSHr",
+         [](CalculationInputs &in) {
+             in.npsh_r_curve = {{1.0, 1.0}, {1e300, 1.7e308}};
+         }},
+        {"huge flow through a huge pipe",
+         [](CalculationInputs &in) {
+             in.segments[0].diameter = 1e300, in.flow = 1e300, in.npsh_r_curve = {{1.0, 1.0}, {1e300, 3.0}};
+         }},
+        {"density near zero", [](CalculationInputs &in) { in.fluid_kind = "custom", in.rho = 5e-324; }},
+    };
+    const fs::path out = fs::temp_directory_path() / ("kavitar_absurd_" + std::to_string(::getpid()) + ".pdf");
+    const std::regex word("(^|[^A-Za-z])(inf|nan)([^A-Za-z]|$)", std::regex::icase);
+    for (const Case &c : cases) {
+        ProjectDocument project = new_project();
+        project.inputs.npsh_r = 2.0;
+        c.change(project.inputs);
+        try {
+            create_report(project, out);
+        } catch (const KeyedError &) {
+            continue; // refused with a message of its own
+        }
+        const std::string text = run("pdftotext '" + out.string() + "' - 2>&1");
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, word)) << c.name << ": " << m.str();
+    }
+    std::error_code ec;
+    fs::remove(out, ec);
 }
