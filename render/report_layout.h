@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -290,8 +291,12 @@ private:
 QString one_line(std::string_view text);
 
 // The document information dictionary of a finished PDF gains an Author entry through an appended update,
-// which PDF readers take over the original. Throws std::runtime_error when the PDF has no readable trailer.
+// which PDF readers take over the original; every string of it is written there as hex UTF-16BE with its
+// byte-order mark, and the original dictionary is blanked. Throws std::runtime_error when the PDF has no
+// readable trailer or information dictionary.
 void add_author(QByteArray &pdf, const QString &author);
+// The same with any entries: they take the place of those of the same key; the other entries are kept.
+void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QString>> &entries);
 
 // Writes the bytes to a uniquely named temporary file beside `path` and renames it over `path` only when it
 // is complete. On failure the temporary file is removed, an existing file at `path` stays as it was, and the
