@@ -29,6 +29,8 @@ namespace kavitar::core::report {
 namespace {
 
 // Heights compared for fitting may differ from the frame by rounding only.
+constexpr char16_t WORD_JOINER = u'\u2060';
+
 constexpr double EPS = 1e-6;
 
 QString qstr(std::string_view s) {
@@ -82,6 +84,68 @@ std::optional<char32_t> entity(QStringView name) {
             return static_cast<char32_t>(v);
     }
     return std::nullopt;
+}
+
+// Joins characters where no line may break: a word joiner (U+2060, zero width, never printed) goes
+// between them. A number (digits with their decimal separator, no-break-space groups and a sign right in
+// front) stays whole, and so does a superscript or subscript run, together with what it stands on.
+void glue_unbreakable(QString &text, std::vector<Run> &runs) {
+    const qsizetype n = text.size();
+    std::vector<bool> glue(static_cast<std::size_t>(n) + 1, false); // glue[k]: no break before unit k
+    const auto digit = [&](qsizetype k) { return k >= 0 && k < n && text[k].isDigit(); };
+    const auto raised = [&](qsizetype k) {
+        const Run &r = runs[static_cast<std::size_t>(k)];
+        return r.sub > 0 || r.super > 0;
+    };
+    for (qsizetype k = 0; k < n;) {
+        if (!digit(k)) {
+            ++k;
+            continue;
+        }
+        const char16_t before = k > 0 ? text[k - 1].unicode() : 0;
+        if (before == u'\u2212' || before == u'-' || before == u'+')
+            glue[static_cast<std::size_t>(k)] = true;
+        qsizetype e = k + 1;
+        for (;;) {
+            if (digit(e)) {
+                glue[static_cast<std::size_t>(e)] = true;
+                ++e;
+                continue;
+            }
+            const char16_t c = e < n ? text[e].unicode() : 0;
+            if ((c == u',' || c == u'.' || c == u'\u00a0' || c == u'\u202f') && digit(e + 1)) {
+                glue[static_cast<std::size_t>(e)] = glue[static_cast<std::size_t>(e) + 1] = true;
+                e += 2;
+                continue;
+            }
+            break;
+        }
+        k = e;
+    }
+    for (qsizetype k = 1; k < n; ++k)
+        if (raised(k) && (raised(k - 1) || !text[k - 1].isSpace()))
+            glue[static_cast<std::size_t>(k)] = true;
+
+    qsizetype joins = 0;
+    for (qsizetype k = 1; k < n; ++k)
+        if (glue[static_cast<std::size_t>(k)] && !text[k].isLowSurrogate())
+            ++joins;
+    if (joins == 0)
+        return;
+    QString joined;
+    joined.reserve(n + joins);
+    std::vector<Run> joined_runs;
+    joined_runs.reserve(static_cast<std::size_t>(n + joins));
+    for (qsizetype k = 0; k < n; ++k) {
+        if (k > 0 && glue[static_cast<std::size_t>(k)] && !text[k].isLowSurrogate()) {
+            joined += WORD_JOINER;
+            joined_runs.push_back(runs[static_cast<std::size_t>(k - 1)]);
+        }
+        joined += text[k];
+        joined_runs.push_back(runs[static_cast<std::size_t>(k)]);
+    }
+    text = std::move(joined);
+    runs = std::move(joined_runs);
 }
 
 Parsed parse_markup(std::string_view markup) {
@@ -147,6 +211,7 @@ Parsed parse_markup(std::string_view markup) {
         put(ch.unicode());
         ++i;
     }
+    glue_unbreakable(out.text, runs);
     // One format range per run of equal markup state.
     qsizetype start = 0;
     for (qsizetype k = 1; k <= out.text.size(); ++k) {
@@ -533,6 +598,12 @@ Paragraph::Paragraph(std::string_view markup, ParagraphStyle style)
     Parsed p = parse_markup(markup);
     text_ = std::move(p.text);
     formats_ = std::move(p.formats);
+}
+
+QString Paragraph::plain_text() const {
+    QString s = text_;
+    s.remove(QChar(WORD_JOINER));
+    return s;
 }
 
 void Paragraph::layout(const Measure &m, double avail_width) {

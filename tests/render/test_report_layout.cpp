@@ -6,11 +6,15 @@
 #include "render/report_style.h"
 #include "render/report_tables.h"
 
+#include "support/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <fstream>
 #include <memory>
 #include <numeric>

@@ -3,6 +3,7 @@
 #include "render/report.h"
 
 #include "render/diagram.h"
+#include "core/atmosphere.h"
 #include "core/paths.h"
 #include "render/report_format.h"
 #include "render/report_sections.h"
@@ -838,4 +839,32 @@ TEST_F(Sections, CasePictureIsReadAnewWhenItsFileChanges) {
     transparent.fill(Qt::transparent);
     ASSERT_TRUE(transparent.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_EQ(colour_shown(), QColor(Qt::white)) << "transparent parts show the page's white";
+}
+
+// The atmospheric pressure step of sites from below sea level to the highest the program takes: however the
+// expression wraps in its column, no number breaks across lines, nor does the exponent.
+TEST(AltitudeStep, EveryNumberStaysWholeOnItsLine) {
+    const fs::path dir = fs::temp_directory_path() / ("kavitar_altitude_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<double> altitudes{ALTITUDE_MIN, -120.0, 0.0, 40.0, 1450.0};
+    for (double a = 500.0; a <= ALTITUDE_MAX; a += 500.0)
+        altitudes.push_back(a);
+    for (double altitude : altitudes) {
+        ProjectDocument p = new_project();
+        p.inputs.altitude = altitude;
+        const fs::path out = dir / "visina.pdf";
+        const ReportOutcome o = create_report(p, out);
+        const std::string text = run("pdftotext '" + out.string() + "' - 2>&1");
+        const std::size_t from = text.find("101,325");
+        ASSERT_NE(from, std::string::npos) << altitude;
+        const std::size_t to = text.find(" kPa", from);
+        ASSERT_NE(to, std::string::npos) << altitude;
+        const std::string step = text.substr(from, to - from);
+        for (const std::string &number :
+             {fmt(L, 4), fmt(altitude, 0), fmt(T0, 2), fmt(EXPONENT, 4),
+              fmt(o.results.p_atm, 3)})
+            // pdftotext gives the no-break space of a thousands group as a blank.
+            EXPECT_THAT(step, HasSubstr(std::regex_replace(number, std::regex(NB), " "))) << "altitude " << altitude << " in:\n" << step;
+    }
+    fs::remove_all(dir);
 }
