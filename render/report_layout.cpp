@@ -86,6 +86,10 @@ std::optional<char32_t> entity(QStringView name) {
     return std::nullopt;
 }
 
+// Raise of a superscript and drop of a subscript, in per cent of the font height (the text layout's own).
+constexpr double SUPER_RAISE = 50.0;
+constexpr double SUB_DROP = 100.0 / 6.0;
+
 // Joins characters where no line may break: a word joiner (U+2060, zero width, never printed) goes
 // between them. A number (digits with their decimal separator, no-break-space groups and a sign right in
 // front) stays whole, and so does a superscript or subscript run, together with what it stands on.
@@ -224,10 +228,16 @@ Parsed parse_markup(std::string_view markup) {
                 f.setFontWeight(QFont::Bold);
             if (r.italic)
                 f.setFontItalic(true);
-            if (r.sub)
-                f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-            else if (r.super)
+            // A run inside another keeps the raise of the one around it: the raises add up, in per cent of
+            // the font height, with the layout's own raise of a superscript and drop of a subscript.
+            const double raise = r.super * SUPER_RAISE - r.sub * SUB_DROP;
+            if (r.super > 0 && raise > 0.0) {
                 f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                f.setSuperScriptBaseline(raise);
+            } else if (r.sub > 0 || r.super > 0) {
+                f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                f.setSubScriptBaseline(-raise);
+            }
             out.formats.append(
                 QTextLayout::FormatRange{static_cast<int>(start), static_cast<int>(k - start), f});
         }

@@ -292,6 +292,51 @@ TEST_F(Layout, SpacerAtThePageFootGoesWithTheBreak) {
     EXPECT_EQ(pages[1].items[0].element, next);
 }
 
+// Base lines of the printed letters, read back from the PDF: a run inside another keeps the raise of the
+// run around it, and a number or a raised run never ends a line in its middle.
+TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
+    const Flow flow{std::make_shared<Paragraph>("x<super>A<sub>b</sub></super> y<sub>c</sub> "
+                                                "z<sub>D<super>e</super></sub>",
+                                                st.body)};
+    const fs::path out = fs::temp_directory_path() / ("kavitar_nested_" + std::to_string(::getpid()) + ".pdf");
+    {
+        std::ofstream f(out, std::ios::binary);
+        const QByteArray pdf = doc.render(layout(flow, report_frame(), m), {}, {});
+        f.write(pdf.constData(), pdf.size());
+    }
+    const std::string bbox = run("pdftotext -bbox '" + out.string() + "' -");
+    fs::remove(out);
+    std::map<std::string, double> bottom; // of each letter's box: the lower, the further down the page
+    const std::regex word(R"re(yMax="([0-9.]+)">([^<]+)</word>)re");
+    for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it)
+        for (char c : (*it)[2].str())
+            bottom[std::string(1, c)] = std::stod((*it)[1]);
+    for (const char *letter : {"x", "A", "b", "c", "D", "e"})
+        ASSERT_TRUE(bottom.count(letter)) << letter << " in\n" << bbox;
+    EXPECT_LT(bottom["A"], bottom["x"]) << "a superscript stands higher";
+    EXPECT_LT(bottom["b"], bottom["x"]) << "a subscript in a superscript stays above the base line";
+    EXPECT_GT(bottom["b"], bottom["A"]) << "and below the superscript";
+    EXPECT_GT(bottom["c"], bottom["x"]) << "a subscript stands lower";
+    EXPECT_LT(bottom["e"], bottom["D"]) << "a superscript in a subscript stands above the subscript";
+
+    // Numbers of every form and a raised run, at widths that bring each to the end of a line: none is
+    // divided. A frame one line high puts every line on a page of its own.
+    const std::vector<QString> whole{QStringLiteral("1\u00a0234,5"), QStringLiteral("\u22120,0065"),
+                                     QStringLiteral("12.5"), QStringLiteral("288,15)5,2559")};
+    for (double width = 70; width <= 240; width += 1.5) {
+        const Flow one{std::make_shared<Paragraph>(
+            "a 1&nbsp;234,5 b &#8722;0,0065 c 12.5 d 288,15)<super>5,2559</super> e", st.body)};
+        const auto pages = layout(one, Frame{0, 0, width, st.body.leading}, m);
+        QStringList lines;
+        for (const auto &page : pages)
+            for (const auto &item : page.items)
+                lines << dynamic_cast<const Paragraph &>(*item.element).plain_text();
+        for (const QString &w : whole)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(w); }))
+                << w.toStdString() << " at " << width << " pt: " << lines.join(u'|').toStdString();
+    }
+}
+
 TEST_F(Layout, BoldAndItalicMarkupSwitchBetweenTheFourFaces) {
     Flow flow{std::make_shared<Paragraph>("plain <b>bold</b>", st.body),
               std::make_shared<Paragraph>("bold <i>bold oblique</i>", st.title)};
