@@ -29,6 +29,8 @@ namespace kavitar::core::report {
 namespace {
 
 // Heights compared for fitting may differ from the frame by rounding only.
+// Body rows that a table keeps on each side of a page break.
+constexpr std::size_t MIN_SPLIT_ROWS = 2;
 constexpr char16_t WORD_JOINER = u'\u2060';
 
 constexpr double EPS = 1e-6;
@@ -858,10 +860,16 @@ double Table::rows_height(const std::vector<int> &rows) const {
 
 double Table::min_first_height(const Measure &m, double avail_width) {
     wrap(m, avail_width);
+    const std::size_t body = static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [&](int r) { return r >= data_->repeat_rows; }));
+    // A table divides only where at least MIN_SPLIT_ROWS body rows stand on each side.
+    if (body < 2 * MIN_SPLIT_ROWS)
+        return rows_height(rows_);
     std::vector<int> first;
+    std::size_t taken = 0;
     for (int r : rows_) {
         first.push_back(r);
-        if (r >= data_->repeat_rows)
+        if (r >= data_->repeat_rows && ++taken == MIN_SPLIT_ROWS)
             break;
     }
     return rows_height(first);
@@ -878,6 +886,15 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
            used + data_->row_heights[static_cast<std::size_t>(body[fit])] <= height + EPS) {
         used += data_->row_heights[static_cast<std::size_t>(body[fit])];
         ++fit;
+    }
+    if (fit > 0 && fit < body.size()) {
+        // No lone row (nor one alone) on either side of the break: at least MIN_SPLIT_ROWS body rows on
+        // each. Only a table that must divide here anyway (at the top of a page) may do with fewer.
+        const std::size_t kept = std::min(fit, body.size() - std::min(body.size(), MIN_SPLIT_ROWS));
+        if (kept >= MIN_SPLIT_ROWS)
+            fit = kept;
+        else if (!at_least_one)
+            fit = 0;
     }
     if (fit == 0 && at_least_one && !body.empty()) {
         // A row taller than a whole page would run off its foot: its cells are divided between lines.

@@ -230,8 +230,8 @@ TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
     };
     // The heading is 20 pt, the table's header and rows 16 pt each; the frame is 200 pt high.
     const Case cases[] = {
-        {"long table: heading and the table's start fit", 30, 200 - 20 - 32, 0, 2},
-        {"long table: heading fits, the first row not", 30, 200 - 20 - 31, 1, 0},
+        {"long table: heading and the table's start (two rows) fit", 30, 200 - 20 - 48, 0, 3},
+        {"long table: heading and one row fit, the second not", 30, 200 - 20 - 47, 1, 0},
         {"not even the heading fits", 30, 190, 1, 0},
         {"short table fits with its heading", 3, 200 - 20 - 64, 0, 4},
         {"short table moves whole with its heading", 3, 200 - 20 - 63, 1, 0},
@@ -248,6 +248,38 @@ TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
             << c.what << ": the table follows on the same page";
         if (c.rows_on_first_page)
             EXPECT_EQ(table_rows(pages[0].items.back()).size(), c.rows_on_first_page) << c.what;
+    }
+}
+
+// A table divides only where two body rows or more stand on each side of the break; one that cannot moves
+// whole. Header and body rows are 16 pt; the frame is 200 pt, so a fresh page holds the header and 11 rows.
+TEST_F(Layout, TableBreakLeavesTwoRowsOnEachSide) {
+    struct Case {
+        const char *what;
+        int body_rows;
+        double filled;
+        std::vector<std::size_t> body_per_page; // body rows of the table on each page it uses
+    };
+    const Case cases[] = {
+        {"room for three rows", 10, 200 - 16 * 4, {3, 7}},
+        {"room for one row: the table starts on the next page", 10, 200 - 16 * 2, {0, 10}},
+        {"all but one would fit: two go over", 5, 200 - 16 * 5, {3, 2}},
+        {"three rows cannot divide two and two", 3, 200 - 16 * 3, {0, 3}},
+        {"four rows divide two and two", 4, 200 - 16 * 4, {2, 2}},
+        {"a long table leaves two rows for its last page", 12, 0, {10, 2}},
+    };
+    for (const Case &c : cases) {
+        auto t = grid(c.body_rows);
+        const auto pages = lay({space(c.filled), t});
+        std::vector<std::size_t> per_page;
+        for (const auto &page : pages) {
+            std::size_t body = 0;
+            for (const auto &item : page.items)
+                for (int r : table_rows(item))
+                    body += r > 0;
+            per_page.push_back(body);
+        }
+        EXPECT_EQ(per_page, c.body_per_page) << c.what;
     }
 }
 
