@@ -327,8 +327,9 @@ TEST_F(Layout, SpacerAtThePageFootGoesWithTheBreak) {
 // Base lines of the printed letters, read back from the PDF: a run inside another keeps the raise of the
 // run around it, and a number or a raised run never ends a line in its middle.
 TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
-    const Flow flow{std::make_shared<Paragraph>("x<super>A<sub>b</sub></super> y<sub>c</sub> "
-                                                "z<sub>D<super>e</super></sub>",
+    // Blanks between the letters make each a word of its own for pdftotext.
+    const Flow flow{std::make_shared<Paragraph>("x <super>A <sub>b</sub></super> y <sub>c</sub> "
+                                                "z <sub>D <super>e</super></sub>",
                                                 st.body)};
     const fs::path out = fs::temp_directory_path() / ("kavitar_nested_" + std::to_string(::getpid()) + ".pdf");
     {
