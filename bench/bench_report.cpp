@@ -1,7 +1,9 @@
 // Costs of the report: fitting a very long project name into the page header, laying out a long table, a
 // whole report of the default project, and BM_Report: a complete report with every section at its largest
 // (a three-segment pipeline, so the segment table stands between two step tables, fittings in every
-// segment and a pump curve). Target of BM_Report: under 150 ms per report.
+// segment and a pump curve). Target of BM_Report: under 150 ms per report. BM_ReportLongText: a project with
+// a note of a million characters and a name of a hundred thousand; targets under 1 s and a peak resident
+// memory under 300 MB.
 #include "core/project.h"
 #include "render/report.h"
 #include "render/report_layout.h"

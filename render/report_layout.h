@@ -86,8 +86,10 @@ public:
     virtual void draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const = 0;
 };
 
-// A paragraph in one style, wrapped at word boundaries (and inside a word longer than the line), lines
-// `style.leading` apart; divides between lines.
+// A paragraph in one style, wrapped at word boundaries (and inside a word longer than the line), never
+// inside a number or a superscript or subscript run unless it alone is longer than the line; lines
+// `style.leading` apart; divides between lines. The parts of a divided paragraph share its text and its
+// lines, so a long text costs time and memory in proportion to its length.
 class Paragraph : public Element {
 public:
     Paragraph(std::string_view markup, ParagraphStyle style);

@@ -441,6 +441,37 @@ TEST(ReportPage, NameFitsTheHeaderOrIsCutWithAnEllipsis) {
             << QString::fromUtf16(c.name).toStdString() << " in " << c.room;
 }
 
+// With the real widths of the header font: the fitted name is exactly what dropping the last character
+// while the name is too wide gives, the one-by-one way, for names and rooms of every kind.
+TEST_F(Layout, FittedNameIsTheOneByOneResult) {
+    const auto width = [&](const QString &t) { return m.text_width(t, FONT_BOLD, 9.0); };
+    const auto one_by_one = [&](const QString &name, double room) {
+        QList<uint> points = name.toUcs4();
+        QString cut = name;
+        while (width(cut) > room && points.size() > 1) {
+            points.removeLast();
+            cut = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+        }
+        if (cut == name)
+            return name;
+        qsizetype end = cut.size();
+        while (end > 0 && cut[end - 1].isSpace())
+            --end;
+        return cut.left(end) + QChar(0x2026);
+    };
+    const QString names[] = {
+        QStringLiteral("Crpna stanica Sjever — usisni vod 2"),
+        QStringLiteral("AVAVAVAVAV WAWAWA fi fl ffi Te Yo"),
+        QStringLiteral("Pumpna\u00a0stanica   sa   blanko   znakovima"),
+        QStringLiteral("e\u0301e\u0301e\u0301 combining \U0001F600\U0001F600 emoji"),
+        QString(300, u'm') + QStringLiteral(" kraj"),
+    };
+    for (const QString &name : names)
+        for (double room = -20; room <= 420; room += 7.5)
+            EXPECT_EQ(fit_name(name, room, width), one_by_one(name, room))
+                << name.toStdString() << " in " << room;
+}
+
 TEST(ReportPage, LongNameIsFittedWithFewMeasurements) {
     int measured = 0;
     qsizetype longest = 0;
