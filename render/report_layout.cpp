@@ -632,10 +632,15 @@ struct Paragraph::Lines {
     std::vector<Piece> pieces;
     double ascent = 0.0, descent = 0.0; // points, of the style's font
 
-    const Piece &piece_of(int line) const {
+    // The kept layout that holds a line, or null.
+    const QTextLayout *layout_of(int line, int &index) const {
         auto it = std::upper_bound(pieces.begin(), pieces.end(), line,
                                    [](int l, const Piece &pc) { return l < pc.first_line; });
-        return *std::prev(it);
+        if (it == pieces.begin())
+            return nullptr;
+        const Piece &piece = *std::prev(it);
+        index = line - piece.first_line;
+        return piece.layout && index < piece.layout->lineCount() ? piece.layout.get() : nullptr;
     }
 };
 
@@ -879,8 +884,9 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
 
     int pending = -1; // first of the lines still to be laid out again
     for (int i = first_line_; i < end_line_; ++i) {
-        const Lines::Piece &piece = lines_->piece_of(i);
-        if (!piece.layout) {
+        int index = 0;
+        const QTextLayout *kept = lines_->layout_of(i, index);
+        if (!kept) {
             if (pending < 0)
                 pending = i;
             continue;
@@ -889,7 +895,7 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
             draw_again(pending, i);
             pending = -1;
         }
-        draw_line(piece.layout->lineAt(i - piece.first_line), i);
+        draw_line(kept->lineAt(index), i);
     }
     if (pending >= 0)
         draw_again(pending, end_line_);
