@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -472,16 +472,27 @@ QByteArray read_literal(const QByteArray &d, qsizetype &i) {
         if (c == '\\' && i < d.size()) {
             const char e = d[i++];
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case '\r':
                 if (i < d.size() && d[i] == '\n')
                     ++i;
                 break;
-            case '\n': break;
+            case '\n':
+                break;
             default:
                 if (e >= '0' && e <= '7') {
                     int v = e - '0';
@@ -506,7 +517,8 @@ QByteArray read_literal(const QByteArray &d, qsizetype &i) {
 }
 
 QString decode_text_string(const QByteArray &b) {
-    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xfe && static_cast<unsigned char>(b[1]) == 0xff) {
+    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xfe &&
+        static_cast<unsigned char>(b[1]) == 0xff) {
         QString s;
         for (qsizetype i = 2; i + 1 < b.size(); i += 2)
             s += QChar(static_cast<char16_t>((static_cast<unsigned char>(b[i]) << 8) |
@@ -697,7 +709,8 @@ void create_lines(QTextLayout &tl, const std::vector<bool> &no_break, int from, 
 }
 
 // text[from, to) laid out in one piece at `width` device units.
-std::unique_ptr<QTextLayout> lay_out_piece(const QString &text, const QList<QTextLayout::FormatRange> &formats,
+std::unique_ptr<QTextLayout> lay_out_piece(const QString &text,
+                                           const QList<QTextLayout::FormatRange> &formats,
                                            const std::vector<bool> &no_break, int from, int to,
                                            const QFont &font, QPaintDevice *device, double width,
                                            bool keep_glyphs) {
@@ -743,9 +756,8 @@ void Paragraph::layout(const Measure &m, double avail_width) {
         if (to < range_end_ && text[to - 1].isHighSurrogate())
             ++to;
         const bool keep_layout = kept_units + (to - pos) <= LAYOUT_BUDGET;
-        std::unique_ptr<QTextLayout> tl =
-            lay_out_piece(text, source_->formats, source_->no_break, pos, to, font, m.device(),
-                          avail_width * k, keep_layout);
+        std::unique_ptr<QTextLayout> tl = lay_out_piece(text, source_->formats, source_->no_break, pos, to,
+                                                        font, m.device(), avail_width * k, keep_layout);
         const int count = tl->lineCount();
         int keep = count; // lines of this piece that stay
         if (to < range_end_) {

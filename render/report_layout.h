@@ -114,8 +114,8 @@ private:
     std::shared_ptr<const Source> source_; // shared by the parts of one paragraph
     ParagraphStyle style_;
     double space_before_ = 0.0, space_after_ = 0.0;
-    int range_begin_ = 0, range_end_ = 0;  // this part's stretch of the text
-    std::shared_ptr<const Lines> lines_;   // shared by the parts of one paragraph
+    int range_begin_ = 0, range_end_ = 0; // this part's stretch of the text
+    std::shared_ptr<const Lines> lines_;  // shared by the parts of one paragraph
     int first_line_ = 0, end_line_ = 0;
 };
 

@@ -13,11 +13,11 @@
 #include <QPainter>
 
 #include <filesystem>
-#include <map>
-#include <regex>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -331,7 +331,8 @@ TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
     const Flow flow{std::make_shared<Paragraph>("x <super>A <sub>b</sub></super> y <sub>c</sub> "
                                                 "z <sub>D <super>e</super></sub>",
                                                 st.body)};
-    const fs::path out = fs::temp_directory_path() / ("kavitar_nested_" + std::to_string(::getpid()) + ".pdf");
+    const fs::path out =
+        fs::temp_directory_path() / ("kavitar_nested_" + std::to_string(::getpid()) + ".pdf");
     {
         std::ofstream f(out, std::ios::binary);
         const QByteArray pdf = doc.render(layout(flow, report_frame(), m), {}, {});
@@ -365,7 +366,8 @@ TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
             for (const auto &item : page.items)
                 lines << dynamic_cast<const Paragraph &>(*item.element).plain_text();
         for (const QString &w : whole)
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(w); }))
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(w); }))
                 << w.toStdString() << " at " << width << " pt: " << lines.join(u'|').toStdString();
     }
 }
@@ -373,8 +375,8 @@ TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
 // A long paragraph is wrapped a piece at a time; its lines must be those of the text wrapped as a whole,
 // and every line must reach some page once, in order.
 TEST_F(Layout, LongParagraphWrapsAsOneAndLosesNothing) {
-    const char *vocabulary[] = {"usisni", "cjevovod", "pumpa", "rezervoar", "ventil", "koljeno",
-                                "Σζ", "nivo", "tečnosti", "izmjereno", "zasun", "a"};
+    const char *vocabulary[] = {"usisni", "cjevovod", "pumpa",    "rezervoar", "ventil", "koljeno",
+                                "Σζ",     "nivo",     "tečnosti", "izmjereno", "zasun",  "a"};
     std::string markup;
     unsigned seed = 7;
     while (markup.size() < 60000) {
