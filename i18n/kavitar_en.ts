@@ -1170,7 +1170,7 @@
     </message>
     <message>
         <source>{d:02d}.{m:02d}.{y}.</source>
-        <translation>{d:02d}/{m:02d}/{y}</translation>
+        <translation>{y}-{m:02d}-{d:02d}</translation>
     </message>
     <message>
         <source>Obradio: {0}</source>

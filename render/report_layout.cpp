@@ -6,16 +6,21 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace kavitar::core::report {
 namespace {
 
 // Heights compared for fitting may differ from the frame by rounding only.
+// Body rows that a table keeps on each side of a page break.
+constexpr std::size_t MIN_SPLIT_ROWS = 2;
+
 constexpr double EPS = 1e-6;
 
 QString qstr(std::string_view s) {
@@ -30,14 +35,26 @@ bool is_control(char32_t c) {
 // ---------------------------------------------------------------------------------------------------------
 // Markup
 
+// Markup state of one text unit: how deep it stands in each kind of run. Kept small, as there is one per
+// unit of the text.
 struct Run {
-    int bold = 0, italic = 0, sub = 0, super = 0;
+    std::uint8_t bold = 0, italic = 0, sub = 0, super = 0;
     bool operator==(const Run &) const = default;
 };
+
+void enter(std::uint8_t &depth) {
+    if (depth < 255)
+        ++depth;
+}
+void leave(std::uint8_t &depth) {
+    if (depth > 0)
+        --depth;
+}
 
 struct Parsed {
     QString text;
     QList<QTextLayout::FormatRange> formats;
+    std::vector<bool> no_break; // no line break before unit k
 };
 
 bool take(const QString &s, qsizetype &i, QLatin1StringView token) {
@@ -71,38 +88,93 @@ std::optional<char32_t> entity(QStringView name) {
     return std::nullopt;
 }
 
+// Raise of a superscript and drop of a subscript, in per cent of the font height (the text layout's own).
+constexpr double SUPER_RAISE = 50.0;
+constexpr double SUB_DROP = 100.0 / 6.0;
+
+// Where no line may break: before unit k when the result's [k] is true. A number (digits with their
+// decimal separator, no-break-space groups and a sign right in front) stays whole, and so does a
+// superscript or subscript run, together with what it stands on. (A joining character in the text would do
+// the same, but PDF readers take its glyph for a blank inside the number.)
+std::vector<bool> unbreakable(const QString &text, const std::vector<Run> &runs) {
+    const qsizetype n = text.size();
+    std::vector<bool> glue(static_cast<std::size_t>(n) + 1, false);
+    const auto digit = [&](qsizetype k) { return k >= 0 && k < n && text[k].isDigit(); };
+    const auto raised = [&](qsizetype k) {
+        const Run &r = runs[static_cast<std::size_t>(k)];
+        return r.sub > 0 || r.super > 0;
+    };
+    for (qsizetype k = 0; k < n;) {
+        if (!digit(k)) {
+            ++k;
+            continue;
+        }
+        const char16_t before = k > 0 ? text[k - 1].unicode() : 0;
+        if (before == u'\u2212' || before == u'-' || before == u'+')
+            glue[static_cast<std::size_t>(k)] = true;
+        qsizetype e = k + 1;
+        for (;;) {
+            if (digit(e)) {
+                glue[static_cast<std::size_t>(e)] = true;
+                ++e;
+                continue;
+            }
+            const char16_t c = e < n ? text[e].unicode() : 0;
+            if ((c == u',' || c == u'.' || c == u'\u00a0' || c == u'\u202f') && digit(e + 1)) {
+                glue[static_cast<std::size_t>(e)] = glue[static_cast<std::size_t>(e) + 1] = true;
+                e += 2;
+                continue;
+            }
+            break;
+        }
+        k = e;
+    }
+    for (qsizetype k = 1; k < n; ++k)
+        if (raised(k) && (raised(k - 1) || !text[k - 1].isSpace()))
+            glue[static_cast<std::size_t>(k)] = true;
+
+    return glue;
+}
+
 Parsed parse_markup(std::string_view markup) {
     const QString s = qstr(markup);
     Parsed out;
     std::vector<Run> runs; // one per UTF-16 unit of out.text
     Run cur;
+    out.text.reserve(s.size());
+    runs.reserve(static_cast<std::size_t>(s.size()));
     auto put = [&](char32_t c) {
         if (is_control(c))
             c = U' ';
-        const QString piece = QString::fromUcs4(&c, 1);
-        out.text += piece;
-        runs.insert(runs.end(), static_cast<std::size_t>(piece.size()), cur);
+        if (QChar::requiresSurrogates(c)) {
+            out.text += QChar(QChar::highSurrogate(c));
+            out.text += QChar(QChar::lowSurrogate(c));
+            runs.push_back(cur);
+        } else {
+            out.text += QChar(static_cast<char16_t>(c));
+        }
+        runs.push_back(cur);
     };
     qsizetype i = 0;
     while (i < s.size()) {
         const QChar ch = s[i];
         if (ch == u'<') {
             if (take(s, i, QLatin1StringView("<b>")))
-                ++cur.bold;
+                enter(cur.bold);
             else if (take(s, i, QLatin1StringView("</b>")))
-                cur.bold = std::max(0, cur.bold - 1);
+                leave(cur.bold);
             else if (take(s, i, QLatin1StringView("<i>")))
-                ++cur.italic;
+                enter(cur.italic);
             else if (take(s, i, QLatin1StringView("</i>")))
-                cur.italic = std::max(0, cur.italic - 1);
+                leave(cur.italic);
             else if (take(s, i, QLatin1StringView("<sub>")))
-                ++cur.sub;
+                enter(cur.sub);
             else if (take(s, i, QLatin1StringView("</sub>")))
-                cur.sub = std::max(0, cur.sub - 1);
+                leave(cur.sub);
             else if (take(s, i, QLatin1StringView("<super>")) || take(s, i, QLatin1StringView("<sup>")))
-                ++cur.super;
+                enter(cur.super);
             else if (take(s, i, QLatin1StringView("</super>")) || take(s, i, QLatin1StringView("</sup>")))
-                cur.super = std::max(0, cur.super - 1);
+                leave(cur.super);
             else if (take(s, i, QLatin1StringView("<br/>")) || take(s, i, QLatin1StringView("<br />")) ||
                      take(s, i, QLatin1StringView("<br>"))) {
                 out.text += QChar::LineSeparator;
@@ -134,6 +206,7 @@ Parsed parse_markup(std::string_view markup) {
         put(ch.unicode());
         ++i;
     }
+    out.no_break = unbreakable(out.text, runs);
     // One format range per run of equal markup state.
     qsizetype start = 0;
     for (qsizetype k = 1; k <= out.text.size(); ++k) {
@@ -146,10 +219,16 @@ Parsed parse_markup(std::string_view markup) {
                 f.setFontWeight(QFont::Bold);
             if (r.italic)
                 f.setFontItalic(true);
-            if (r.sub)
-                f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-            else if (r.super)
+            // A run inside another keeps the raise of the one around it: the raises add up, in per cent of
+            // the font height, with the layout's own raise of a superscript and drop of a subscript.
+            const double raise = r.super * SUPER_RAISE - r.sub * SUB_DROP;
+            if (r.super > 0 && raise > 0.0) {
                 f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                f.setSuperScriptBaseline(raise);
+            } else if (r.sub > 0 || r.super > 0) {
+                f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                f.setSubScriptBaseline(-raise);
+            }
             out.formats.append(
                 QTextLayout::FormatRange{static_cast<int>(start), static_cast<int>(k - start), f});
         }
@@ -358,6 +437,129 @@ QByteArray pdf_text_string(const QString &s) {
     return out;
 }
 
+// One entry of a document information dictionary: a string (decoded) or any other value (kept as written).
+struct InfoEntry {
+    QByteArray key;
+    bool is_string = false;
+    QString text;
+    QByteArray raw;
+};
+
+bool pdf_delimiter(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '(' || c == ')' || c == '<' ||
+           c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '%';
+}
+
+// The bytes of a literal string starting after its "(" at `i`; `i` ends after the closing ")".
+QByteArray read_literal(const QByteArray &d, qsizetype &i) {
+    QByteArray out;
+    int depth = 0;
+    while (i < d.size()) {
+        const char c = d[i++];
+        if (c == '\\' && i < d.size()) {
+            const char e = d[i++];
+            switch (e) {
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case '\r':
+                if (i < d.size() && d[i] == '\n')
+                    ++i;
+                break;
+            case '\n':
+                break;
+            default:
+                if (e >= '0' && e <= '7') {
+                    int v = e - '0';
+                    for (int k = 0; k < 2 && i < d.size() && d[i] >= '0' && d[i] <= '7'; ++k)
+                        v = v * 8 + (d[i++] - '0');
+                    out += static_cast<char>(v & 0xff);
+                } else {
+                    out += e;
+                }
+            }
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && depth-- == 0)
+            return out;
+        // Raw bytes are taken as they stand: the PDF writer puts the bytes of its UTF-16 text here unescaped,
+        // line-end bytes included.
+        out += c;
+    }
+    throw std::runtime_error("PDF information string not closed");
+}
+
+QString decode_text_string(const QByteArray &b) {
+    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xfe &&
+        static_cast<unsigned char>(b[1]) == 0xff) {
+        QString s;
+        for (qsizetype i = 2; i + 1 < b.size(); i += 2)
+            s += QChar(static_cast<char16_t>((static_cast<unsigned char>(b[i]) << 8) |
+                                             static_cast<unsigned char>(b[i + 1])));
+        return s;
+    }
+    return QString::fromLatin1(b); // the document encoding agrees with Latin-1 in what writers put here
+}
+
+QList<InfoEntry> read_info_entries(const QByteArray &d) {
+    QList<InfoEntry> out;
+    qsizetype i = 0;
+    const auto skip_space = [&] {
+        while (i < d.size() && std::isspace(static_cast<unsigned char>(d[i])))
+            ++i;
+    };
+    for (;;) {
+        skip_space();
+        if (i >= d.size())
+            return out;
+        if (d[i] != '/')
+            throw std::runtime_error("PDF information dictionary not readable");
+        InfoEntry e;
+        const qsizetype k = ++i;
+        while (i < d.size() && !pdf_delimiter(d[i]))
+            ++i;
+        e.key = d.mid(k, i - k);
+        skip_space();
+        if (i < d.size() && d[i] == '(') {
+            ++i;
+            e.is_string = true;
+            e.text = decode_text_string(read_literal(d, i));
+        } else if (i + 1 < d.size() && d[i] == '<' && d[i + 1] != '<') {
+            const qsizetype gt = d.indexOf('>', i);
+            if (gt < 0)
+                throw std::runtime_error("PDF information string not closed");
+            e.is_string = true;
+            e.text = decode_text_string(QByteArray::fromHex(d.mid(i + 1, gt - i - 1)));
+            i = gt + 1;
+        } else if (i < d.size() && d[i] == '/') {
+            const qsizetype v = i++;
+            while (i < d.size() && !pdf_delimiter(d[i]))
+                ++i;
+            e.raw = d.mid(v, i - v);
+        } else {
+            const qsizetype v = i;
+            while (i < d.size() && d[i] != '/')
+                ++i;
+            e.raw = d.mid(v, i - v).trimmed();
+        }
+        out.append(e);
+    }
+}
+
 long long read_number_after(const QByteArray &pdf, qsizetype pos) {
     while (pos < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[pos])))
         ++pos;
@@ -404,44 +606,186 @@ Element::Parts Element::split(const Measure &, double, double, bool) {
     return {};
 }
 
+// The text of a paragraph with its formats, shared by every part of it.
+struct Paragraph::Source {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    std::vector<bool> no_break; // no line break before unit k (numbers, raised runs)
+};
+
+// Where the lines of a stretch of the text start when it wraps at one width: starts.front() is the
+// stretch's beginning and starts.back() its end, so line i covers [starts[i], starts[i + 1]).
+//
+// A long text is wrapped a piece at a time, so that no layout of the whole text is needed at once: a piece
+// of about PIECE units is laid out, its lines are kept up to a line that starts at least PIECE_MARGIN units
+// before the piece's end (line breaks depend only on text close to them), and the next piece starts there.
+// The layouts of the pieces are kept for drawing as long as they hold no more than LAYOUT_BUDGET units
+// together; the lines of a piece whose layout was not kept are laid out again when they are drawn.
+struct Paragraph::Lines {
+    struct Piece {
+        int first_line = 0;                  // index of the piece's first line
+        std::shared_ptr<QTextLayout> layout; // its lines from 0 on; null when not kept
+    };
+    double width = -1.0;
+    std::vector<int> starts;
+    std::vector<Piece> pieces;
+    double ascent = 0.0, descent = 0.0; // points, of the style's font
+
+    // The kept layout that holds a line, or null.
+    const QTextLayout *layout_of(int line, int &index) const {
+        auto it = std::upper_bound(pieces.begin(), pieces.end(), line,
+                                   [](int l, const Piece &pc) { return l < pc.first_line; });
+        if (it == pieces.begin())
+            return nullptr;
+        const Piece &piece = *std::prev(it);
+        index = line - piece.first_line;
+        return piece.layout && index < piece.layout->lineCount() ? piece.layout.get() : nullptr;
+    }
+};
+
+namespace {
+
+constexpr int PIECE = 16384;
+constexpr int PIECE_MARGIN = 512;
+constexpr qsizetype LAYOUT_BUDGET = 4'000'000;
+
+QTextOption wrap_option() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(Qt::AlignLeft);
+    return option;
+}
+
+// Creates every line of `tl`, which holds text[from, ...), at `width` device units. A line that would end
+// inside a number or a raised run ends instead at the last break before it, unless the run began the line.
+void create_lines(QTextLayout &tl, const std::vector<bool> &no_break, int from, double width) {
+    const int length = static_cast<int>(tl.text().size());
+    std::optional<QTextBoundaryFinder> breaks;
+    for (;;) {
+        QTextLine line = tl.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        const int start = line.textStart(), end = start + line.textLength();
+        if (end >= length || !no_break[static_cast<std::size_t>(from + end)])
+            continue;
+        if (!breaks)
+            breaks.emplace(QTextBoundaryFinder::Line, tl.text());
+        // The layout breaks where the line-break rules allow it and after every blank but a no-break one.
+        const QString &text = tl.text();
+        const auto may_break = [&](int at) {
+            if (no_break[static_cast<std::size_t>(from + at)])
+                return false;
+            const QChar before = text[at - 1];
+            if (before.isSpace() && before.decompositionTag() != QChar::NoBreak)
+                return true;
+            breaks->setPosition(at);
+            return breaks->isAtBoundary();
+        };
+        int at = end - 1;
+        while (at > start && !may_break(at))
+            --at;
+        if (at <= start)
+            continue;
+        // The line narrowed to end there: the text before the break fits, the text after it does not.
+        line.setLineWidth(line.cursorToX(static_cast<int>(at)) + 0.5);
+        if (line.textStart() + line.textLength() != at)
+            line.setLineWidth(width); // the layout would not break there: keep its own break
+    }
+}
+
+// text[from, to) laid out in one piece at `width` device units.
+std::unique_ptr<QTextLayout> lay_out_piece(const QString &text,
+                                           const QList<QTextLayout::FormatRange> &formats,
+                                           const std::vector<bool> &no_break, int from, int to,
+                                           const QFont &font, QPaintDevice *device, double width,
+                                           bool keep_glyphs) {
+    auto tl = std::make_unique<QTextLayout>(text.mid(from, to - from), font, device);
+    tl->setFormats(slice_formats(formats, from, to));
+    tl->setTextOption(wrap_option());
+    tl->setCacheEnabled(keep_glyphs); // otherwise the shaped glyphs are dropped and shaped again to draw
+    tl->beginLayout();
+    create_lines(*tl, no_break, from, width);
+    tl->endLayout();
+    return tl;
+}
+
+} // namespace
+
 Paragraph::Paragraph(std::string_view markup, ParagraphStyle style)
     : style_(std::move(style)), space_before_(style_.space_before), space_after_(style_.space_after) {
     Parsed p = parse_markup(markup);
-    text_ = std::move(p.text);
-    formats_ = std::move(p.formats);
+    auto source = std::make_shared<Source>();
+    source->text = std::move(p.text);
+    source->formats = std::move(p.formats);
+    source->no_break = std::move(p.no_break);
+    range_end_ = static_cast<int>(source->text.size());
+    source_ = std::move(source);
+}
+
+QString Paragraph::plain_text() const {
+    return source_->text.mid(range_begin_, range_end_ - range_begin_);
 }
 
 void Paragraph::layout(const Measure &m, double avail_width) {
     const double k = m.scale();
     const QFont font = qt_font(style_.font, style_.size);
-    layout_ = std::make_shared<QTextLayout>(text_, font, m.device());
-    layout_->setFormats(formats_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(Qt::AlignLeft);
-    layout_->setTextOption(option);
-    layout_->setCacheEnabled(true);
-    layout_->beginLayout();
-    if (!text_.isEmpty()) {
-        for (;;) {
-            QTextLine line = layout_->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(avail_width * k);
-            line.setPosition(QPointF(0, 0));
+    const QString &text = source_->text;
+    auto lines = std::make_shared<Lines>();
+    lines->width = avail_width;
+    lines->starts.push_back(range_begin_);
+    qsizetype kept_units = 0;
+    int pos = range_begin_;
+    int piece = PIECE;
+    while (pos < range_end_) {
+        int to = std::min(range_end_, pos + piece);
+        if (to < range_end_ && text[to - 1].isHighSurrogate())
+            ++to;
+        const bool keep_layout = kept_units + (to - pos) <= LAYOUT_BUDGET;
+        std::unique_ptr<QTextLayout> tl = lay_out_piece(text, source_->formats, source_->no_break, pos, to,
+                                                        font, m.device(), avail_width * k, keep_layout);
+        const int count = tl->lineCount();
+        int keep = count; // lines of this piece that stay
+        if (to < range_end_) {
+            // Lines whose end lies well inside the piece; at least all but its last line.
+            keep = 0;
+            for (int i = 1; i < count && tl->lineAt(i).textStart() <= (to - pos) - PIECE_MARGIN; ++i)
+                keep = i;
+            if (keep == 0 && count >= 2)
+                keep = count - 1;
+            if (keep == 0) {
+                piece *= 2; // one line longer than the piece: a bigger piece
+                continue;
+            }
         }
+        if (keep == 0)
+            break;
+        Lines::Piece entry{static_cast<int>(lines->starts.size()) - 1, nullptr};
+        for (int i = 1; i < keep; ++i)
+            lines->starts.push_back(pos + tl->lineAt(i).textStart());
+        const int next = keep < count ? pos + tl->lineAt(keep).textStart() : to;
+        lines->starts.push_back(next);
+        if (keep_layout) {
+            kept_units += to - pos;
+            entry.layout = std::move(tl);
+        }
+        lines->pieces.push_back(std::move(entry));
+        pos = next;
+        piece = PIECE;
     }
-    layout_->endLayout();
+    if (lines->starts.back() != range_end_)
+        lines->starts.push_back(range_end_);
     const QFontMetricsF fm(font, m.device());
-    ascent_ = fm.ascent() / k;
-    descent_ = fm.descent() / k;
+    lines->ascent = fm.ascent() / k;
+    lines->descent = fm.descent() / k;
     first_line_ = 0;
-    end_line_ = layout_->lineCount();
-    laid_width_ = avail_width;
+    end_line_ = static_cast<int>(lines->starts.size()) - 1;
+    lines_ = std::move(lines);
 }
 
 double Paragraph::wrap(const Measure &m, double avail_width) {
-    if (!layout_ || std::fabs(laid_width_ - avail_width) > EPS)
+    if (!lines_ || std::fabs(lines_->width - avail_width) > EPS)
         layout(m, avail_width);
     return (end_line_ - first_line_) * style_.leading;
 }
@@ -463,36 +807,33 @@ Element::Parts Paragraph::split(const Measure &m, double avail_width, double hei
     if (fit == total)
         return {std::make_shared<Paragraph>(*this), nullptr};
 
+    // Both parts share the text and its lines; each keeps only its own range of them.
     const int cut_line = first_line_ + fit;
-    const int own_start = layout_->lineAt(first_line_).textStart();
-    const int cut = layout_->lineAt(cut_line).textStart();
-    const int own_end = static_cast<int>(text_.size()) + own_start;
-
+    const int cut = lines_->starts[static_cast<std::size_t>(cut_line)];
     std::shared_ptr<Paragraph> first(new Paragraph(*this));
     first->end_line_ = cut_line;
-    first->text_ = text_.left(cut - own_start);
-    first->formats_ = slice_formats(formats_, 0, cut - own_start);
+    first->range_end_ = cut;
     first->space_after_ = 0.0;
 
     std::shared_ptr<Paragraph> rest(new Paragraph(*this));
     rest->first_line_ = cut_line;
-    rest->text_ = text_.mid(cut - own_start);
-    rest->formats_ = slice_formats(formats_, cut - own_start, own_end - own_start);
+    rest->range_begin_ = cut;
     rest->space_before_ = 0.0;
     return {first, rest};
 }
 
 void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const {
-    if (!layout_)
+    if (!lines_)
         return;
     const double k = m.scale();
+    const QFont font = qt_font(style_.font, style_.size);
     p.save();
     p.setPen(style_.text_color);
     p.scale(1.0 / k, 1.0 / k);
-    for (int i = first_line_; i < end_line_; ++i) {
-        const QTextLine line = layout_->lineAt(i);
+    const auto draw_line = [&](const QTextLine &line, int i) {
         const double top = y + (i - first_line_) * style_.leading;
-        const double baseline = top + (style_.leading - (ascent_ + descent_)) / 2.0 + ascent_;
+        const double baseline =
+            top + (style_.leading - (lines_->ascent + lines_->descent)) / 2.0 + lines_->ascent;
         double dx = 0.0;
         const double free = avail_width - line.naturalTextWidth() / k;
         if (style_.alignment == Align::centre)
@@ -500,7 +841,63 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
         else if (style_.alignment == Align::right)
             dx = free;
         line.draw(&p, QPointF((x + dx) * k, baseline * k - line.ascent()));
+    };
+    const auto start = [&](int i) { return lines_->starts[static_cast<std::size_t>(i)]; };
+
+    // Lines [a, b) whose piece layout was not kept: laid out again as one piece, where they break as they
+    // broke when measured; should one break elsewhere, each line is laid out on its own, exactly as measured.
+    const auto draw_again = [&](int a, int b) {
+        {
+            QTextLayout tl(source_->text.mid(start(a), start(b) - start(a)), font, m.device());
+            tl.setFormats(slice_formats(source_->formats, start(a), start(b)));
+            tl.setTextOption(wrap_option());
+            tl.beginLayout();
+            create_lines(tl, source_->no_break, start(a), lines_->width * k);
+            tl.endLayout();
+            bool same = tl.lineCount() == b - a;
+            for (int i = a; i < b && same; ++i)
+                same = tl.lineAt(i - a).textStart() == start(i) - start(a);
+            if (same) {
+                for (int i = a; i < b; ++i)
+                    draw_line(tl.lineAt(i - a), i);
+                return;
+            }
+        }
+        QTextOption option = wrap_option();
+        option.setWrapMode(QTextOption::NoWrap);
+        for (int i = a; i < b; ++i) {
+            QTextLayout tl(source_->text.mid(start(i), start(i + 1) - start(i)), font, m.device());
+            tl.setFormats(slice_formats(source_->formats, start(i), start(i + 1)));
+            tl.setTextOption(option);
+            tl.beginLayout();
+            QTextLine line = tl.createLine();
+            if (line.isValid()) {
+                line.setLineWidth(lines_->width * k);
+                line.setPosition(QPointF(0, 0));
+            }
+            tl.endLayout();
+            if (line.isValid())
+                draw_line(line, i);
+        }
+    };
+
+    int pending = -1; // first of the lines still to be laid out again
+    for (int i = first_line_; i < end_line_; ++i) {
+        int index = 0;
+        const QTextLayout *kept = lines_->layout_of(i, index);
+        if (!kept) {
+            if (pending < 0)
+                pending = i;
+            continue;
+        }
+        if (pending >= 0) {
+            draw_again(pending, i);
+            pending = -1;
+        }
+        draw_line(kept->lineAt(index), i);
     }
+    if (pending >= 0)
+        draw_again(pending, end_line_);
     p.restore();
 }
 
@@ -653,10 +1050,16 @@ double Table::rows_height(const std::vector<int> &rows) const {
 
 double Table::min_first_height(const Measure &m, double avail_width) {
     wrap(m, avail_width);
+    const std::size_t body = static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [&](int r) { return r >= data_->repeat_rows; }));
+    // A table divides only where at least MIN_SPLIT_ROWS body rows stand on each side.
+    if (body < 2 * MIN_SPLIT_ROWS)
+        return rows_height(rows_);
     std::vector<int> first;
+    std::size_t taken = 0;
     for (int r : rows_) {
         first.push_back(r);
-        if (r >= data_->repeat_rows)
+        if (r >= data_->repeat_rows && ++taken == MIN_SPLIT_ROWS)
             break;
     }
     return rows_height(first);
@@ -673,6 +1076,15 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
            used + data_->row_heights[static_cast<std::size_t>(body[fit])] <= height + EPS) {
         used += data_->row_heights[static_cast<std::size_t>(body[fit])];
         ++fit;
+    }
+    if (fit > 0 && fit < body.size()) {
+        // No lone row (nor one alone) on either side of the break: at least MIN_SPLIT_ROWS body rows on
+        // each. Only a table that must divide here anyway (at the top of a page) may do with fewer.
+        const std::size_t kept = std::min(fit, body.size() - std::min(body.size(), MIN_SPLIT_ROWS));
+        if (kept >= MIN_SPLIT_ROWS)
+            fit = kept;
+        else if (!at_least_one)
+            fit = 0;
     }
     if (fit == 0 && at_least_one && !body.empty()) {
         // A row taller than a whole page would run off its foot: its cells are divided between lines.
@@ -718,32 +1130,23 @@ Element::Parts Table::divide_row(const Measure &m, int row, double room) const {
     if (!divided)
         return {};
 
-    // A table of its own in which the row has become two, with the same look.
-    auto nd = std::make_shared<Data>(d);
-    nd->cells[r] = std::move(top);
-    nd->cells.insert(nd->cells.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(bottom));
-    nd->looks.insert(nd->looks.begin() + static_cast<std::ptrdiff_t>(r) + 1, d.looks[r]);
-    for (CellRule &rule : nd->rules) {
-        if (rule.r0 > row)
-            ++rule.r0;
-        if (rule.r1 >= row)
-            ++rule.r1;
-    }
-    nd->wrapped = false;
+    // Two tables with the same rows and look, one holding the row's upper part and one its lower part, so
+    // that a row divided over many pages adds nothing to the tables of the other pages.
+    auto upper = std::make_shared<Data>(d), lower = std::make_shared<Data>(d);
+    upper->cells[r] = std::move(top);
+    lower->cells[r] = std::move(bottom);
+    upper->wrapped = lower->wrapped = false;
     std::vector<int> first, rest;
     for (int i : rows_) {
-        if (i < d.repeat_rows) {
+        if (i < d.repeat_rows || i == row) {
             first.push_back(i);
             rest.push_back(i);
-        } else if (i == row) {
-            first.push_back(row);
-            rest.push_back(row + 1);
         } else {
-            rest.push_back(i > row ? i + 1 : i);
+            (i < row ? first : rest).push_back(i);
         }
     }
-    std::shared_ptr<Table> a(new Table(nd, std::move(first), placement_));
-    std::shared_ptr<Table> b(new Table(nd, std::move(rest), placement_));
+    std::shared_ptr<Table> a(new Table(upper, std::move(first), placement_));
+    std::shared_ptr<Table> b(new Table(lower, std::move(rest), placement_));
     a->wrap(m, 0);
     return {a, b};
 }
@@ -893,11 +1296,17 @@ QByteArray PdfDocument::render(const std::vector<Page> &pages, const PageHook &d
         p.end();
     }
     QByteArray pdf = buffer_->data();
-    add_author(pdf, one_line(info_.author));
+    write_document_info(pdf, {{"Title", one_line(info_.title)},
+                              {"Author", one_line(info_.author)},
+                              {"Creator", one_line(info_.creator)}});
     return pdf;
 }
 
 void add_author(QByteArray &pdf, const QString &author) {
+    write_document_info(pdf, {{"Author", author}});
+}
+
+void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QString>> &entries) {
     const qsizetype sx = pdf.lastIndexOf("startxref");
     const qsizetype tr = pdf.lastIndexOf("trailer", sx);
     if (sx < 0 || tr < 0)
@@ -914,7 +1323,6 @@ void add_author(QByteArray &pdf, const QString &author) {
     const qsizetype root_end = trailer.indexOf('R', root_key + 5);
     const QByteArray root = trailer.mid(root_key + 5, root_end - root_key - 5).trimmed();
 
-    // The information object as written, with the author added in front of its other entries.
     const QByteArray head = QByteArray::number(info) + " 0 obj";
     qsizetype obj = -1;
     for (qsizetype at = pdf.indexOf(head); at >= 0; at = pdf.indexOf(head, at + 1))
@@ -926,10 +1334,25 @@ void add_author(QByteArray &pdf, const QString &author) {
         throw std::runtime_error("PDF information dictionary not found");
     const qsizetype open = pdf.indexOf("<<", obj);
     const qsizetype end = pdf.indexOf("endobj", obj);
-    if (open < 0 || end < 0 || open > end)
+    const qsizetype close = end < 0 ? -1 : pdf.lastIndexOf(">>", end);
+    if (open < 0 || end < 0 || close < open + 2 || open > end)
         throw std::runtime_error("PDF information dictionary not readable");
-    QByteArray dict = pdf.mid(open, end - open).trimmed();
-    dict.insert(2, "\n/Author " + pdf_text_string(author));
+
+    // The entries as written, every string among them rewritten as hex UTF-16BE with its byte-order mark:
+    // a literal string may hold raw line-end bytes, which readers take differently (ISO 32000-1, 7.3.4.2).
+    // The entries given come first and take the place of those of the same key.
+    QByteArray dict = "<<\n";
+    for (const auto &[key, text] : entries)
+        dict += "/" + key + " " + pdf_text_string(text) + "\n";
+    for (const InfoEntry &e : read_info_entries(pdf.mid(open + 2, close - open - 2)))
+        if (std::none_of(entries.begin(), entries.end(), [&](const auto &g) { return g.first == e.key; }))
+            dict += "/" + e.key + " " + (e.is_string ? pdf_text_string(e.text) : e.raw) + "\n";
+    dict += ">>";
+    // The original dictionary is blanked in place (offsets stay), so that no reader finds its literal
+    // strings, whichever object it takes.
+    for (qsizetype i = open + 2; i < close; ++i)
+        if (pdf[i] != '\n' && pdf[i] != '\r')
+            pdf[i] = ' ';
 
     if (!pdf.endsWith('\n'))
         pdf += '\n';

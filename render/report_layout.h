@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -85,8 +86,10 @@ public:
     virtual void draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const = 0;
 };
 
-// A paragraph in one style, wrapped at word boundaries (and inside a word longer than the line), lines
-// `style.leading` apart; divides between lines.
+// A paragraph in one style, wrapped at word boundaries (and inside a word longer than the line), never
+// inside a number or a superscript or subscript run unless it alone is longer than the line; lines
+// `style.leading` apart; divides between lines. The parts of a divided paragraph share its text and its
+// lines, so a long text costs time and memory in proportion to its length.
 class Paragraph : public Element {
 public:
     Paragraph(std::string_view markup, ParagraphStyle style);
@@ -100,20 +103,19 @@ public:
 
     const ParagraphStyle &style() const { return style_; }
     // The text as it will print (markup resolved).
-    const QString &plain_text() const { return text_; }
+    QString plain_text() const;
     int line_count() const { return end_line_ - first_line_; }
 
 private:
-    Paragraph() = default;
+    struct Source;
+    struct Lines;
     void layout(const Measure &m, double avail_width);
 
-    QString text_;
-    QList<QTextLayout::FormatRange> formats_;
+    std::shared_ptr<const Source> source_; // shared by the parts of one paragraph
     ParagraphStyle style_;
     double space_before_ = 0.0, space_after_ = 0.0;
-    std::shared_ptr<QTextLayout> layout_; // shared by the parts of one paragraph
-    double laid_width_ = -1.0;
-    double ascent_ = 0.0, descent_ = 0.0; // points, of the style's font
+    int range_begin_ = 0, range_end_ = 0; // this part's stretch of the text
+    std::shared_ptr<const Lines> lines_;  // shared by the parts of one paragraph
     int first_line_ = 0, end_line_ = 0;
 };
 
@@ -290,8 +292,12 @@ private:
 QString one_line(std::string_view text);
 
 // The document information dictionary of a finished PDF gains an Author entry through an appended update,
-// which PDF readers take over the original. Throws std::runtime_error when the PDF has no readable trailer.
+// which PDF readers take over the original; every string of it is written there as hex UTF-16BE with its
+// byte-order mark, and the original dictionary is blanked. Throws std::runtime_error when the PDF has no
+// readable trailer or information dictionary.
 void add_author(QByteArray &pdf, const QString &author);
+// The same with any entries: they take the place of those of the same key; the other entries are kept.
+void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QString>> &entries);
 
 
 } // namespace kavitar::core::report

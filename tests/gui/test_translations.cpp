@@ -2,6 +2,8 @@
 // translation keeps what the program fills in or renders (placeholders, rich-text tags, leading and trailing
 // blanks), and the compiled files answer each lookup the program makes, in the context it makes it.
 #include "render/report.h"
+#include "render/report_format.h"
+#include "gui/report_strings.h"
 #include "gui/labels.h"
 
 #include <QDialogButtonBox>
@@ -246,6 +248,15 @@ private slots:
             QVERIFY2(title.text.count(QStringLiteral(" — ")) == 1, qPrintable(title.text));
             QVERIFY(title.text != gui::labels::case_titles().at(title.key));
         }
+    }
+
+    // Day and month in the English report must not depend on the reader's country: the ISO order.
+    void english_report_date_is_iso() {
+        QCoreApplication::installTranslator(&english_);
+        const gui::ReportStrings table = gui::report_strings();
+        QCoreApplication::removeTranslator(&english_);
+        QCOMPARE(core::report::fmt_date("2026-03-12", table.at("date_fmt")), std::string("2026-03-12"));
+        QCOMPARE(core::report::fmt_date("2026-12-03", table.at("date_fmt")), std::string("2026-12-03"));
     }
 
     void qt_buttons_in_the_source_language() {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -209,6 +210,54 @@ TEST_F(Report, ControlCharactersOfTheProjectStayOnTheirLine) {
     EXPECT_THAT(t, ::testing::ContainsRegex("Obradio: Ana +Anić"));
 }
 
+// Every string of the document information reads the same in every reader: hex UTF-16BE with its byte-order
+// mark. A literal string would carry raw bytes such as the 0x0D of "č" (U+010D), which a reader takes as a
+// line end.
+TEST_F(Report, DocumentInformationStringsAreHexUtf16) {
+    ProjectDocument p = sample();
+    p.meta.name = "Proračun (pumpa \\ 2) č";
+    const fs::path out = file("info.pdf");
+    create_report(p, out);
+    const std::string bytes = read_file(out);
+
+    // The dictionary that the last trailer names.
+    const std::size_t trailer = bytes.rfind("trailer");
+    ASSERT_NE(trailer, std::string::npos);
+    const std::size_t info_key = bytes.find("/Info", trailer);
+    ASSERT_NE(info_key, std::string::npos);
+    const std::string number = std::to_string(std::stoi(bytes.substr(info_key + 5)));
+    const std::size_t obj = bytes.rfind("\n" + number + " 0 obj", trailer);
+    ASSERT_NE(obj, std::string::npos);
+    const std::size_t open = bytes.find("<<", obj), close = bytes.find(">>\nendobj", obj);
+    ASSERT_LT(open, close);
+    const std::string dict = bytes.substr(open + 2, close - open - 2);
+
+    std::istringstream lines(dict);
+    std::string line;
+    std::set<std::string> keys;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        EXPECT_THAT(line, ::testing::MatchesRegex("/[A-Za-z]+ <FEFF([0-9A-F]{4})*>")) << line;
+        keys.insert(line.substr(1, line.find(' ') - 1));
+    }
+    for (const char *key : {"Title", "Author", "Creator", "Producer", "CreationDate"})
+        EXPECT_TRUE(keys.count(key)) << key;
+
+    // "č" is 010D, "(" 0028 and "\" 005C, each as it stands.
+    EXPECT_THAT(dict, HasSubstr("/Title <FEFF"));
+    EXPECT_THAT(dict, HasSubstr("00500072006F00720061010D0075006E0020002800700075"));
+    EXPECT_THAT(dict, HasSubstr("005C0020003200290020010D>"));
+    // No literal string is left anywhere in the file's information dictionaries.
+    EXPECT_EQ(bytes.find("/Title ("), std::string::npos);
+    EXPECT_EQ(bytes.find("/Producer ("), std::string::npos);
+
+    const std::string pdfinfo = info(out);
+    EXPECT_THAT(pdfinfo, HasSubstr("— Proračun (pumpa \\ 2) č\n"));
+    EXPECT_THAT(pdfinfo, ::testing::ContainsRegex("CreationDate: +[A-Z][a-z][a-z] "));
+    EXPECT_THAT(pdfinfo, Not(HasSubstr("Error")));
+}
+
 TEST_F(Report, FailureLeavesAnExistingFileAsItWas) {
     const fs::path out = file("stari.pdf");
     { std::ofstream(out) << "old report"; }
@@ -242,7 +291,7 @@ TEST(ReportAssembly, TitleShrinksInProportionDownToElevenPoints) {
     EXPECT_NEAR(TITLE_ROOM, 494.24, 0.005);
 }
 
-TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
+TEST(ReportAssembly, SectionsStayWithTheirHeadingAndTheCaseStaysWhole) {
     const Styles st;
     TextTable S = default_strings();
     const auto body = [&](const char *t) { return std::make_shared<Paragraph>(t, st.body); };
@@ -254,6 +303,7 @@ TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
         {text_of(S, "sec_result"), true},
         {text_of(S, "sec_diagram"), true},
         {text_of(S, "sec_inputs"), false},
+        {text_of(S, "sec_case"), false},
     };
     for (const Case &c : cases) {
         Flow flow;
@@ -266,11 +316,19 @@ TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
             EXPECT_EQ(static_cast<Paragraph &>(*group->content()[0]).plain_text().toStdString(),
                       "4. " + c.title);
         } else {
-            ASSERT_EQ(flow.size(), 4u) << c.title;
+            const bool case_section = c.title == text_of(S, "sec_case");
+            ASSERT_EQ(flow.size(), case_section ? 3u : 4u) << c.title;
             const auto *brk = dynamic_cast<CondPageBreak *>(flow[0].get());
             ASSERT_NE(brk, nullptr);
             EXPECT_DOUBLE_EQ(brk->needed(), mm(40));
             EXPECT_EQ(static_cast<Paragraph &>(*flow[1]).style().name, "h1");
+            EXPECT_TRUE(flow[1]->keep_with_next()) << "the heading goes with what follows it";
+            if (case_section) {
+                // Case line, picture and formula: one group.
+                const auto *group = dynamic_cast<KeepTogether *>(flow[2].get());
+                ASSERT_NE(group, nullptr);
+                EXPECT_EQ(group->content().size(), 2u);
+            }
         }
     }
 }
