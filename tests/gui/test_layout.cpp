@@ -10,6 +10,19 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
+#include <QFont>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMap>
@@ -81,6 +94,89 @@ QStringList clipped(MainWindow &w) {
                 faults << QStringLiteral("%1: cut by %2").arg(name, p->objectName());
                 break;
             }
+        }
+    }
+    return faults;
+}
+
+// A spin box shows its whole text, suffix included, left of its buttons: at its present value and at
+// both ends of its range (the values are written with the signals blocked, so nothing recalculates).
+QStringList cut_spin_texts(MainWindow &w) {
+    QStringList faults;
+    for (QTabWidget *tabs : {w.tabWidget_inputs}) {
+        const int current = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            settle();
+            for (QAbstractSpinBox *spin : tabs->widget(page)->findChildren<QAbstractSpinBox *>()) {
+                if (!spin->isVisibleTo(&w))
+                    continue;
+                auto *dspin = qobject_cast<QDoubleSpinBox *>(spin);
+                auto *ispin = qobject_cast<QSpinBox *>(spin);
+                const double held = dspin ? dspin->value() : ispin ? ispin->value() : 0.0;
+                const QSignalBlocker block(spin);
+                for (const int end : {0, 1, 2}) {
+                    if (dspin && end)
+                        dspin->setValue(end == 1 ? dspin->minimum() : dspin->maximum());
+                    if (ispin && end)
+                        ispin->setValue(end == 1 ? ispin->minimum() : ispin->maximum());
+                    QLineEdit *edit = spin->findChild<QLineEdit *>();
+                    const int need = edit->fontMetrics().horizontalAdvance(edit->text());
+                    // The text's room as the line edit paints it: its contents less the text margins and
+                    // the two-pixel margin on either side.
+                    QStyleOptionFrame frame;
+                    frame.initFrom(edit);
+                    frame.rect = edit->rect();
+                    frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+                    const QRect contents = edit->style()
+                                               ->subElementRect(QStyle::SE_LineEditContents, &frame, edit)
+                                               .marginsRemoved(edit->textMargins());
+                    const int room = contents.width() - 4;
+                    QStyleOptionSpinBox opt;
+                    opt.initFrom(spin);
+                    opt.buttonSymbols = spin->buttonSymbols();
+                    opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+                    opt.frame = spin->hasFrame();
+                    const QRect up =
+                        spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, spin);
+                    const bool covered = spin->buttonSymbols() != QAbstractSpinBox::NoButtons &&
+                                         !spin->isReadOnly() && up.isValid() && up.width() > 0 &&
+                                         edit->geometry().right() >= up.left();
+                    if (room < need || covered)
+                        faults << QStringLiteral("%1 on %2: \"%3\" needs %4, has %5%6")
+                                      .arg(spin->objectName(), tabs->tabText(page), edit->text())
+                                      .arg(need)
+                                      .arg(room)
+                                      .arg(covered ? QStringLiteral(", under the buttons") : QString());
+                }
+                if (dspin)
+                    dspin->setValue(held);
+                if (ispin)
+                    ispin->setValue(int(held));
+            }
+        }
+        tabs->setCurrentIndex(current);
+    }
+    return faults;
+}
+
+// Every cell and header of the segment list shows its whole text.
+QStringList elided_segment_cells(MainWindow &w) {
+    QStringList faults;
+    QTableWidget *table = w.table_segments;
+    if (!table->isVisibleTo(&w))
+        return faults;
+    QFont bold = table->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const int width = table->columnWidth(column);
+        const QString header = table->horizontalHeaderItem(column)->text();
+        if (width < QFontMetrics(bold).horizontalAdvance(header) + 8)
+            faults << QStringLiteral("segment header \"%1\" in %2 px").arg(header).arg(width);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString text = table->item(row, column)->text();
+            if (width < table->fontMetrics().horizontalAdvance(text) + 6)
+                faults << QStringLiteral("segment cell \"%1\" in %2 px").arg(text).arg(width);
         }
     }
     return faults;
@@ -158,7 +254,9 @@ private slots:
                                           .arg(w.height())
                                           .arg(w.minimumSizeHint().width())
                                           .arg(w.minimumSizeHint().height());
-            for (const QString &f : clipped(w) + parted_units(w))
+            w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
+            settle();
+            for (const QString &f : clipped(w) + parted_units(w) + cut_spin_texts(w) + elided_segment_cells(w))
                 faults << situation + QStringLiteral(": ") + f;
         };
         for (const QString &name : QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name)) {
@@ -175,6 +273,42 @@ private slots:
         for (const QString &f : faults)
             qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // At the window's own size the segment list shows all ten segments there can be without scrolling, and
+    // the caption of the segment form stays on one line.
+    void segment_editor_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("bs") << false;
+        QTest::newRow("en") << true;
+    }
+    void segment_editor() {
+        QFETCH(bool, english);
+        if (english)
+            QCoreApplication::installTranslator(&english_);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+        MainWindow w;
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
+        while (w.button_add_segment->isEnabled())
+            w.button_add_segment->click();
+        QCOMPARE(w.table_segments->rowCount(), kavitar::gui::MAX_SEGMENTS);
+        settle();
+        QTableWidget *table = w.table_segments;
+        const int last = table->rowViewportPosition(table->rowCount() - 1) + table->rowHeight(table->rowCount() - 1);
+        QVERIFY2(last <= table->viewport()->height(),
+                 qPrintable(QStringLiteral("rows end at %1, list shows %2").arg(last).arg(table->viewport()->height())));
+        QVERIFY(!table->verticalScrollBar()->isVisible());
+        // The last segment is the pump connection: the longest caption.
+        QVERIFY(w.label_segment_selected->text().contains(QString::number(kavitar::gui::MAX_SEGMENTS)));
+        QVERIFY(!w.label_segment_selected->wordWrap());
+        QVERIFY2(w.label_segment_selected->width() >= w.label_segment_selected->sizeHint().width(),
+                 qPrintable(w.label_segment_selected->text()));
+        // The fittings table below takes the rest of the page, not a fixed strip with empty space under it.
+        QVERIFY(w.table_fittings->height() > 150);
+        w.setWindowModified(false);
     }
 
     // Turning an input wrong and back moves nothing in the result area: the values, their captions and the
