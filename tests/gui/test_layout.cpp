@@ -9,28 +9,28 @@
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QHeaderView>
-#include <QFont>
-#include <QFontMetrics>
-#include <QScrollBar>
-#include <QPushButton>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMap>
-#include <QImage>
-#include <QIcon>
-#include <QLocale>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QtTest>
 
@@ -49,13 +49,13 @@ void settle() {
 
 // The labels that carry a result or a limit, with their captions where the window writes those.
 QList<QLabel *> value_labels(MainWindow &w) {
-    return {w.label_npsh_value,  w.label_reserve,       w.label_status,       w.label_warnings,
-            w.label_curve_result, w.label_p_atm,        w.label_p_surface,    w.label_p_v_value,
-            w.label_pressure_head, w.label_static_head, w.label_h_loss,       w.label_p_inlet,
-            w.label_velocity,    w.label_velocity_head, w.label_reynolds,     w.label_regime,
-            w.label_lambda,      w.label_h_friction,    w.label_h_local,      w.caption_limit_h_s,
-            w.caption_limit_t,   w.caption_limit_p_e,   w.label_limit_h_s,    w.label_limit_t,
-            w.label_limit_p_e,   w.label_limits_note,   w.label_diagram_note};
+    return {w.label_npsh_value,    w.label_reserve,       w.label_status,      w.label_warnings,
+            w.label_curve_result,  w.label_p_atm,         w.label_p_surface,   w.label_p_v_value,
+            w.label_pressure_head, w.label_static_head,   w.label_h_loss,      w.label_p_inlet,
+            w.label_velocity,      w.label_velocity_head, w.label_reynolds,    w.label_regime,
+            w.label_lambda,        w.label_h_friction,    w.label_h_local,     w.caption_limit_h_s,
+            w.caption_limit_t,     w.caption_limit_p_e,   w.label_limit_h_s,   w.label_limit_t,
+            w.label_limit_p_e,     w.label_limits_note,   w.label_diagram_note};
 }
 
 // A label shows all of its text: a wrapping label is as tall as its text needs at its width, any other
@@ -127,7 +127,10 @@ QStringList cut_spin_texts(MainWindow &w) {
                     QStyleOptionFrame frame;
                     frame.initFrom(edit);
                     frame.rect = edit->rect();
-                    frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+                    frame.lineWidth =
+                        edit->hasFrame()
+                            ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit)
+                            : 0;
                     const QRect contents = edit->style()
                                                ->subElementRect(QStyle::SE_LineEditContents, &frame, edit)
                                                .marginsRemoved(edit->textMargins());
@@ -256,7 +259,8 @@ private slots:
                                           .arg(w.minimumSizeHint().height());
             w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
             settle();
-            for (const QString &f : clipped(w) + parted_units(w) + cut_spin_texts(w) + elided_segment_cells(w))
+            for (const QString &f :
+                 clipped(w) + parted_units(w) + cut_spin_texts(w) + elided_segment_cells(w))
                 faults << situation + QStringLiteral(": ") + f;
         };
         for (const QString &name : QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name)) {
@@ -275,20 +279,17 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
-    // At the window's own size the segment list shows all ten segments there can be without scrolling, and
-    // the caption of the segment form stays on one line.
-    void segment_editor_data() {
-        QTest::addColumn<bool>("english");
-        QTest::newRow("bs") << false;
-        QTest::newRow("en") << true;
-    }
+    // With ten segments the caption of the segment form stays on one line, and at the window's own size the
+    // list shows all ten without scrolling.
+    void segment_editor_data() { values_are_never_clipped_data(); }
     void segment_editor() {
         QFETCH(bool, english);
+        QFETCH(QSize, size);
         if (english)
             QCoreApplication::installTranslator(&english_);
         const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
         MainWindow w;
-        w.resize(1400, 900);
+        w.resize(size);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
@@ -296,19 +297,26 @@ private slots:
             w.button_add_segment->click();
         QCOMPARE(w.table_segments->rowCount(), kavitar::gui::MAX_SEGMENTS);
         settle();
-        QTableWidget *table = w.table_segments;
-        const int last = table->rowViewportPosition(table->rowCount() - 1) + table->rowHeight(table->rowCount() - 1);
-        QVERIFY2(last <= table->viewport()->height(),
-                 qPrintable(QStringLiteral("rows end at %1, list shows %2").arg(last).arg(table->viewport()->height())));
-        QVERIFY(!table->verticalScrollBar()->isVisible());
-        // The last segment is the pump connection: the longest caption.
+        QCOMPARE(w.size(), size);
+        // The last segment is the pump connection: the longest caption, on one line.
         QVERIFY(w.label_segment_selected->text().contains(QString::number(kavitar::gui::MAX_SEGMENTS)));
         QVERIFY(!w.label_segment_selected->wordWrap());
         QVERIFY2(w.label_segment_selected->width() >= w.label_segment_selected->sizeHint().width(),
                  qPrintable(w.label_segment_selected->text()));
+        QVERIFY(w.minimumSizeHint().width() <= size.width());
+        w.setWindowModified(false);
+        if (size.height() < 900)
+            return; // a smaller screen shares the page between the list and the fittings, both scrolling
+        QTableWidget *table = w.table_segments;
+        const int last =
+            table->rowViewportPosition(table->rowCount() - 1) + table->rowHeight(table->rowCount() - 1);
+        QVERIFY2(
+            last <= table->viewport()->height(),
+            qPrintable(
+                QStringLiteral("rows end at %1, list shows %2").arg(last).arg(table->viewport()->height())));
+        QVERIFY(!table->verticalScrollBar()->isVisible());
         // The fittings table below takes the rest of the page, not a fixed strip with empty space under it.
         QVERIFY(w.table_fittings->height() > 150);
-        w.setWindowModified(false);
     }
 
     // Turning an input wrong and back moves nothing in the result area: the values, their captions and the
@@ -328,7 +336,8 @@ private slots:
         const QStringList examples = QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name);
         w.open_file(QDir(EXAMPLES).filePath(examples.first()));
         settle();
-        QList<QWidget *> watched{w.tabWidget_view, w.caption_limit_h_s, w.caption_limit_t, w.caption_limit_p_e};
+        QList<QWidget *> watched{w.tabWidget_view, w.caption_limit_h_s, w.caption_limit_t,
+                                 w.caption_limit_p_e};
         for (QLabel *label : value_labels(w))
             if (label->isVisible() && !label->text().isEmpty() && label != w.label_diagram_note)
                 watched << label;
@@ -379,9 +388,9 @@ private slots:
                     const QChar key = mnemonic(a->text());
                     if (key.isNull())
                         continue;
-                    QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("%1: \"%2\" and \"%3\"")
-                                                                 .arg(english ? "en" : "bs", seen.value(key),
-                                                                      a->text())));
+                    QVERIFY2(!seen.contains(key),
+                             qPrintable(QStringLiteral("%1: \"%2\" and \"%3\"")
+                                            .arg(english ? "en" : "bs", seen.value(key), a->text())));
                     seen.insert(key, a->text());
                 }
             }
