@@ -347,7 +347,8 @@ void MainWindow::setup_segments_table() {
     table_segments->setMaximumHeight(h->sizeHint().height() + MAX_SEGMENTS * 24 + frame);
     // Every column keeps room for its (bold) header and for values of the usual size, so that a narrow
     // window never elides a segment's result.
-    static const char *const usual[] = {"10", "1000,00", "1000,0", "100,00", "10,000", "9 999 999", "0,0000", "10,000"};
+    static const char *const usual[] = {"10",     "1000,00",   "1000,0", "100,00",
+                                        "10,000", "9 999 999", "0,0000", "10,000"};
     const QFontMetrics cells(table_segments->font());
     QFont bold = h->font();
     bold.setBold(true);
