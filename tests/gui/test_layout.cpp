@@ -1,6 +1,8 @@
 // The window as users size it — maximised on a 1280 × 720 screen and at its own 1400 × 900 — in both
 // interface languages, with every example project and in the error state: no result or limit value is cut
-// off, and no number is parted from its unit.
+// off, no number is parted from its unit, every field shows its whole value with its unit, the segment list
+// holds its segments, and the result area stays in place when an input turns wrong. Also the menus: one
+// mnemonic per letter, and the language entries with check mark and flag.
 #include "gui/main_window.h"
 
 #include "gui/paths.h"
@@ -55,7 +57,7 @@ QList<QLabel *> value_labels(MainWindow &w) {
             w.label_velocity,      w.label_velocity_head, w.label_reynolds,    w.label_regime,
             w.label_lambda,        w.label_h_friction,    w.label_h_local,     w.caption_limit_h_s,
             w.caption_limit_t,     w.caption_limit_p_e,   w.label_limit_h_s,   w.label_limit_t,
-            w.label_limit_p_e,     w.label_limits_note,   w.label_diagram_note};
+            w.label_limit_p_e,     w.label_limits_note,   w.label_diagram_note, w.label_zeta_total};
 }
 
 // A label shows all of its text: a wrapping label is as tall as its text needs at its width, any other
