@@ -233,7 +233,9 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QSize>("size");
         for (const bool english : {false, true})
-            for (const QSize size : {QSize(1280, 720), QSize(1400, 900)})
+            // 1280 × 650: what a window maximised on a 1280 × 720 screen keeps under a title bar and above a
+            // taskbar.
+            for (const QSize size : {QSize(1280, 720), QSize(1280, 650), QSize(1400, 900)})
                 QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height())
                     << english << size;
     }
