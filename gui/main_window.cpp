@@ -24,7 +24,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -385,6 +388,27 @@ void MainWindow::setup_segments_table() {
     h->setSectionResizeMode(QHeaderView::Stretch);
     h->setSectionResizeMode(SEG_COL_NUMBER, QHeaderView::ResizeToContents);
     table_segments->verticalHeader()->setDefaultSectionSize(24);
+    // The list grows until every segment there can be shows without scrolling; the height beyond that goes
+    // to the fittings table below it.
+    table_segments->ensurePolished();
+    const int frame = table_segments->frameWidth() * 2;
+    table_segments->setMaximumHeight(h->sizeHint().height() + MAX_SEGMENTS * 24 + frame);
+    // Every column keeps room for its (bold) header and for values of the usual size, so that a narrow
+    // window never elides a segment's result.
+    static const char *const usual[] = {"10",     "1000,00",   "1000,0", "100,00",
+                                        "10,000", "9 999 999", "0,0000", "10,000"};
+    const QFontMetrics cells(table_segments->font());
+    QFont bold = h->font();
+    bold.setBold(true);
+    const QFontMetrics headers(bold);
+    int width = frame;
+    for (int column = 0; column < table_segments->columnCount(); ++column) {
+        const QTableWidgetItem *header = table_segments->horizontalHeaderItem(column);
+        const int text = qMax(cells.horizontalAdvance(QString::fromLatin1(usual[column % 8])),
+                              headers.horizontalAdvance(header ? header->text() : QString()));
+        width += text + 16;
+    }
+    table_segments->setMinimumWidth(width);
 }
 
 void MainWindow::setup_curve_table() {
@@ -659,5 +683,10 @@ core::NumberFormatter MainWindow::formatter() const {
 void MainWindow::repolish(QWidget *widget) {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+    // A new rule may change paddings and sub-controls (a read-only field has no spin buttons): the widget
+    // lays out its parts again, so that the buttons never cover the end of a field's text.
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &changed);
+    widget->updateGeometry();
     widget->update();
 }

@@ -230,6 +230,8 @@ private:
     void show_limits(const kavitar::core::CalculationInputs &inputs, const kavitar::core::LimitValues &lim);
     void show_curves(const kavitar::core::NpshCurves &c);
     void show_error(const QString &message);
+    // The labels whose places the error state holds (main_window_results.cpp).
+    std::vector<QLabel *> held_labels() const;
     void set_status(const char *status);
     void draw_diagram();
     void on_view_tab_changed();

@@ -23,6 +23,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QImage>
+#include <QIconEngine>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -51,6 +55,56 @@ std::filesystem::path fs_path(const QString &path) {
 // The native form of a path: native separators, doubled separators and "." and ".." folded away.
 QString native(const QString &path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+// A language entry's icon: its flag with the place of a check mark before it, the mark drawn only in the
+// icon's "on" state. Under the style sheet a menu entry shows its icon in place of its check mark, so the
+// checked entry carries the mark in its icon and keeps its flag. The icon keeps its own size whatever size
+// the menu asks for, so neither mark nor flag is squeezed into the menu's square icon place.
+class FlagWithCheck : public QIconEngine {
+public:
+    explicit FlagWithCheck(const QImage &flag) {
+        constexpr int height = 16, mark = 14, gap = 6;
+        const int flag_width = qMax(1, qRound(double(flag.width()) * height / qMax(1, flag.height())));
+        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+        for (const bool on : {false, true}) {
+            QPixmap pixmap(QSize(mark + gap + flag_width, height) * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            if (on) {
+                painter.setPen(QPen(QColor(0x1a, 0x2a, 0x6c), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                const QPointF tick[] = {{2.5, 8.5}, {5.5, 11.5}, {11.5, 4.5}};
+                painter.drawPolyline(tick, 3);
+            }
+            painter.drawImage(QRectF(mark + gap, 0, flag_width, height), flag);
+            painter.end();
+            (on ? on_ : off_) = pixmap;
+        }
+    }
+    QPixmap pixmap(const QSize &, QIcon::Mode, QIcon::State state) override {
+        return state == QIcon::On ? on_ : off_;
+    }
+    QSize actualSize(const QSize &, QIcon::Mode, QIcon::State) override {
+        return off_.deviceIndependentSize().toSize();
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPixmap p = pixmap(rect.size(), mode, state);
+        QRect target(QPoint(), p.deviceIndependentSize().toSize());
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, p);
+    }
+    QIconEngine *clone() const override { return new FlagWithCheck(*this); }
+
+private:
+    QPixmap off_, on_;
+};
+
+QIcon flag_with_check(const QString &flag_file) {
+    const QImage flag(flag_file);
+    return flag.isNull() ? QIcon() : QIcon(new FlagWithCheck(flag));
 }
 
 QString fill1(QString tmpl, const QString &a) {
@@ -494,7 +548,7 @@ void MainWindow::setup_language_menu() {
         // A missing flag leaves the entry without an icon.
         for (const auto &icon : i18n::LANGUAGE_ICONS)
             if (icon.code == lang.code && QFileInfo::exists(icon_path(qs(icon.text))))
-                entry->setIcon(QIcon(icon_path(qs(icon.text))));
+                entry->setIcon(flag_with_check(icon_path(qs(icon.text))));
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, code] { guarded([&] { change_language(code); }); });
     }

@@ -16,6 +16,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSizePolicy>
+#include <QVariant>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -38,6 +41,45 @@ QString with_unit(const QString &value, const char *unit) {
 
 const QString DASH = QStringLiteral("—");
 
+// The window's copy of a shared text (limits, curve sentences, warnings) with a no-break space between
+// each number and its unit, so that a line never breaks between them. The shared texts keep their spaces.
+QString keep_units(QString text) {
+    static const QRegularExpression number_unit(
+        QStringLiteral("(\\d) (?=(?:m³/h|m³/s|l/min|l/s|m/s|kPa|°C|m)(?![\\p{L}\\d]))"));
+    return text.replace(number_unit, QStringLiteral("\\1") + QChar(NBSP));
+}
+
+// The error state empties or hides some texts of the result area and writes dashes for the values. While
+// it lasts, every label it changes keeps the place it had (a wrapping text its height, a value its width
+// and height), so nothing in the result area moves when an input turns wrong and back. The next result
+// gives the labels their own sizes again.
+const char *HELD_MINIMUM = "kavitar_held_minimum";
+
+void hold_place(QLabel *label) {
+    if (label->property(HELD_MINIMUM).isValid())
+        return; // already held since the last result
+    label->setProperty(HELD_MINIMUM, label->minimumSize());
+    // What the label's text needs at its present width, not what a stretching layout gave it beyond that.
+    if (label->isVisible())
+        label->setMinimumSize(label->wordWrap()
+                                  ? QSize(label->minimumWidth(), label->heightForWidth(label->width()))
+                                  : QSize(label->width(), label->sizeHint().height()));
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(label->isVisible());
+    label->setSizePolicy(policy);
+}
+
+void release_place(QLabel *label) {
+    const QVariant held = label->property(HELD_MINIMUM);
+    if (!held.isValid())
+        return;
+    label->setMinimumSize(held.toSize());
+    label->setProperty(HELD_MINIMUM, QVariant());
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(false);
+    label->setSizePolicy(policy);
+}
+
 } // namespace
 
 void MainWindow::recalculate() {
@@ -57,6 +99,8 @@ void MainWindow::recalculate() {
         return;
     }
     try {
+        for (QLabel *label : held_labels())
+            release_place(label);
         show_results(*result);
         show_limits(inputs, *lim);
         show_curves(*c);
@@ -144,12 +188,12 @@ void MainWindow::show_results(const core::CalculationResult &r) {
         status_text = warnings.at("flow_outside_curve");
     else
         status_text = tr("Unesite NPSH<sub>r</sub> pumpe (kataloški podatak) za provjeru kavitacije.");
-    label_status->setText(status_text);
+    label_status->setText(keep_units(status_text));
     set_status(r.status == "ok" ? "ok" : r.status == "fail" ? "fail" : "unknown");
 
     QStringList lines;
     for (const std::string &w : r.warnings)
-        lines << QStringLiteral("⚠ ") + (warnings.contains(w) ? warnings.at(w) : qs(w));
+        lines << QStringLiteral("⚠ ") + keep_units(warnings.contains(w) ? warnings.at(w) : qs(w));
     label_warnings->setText(lines.join(QStringLiteral("<br>")));
     label_warnings->setVisible(!lines.isEmpty());
 
@@ -173,8 +217,8 @@ void MainWindow::show_limits(const core::CalculationInputs &inputs, const core::
         return;
     }
     for (std::size_t i = 0; i < 3; ++i)
-        values[i]->setText(i < rows.size() ? qs(rows[i].value) : DASH);
-    label_limits_note->setText(qs(core::limit_texts::note(lim, table, formatter())));
+        values[i]->setText(i < rows.size() ? keep_units(qs(rows[i].value)) : DASH);
+    label_limits_note->setText(keep_units(qs(core::limit_texts::note(lim, table, formatter()))));
 }
 
 void MainWindow::show_curves(const core::NpshCurves &c) {
@@ -183,7 +227,7 @@ void MainWindow::show_curves(const core::NpshCurves &c) {
         c, labels::curve_texts().text_table(), formatter(), combo_flow_unit->currentText().toStdString());
     QStringList joined;
     for (const std::string &s : sentences)
-        joined << qs(s);
+        joined << keep_units(qs(s));
     label_curve_result->setText(joined.join(QStringLiteral("<br>")));
     label_diagram_note->setText(joined.join(QStringLiteral("<br>")));
     diagram_dirty_ = true;
@@ -192,6 +236,8 @@ void MainWindow::show_curves(const core::NpshCurves &c) {
 }
 
 void MainWindow::show_error(const QString &message) {
+    for (QLabel *label : held_labels())
+        hold_place(label);
     last_result_.reset();
     fill_segment_table(nullptr);
     curves_.reset();
@@ -213,6 +259,13 @@ void MainWindow::show_error(const QString &message) {
     set_status("fail");
     label_warnings->hide();
     statusbar->showMessage(message);
+}
+
+std::vector<QLabel *> MainWindow::held_labels() const {
+    std::vector<QLabel *> labels(detail_labels_.begin(), detail_labels_.end());
+    labels.insert(labels.end(), {label_npsh_value, label_status, label_warnings, label_curve_result,
+                                 label_limit_h_s, label_limit_t, label_limit_p_e, label_limits_note});
+    return labels;
 }
 
 void MainWindow::set_status(const char *status) {

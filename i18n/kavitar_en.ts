@@ -865,14 +865,6 @@
         <translation>&amp;Project</translation>
     </message>
     <message>
-        <source>Nedavni projekti</source>
-        <translation>Recent projects</translation>
-    </message>
-    <message>
-        <source>&amp;Podešavanja</source>
-        <translation>&amp;Settings</translation>
-    </message>
-    <message>
         <source>Jezik</source>
         <translation>Language</translation>
     </message>
@@ -919,10 +911,6 @@
     <message>
         <source>Naziv projekta, oznaka pumpe, investitor, obradio, datum, napomena.</source>
         <translation>Project name, pump tag, client, prepared by, date, note.</translation>
-    </message>
-    <message>
-        <source>PDF &amp;izvještaj...</source>
-        <translation>PDF &amp;report...</translation>
     </message>
     <message>
         <source>Pravi PDF izvještaj sa kompletnim proračunom.</source>
@@ -1117,6 +1105,22 @@
     <message>
         <source>Izbor jezika nije sačuvan: podešavanja se ne mogu upisati.</source>
         <translation>The language choice was not saved: the settings cannot be written.</translation>
+    </message>
+    <message>
+        <source>Ne&amp;davni projekti</source>
+        <translation>Recen&amp;t projects</translation>
+    </message>
+    <message>
+        <source>Po&amp;dešavanja</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Jezik</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>PDF iz&amp;vještaj...</source>
+        <translation>PDF &amp;report...</translation>
     </message>
 </context>
 <context>

@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>Save</source>
-        <translation>Sačuvaj</translation>
+        <translation>Snimi</translation>
     </message>
     <message>
         <source>Save All</source>
-        <translation>Sačuvaj sve</translation>
+        <translation>Snimi sve</translation>
     </message>
     <message>
         <source>Open</source>
@@ -84,7 +84,7 @@
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation>&amp;Sačuvaj</translation>
+        <translation>&amp;Snimi</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
@@ -96,7 +96,7 @@
     </message>
     <message>
         <source>Close without Saving</source>
-        <translation>Zatvori bez čuvanja</translation>
+        <translation>Zatvori bez snimanja</translation>
     </message>
 </context>
 <context>
@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation>&amp;Sačuvaj</translation>
+        <translation>&amp;Snimi</translation>
     </message>
     <message>
         <source>Open</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>Save As</source>
-        <translation>Sačuvaj kao</translation>
+        <translation>Snimi kao</translation>
     </message>
     <message>
         <source>&amp;Choose</source>

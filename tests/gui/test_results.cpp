@@ -268,12 +268,12 @@ private slots:
                     "Unesite NPSH<sub>r</sub> pumpe (kataloški podatak) za provjeru kavitacije.");
                 break;
             }
-            QCOMPARE(window->label_status->text(), status_text);
+            QCOMPARE(QString(window->label_status->text()).replace(NBSP, " "), status_text);
 
             QStringList warning_lines;
             for (const QString &key : c.warnings)
                 warning_lines << QString::fromUtf8("⚠ ") + warning_texts.at(key.toStdString());
-            QCOMPARE(window->label_warnings->text(), warning_lines.join("<br>"));
+            QCOMPARE(QString(window->label_warnings->text()).replace(NBSP, " "), warning_lines.join("<br>"));
             QCOMPARE(window->label_warnings->isHidden(), c.warnings.isEmpty());
 
             // NPSHr field: the curve's value, read-only and captioned as such, or the manual value.
@@ -298,9 +298,11 @@ private slots:
                 const auto rows =
                     kavitar::core::limit_texts::describe(lim, limit_texts.text_table(), window->formatter());
                 QCOMPARE(rows.size(), std::size_t(3));
+                // The shared texts, with a no-break space that keeps each number on the line of its unit.
                 for (std::size_t i = 0; i < 3; ++i)
-                    QCOMPARE(limit_values[i]->text(), QString::fromStdString(rows[i].value));
-                QVERIFY(window->label_limits_note->text().contains(plain(r.npsh_r + r.margin, 2) + " m"));
+                    QCOMPARE(QString(limit_values[i]->text()).replace(NBSP, " "),
+                             QString::fromStdString(rows[i].value));
+                QVERIFY(window->label_limits_note->text().contains(plain(r.npsh_r + r.margin, 2) + NBSP + "m"));
             } else {
                 for (const QLabel *label : limit_values)
                     QCOMPARE(label->text(), DASH);
@@ -314,8 +316,8 @@ private slots:
                                                                         labels::curve_texts().text_table(),
                                                                         window->formatter(), "m³/h"))
                 sentences << QString::fromStdString(s);
-            QCOMPARE(window->label_curve_result->text(), sentences.join("<br>"));
-            QCOMPARE(window->label_diagram_note->text(), sentences.join("<br>"));
+            QCOMPARE(QString(window->label_curve_result->text()).replace(NBSP, " "), sentences.join("<br>"));
+            QCOMPARE(window->label_diagram_note->text(), window->label_curve_result->text());
             QVERIFY(window->statusbar->currentMessage().isEmpty());
         }
     }

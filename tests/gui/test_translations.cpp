@@ -264,12 +264,20 @@ private slots:
         QVERIFY(qt.load(BUILT_I18N + "/qtbase_bs.qm"));
         QCoreApplication::installTranslator(&qt);
         const std::pair<const char *, const char *> buttons[] = {
-            {"OK", "U redu"},     {"Save", "Sačuvaj"}, {"Discard", "Odbaci"},
+            {"OK", "U redu"},     {"Save", "Snimi"}, {"Discard", "Odbaci"},
             {"Cancel", "Otkaži"}, {"&Yes", "&Da"},     {"&No", "&Ne"},
         };
         for (const auto &[source, expected] : buttons)
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", source), QString::fromUtf8(expected));
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Traži u:"));
+        // Saving has one verb in the program's menus and in Qt's own buttons and file dialog.
+        for (const auto &[context, source] : {std::pair{"QPlatformTheme", "Save All"}, {"QGnomeTheme", "&Save"},
+                                             {"QFileDialog", "&Save"}, {"QFileDialog", "Save As"},
+                                             {"QGnomeTheme", "Close without Saving"}}) {
+            const QString text = QCoreApplication::translate(context, source);
+            QVERIFY2(text.contains(QStringLiteral("Snimi")) || text.contains(QStringLiteral("snimanja")),
+                     qPrintable(text));
+        }
         // As the user sees them on a dialog's buttons.
         QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("U redu"));

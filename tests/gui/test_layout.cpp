@@ -1,0 +1,431 @@
+// The window as users size it — maximised on a 1280 × 720 screen and at its own 1400 × 900 — in both
+// interface languages, with every example project and in the error state: no result or limit value is cut
+// off, no number is parted from its unit, every field shows its whole value with its unit, the segment list
+// holds its segments, and the result area stays in place when an input turns wrong. Also the menus: one
+// mnemonic per letter, and the language entries with check mark and flag.
+#include "gui/main_window.h"
+
+#include "gui/paths.h"
+#include "gui/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString EXAMPLES = QStringLiteral(KAVITAR_TEST_APP_DIR "/primjeri");
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The labels that carry a result or a limit, with their captions where the window writes those.
+QList<QLabel *> value_labels(MainWindow &w) {
+    return {w.label_npsh_value,    w.label_reserve,       w.label_status,      w.label_warnings,
+            w.label_curve_result,  w.label_p_atm,         w.label_p_surface,   w.label_p_v_value,
+            w.label_pressure_head, w.label_static_head,   w.label_h_loss,      w.label_p_inlet,
+            w.label_velocity,      w.label_velocity_head, w.label_reynolds,    w.label_regime,
+            w.label_lambda,        w.label_h_friction,    w.label_h_local,     w.caption_limit_h_s,
+            w.caption_limit_t,     w.caption_limit_p_e,   w.label_limit_h_s,   w.label_limit_t,
+            w.label_limit_p_e,     w.label_limits_note,   w.label_diagram_note, w.label_zeta_total};
+}
+
+// A label shows all of its text: a wrapping label is as tall as its text needs at its width, any other
+// label as wide and as tall as its text; and no parent cuts it.
+QStringList clipped(MainWindow &w) {
+    QStringList faults;
+    for (QLabel *label : value_labels(w)) {
+        if (!label->isVisibleTo(&w) || label->text().isEmpty())
+            continue;
+        const QString name = label->objectName();
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(label->width());
+            if (label->height() < need)
+                faults << QStringLiteral("%1: height %2 < %3 for width %4 (%5)")
+                              .arg(name)
+                              .arg(label->height())
+                              .arg(need)
+                              .arg(label->width())
+                              .arg(label->text());
+        } else {
+            const QSize hint = label->sizeHint();
+            if (label->width() < hint.width() || label->height() < label->minimumSizeHint().height())
+                faults << QStringLiteral("%1: %2×%3 < %4×%5 (%6)")
+                              .arg(name)
+                              .arg(label->width())
+                              .arg(label->height())
+                              .arg(hint.width())
+                              .arg(label->minimumSizeHint().height())
+                              .arg(label->text());
+        }
+        // The label's whole rectangle lies inside every parent up to the window.
+        QRect rect(label->mapTo(&w, QPoint(0, 0)), label->size());
+        for (QWidget *p = label->parentWidget(); p && p != &w; p = p->parentWidget()) {
+            const QRect area(p->mapTo(&w, QPoint(0, 0)), p->size());
+            if (!area.contains(rect)) {
+                faults << QStringLiteral("%1: cut by %2").arg(name, p->objectName());
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+// A spin box shows its whole text, suffix included, left of its buttons: at its present value and at
+// both ends of its range (the values are written with the signals blocked, so nothing recalculates).
+QStringList cut_spin_texts(MainWindow &w) {
+    QStringList faults;
+    for (QTabWidget *tabs : {w.tabWidget_inputs}) {
+        const int current = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            settle();
+            for (QAbstractSpinBox *spin : tabs->widget(page)->findChildren<QAbstractSpinBox *>()) {
+                if (!spin->isVisibleTo(&w))
+                    continue;
+                auto *dspin = qobject_cast<QDoubleSpinBox *>(spin);
+                auto *ispin = qobject_cast<QSpinBox *>(spin);
+                const double held = dspin ? dspin->value() : ispin ? ispin->value() : 0.0;
+                const QSignalBlocker block(spin);
+                for (const int end : {0, 1, 2}) {
+                    if (dspin && end)
+                        dspin->setValue(end == 1 ? dspin->minimum() : dspin->maximum());
+                    if (ispin && end)
+                        ispin->setValue(end == 1 ? ispin->minimum() : ispin->maximum());
+                    QLineEdit *edit = spin->findChild<QLineEdit *>();
+                    const int need = edit->fontMetrics().horizontalAdvance(edit->text());
+                    // The text's room as the line edit paints it: its contents less the text margins and
+                    // the two-pixel margin on either side.
+                    QStyleOptionFrame frame;
+                    frame.initFrom(edit);
+                    frame.rect = edit->rect();
+                    frame.lineWidth =
+                        edit->hasFrame()
+                            ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit)
+                            : 0;
+                    const QRect contents = edit->style()
+                                               ->subElementRect(QStyle::SE_LineEditContents, &frame, edit)
+                                               .marginsRemoved(edit->textMargins());
+                    const int room = contents.width() - 4;
+                    QStyleOptionSpinBox opt;
+                    opt.initFrom(spin);
+                    opt.buttonSymbols = spin->buttonSymbols();
+                    opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+                    opt.frame = spin->hasFrame();
+                    const QRect up =
+                        spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, spin);
+                    const bool covered = spin->buttonSymbols() != QAbstractSpinBox::NoButtons &&
+                                         !spin->isReadOnly() && up.isValid() && up.width() > 0 &&
+                                         edit->geometry().right() >= up.left();
+                    if (room < need || covered)
+                        faults << QStringLiteral("%1 on %2: \"%3\" needs %4, has %5%6")
+                                      .arg(spin->objectName(), tabs->tabText(page), edit->text())
+                                      .arg(need)
+                                      .arg(room)
+                                      .arg(covered ? QStringLiteral(", under the buttons") : QString());
+                }
+                if (dspin)
+                    dspin->setValue(held);
+                if (ispin)
+                    ispin->setValue(int(held));
+            }
+        }
+        tabs->setCurrentIndex(current);
+    }
+    return faults;
+}
+
+// Every cell and header of the segment list shows its whole text.
+QStringList elided_segment_cells(MainWindow &w) {
+    QStringList faults;
+    QTableWidget *table = w.table_segments;
+    if (!table->isVisibleTo(&w))
+        return faults;
+    QFont bold = table->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const int width = table->columnWidth(column);
+        const QString header = table->horizontalHeaderItem(column)->text();
+        if (width < QFontMetrics(bold).horizontalAdvance(header) + 8)
+            faults << QStringLiteral("segment header \"%1\" in %2 px").arg(header).arg(width);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString text = table->item(row, column)->text();
+            if (width < table->fontMetrics().horizontalAdvance(text) + 6)
+                faults << QStringLiteral("segment cell \"%1\" in %2 px").arg(text).arg(width);
+        }
+    }
+    return faults;
+}
+
+// An ordinary space between a number and its unit lets the line break there.
+QStringList parted_units(MainWindow &w) {
+    static const QRegularExpression parted(QStringLiteral("\\d (m|kPa|°C|m/s|m³/h|l/s|l/min|m³/s)(?!\\w)"));
+    QStringList faults;
+    for (QLabel *label : value_labels(w))
+        if (parted.match(label->text()).hasMatch())
+            faults << label->objectName() + QStringLiteral(": ") + label->text();
+    return faults;
+}
+
+// The mnemonic letter of a menu text, lower case; none when the text has no single "&".
+QChar mnemonic(const QString &text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+
+    QTranslator english_;
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("Dravenko");
+        QCoreApplication::setApplicationName("Kavitar layout test");
+        QVERIFY(kavitar::gui::startup::load_stylesheet(*qApp));
+        QVERIFY(english_.load(kavitar::gui::i18n_dir() + "/kavitar_en.qm"));
+        QVERIFY(!QDir(EXAMPLES).entryList({"*.npsh"}).isEmpty());
+    }
+
+    void values_are_never_clipped_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QSize>("size");
+        for (const bool english : {false, true})
+            // 1280 × 650: what a window maximised on a 1280 × 720 screen keeps under a title bar and above a
+            // taskbar.
+            for (const QSize size : {QSize(1280, 720), QSize(1280, 650), QSize(1400, 900)})
+                QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height())
+                    << english << size;
+    }
+    void values_are_never_clipped() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        if (english)
+            QCoreApplication::installTranslator(&english_);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+
+        MainWindow w;
+        w.resize(size);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        QStringList faults;
+        const auto check = [&](const QString &situation) {
+            settle();
+            // The window fits the screen: its contents need no more room than the screen gives.
+            if (w.size() != size || w.minimumSizeHint().width() > size.width())
+                faults << situation + QStringLiteral(": window %1×%2, needs at least %3×%4")
+                                          .arg(w.width())
+                                          .arg(w.height())
+                                          .arg(w.minimumSizeHint().width())
+                                          .arg(w.minimumSizeHint().height());
+            w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
+            settle();
+            for (const QString &f :
+                 clipped(w) + parted_units(w) + cut_spin_texts(w) + elided_segment_cells(w))
+                faults << situation + QStringLiteral(": ") + f;
+        };
+        for (const QString &name : QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name)) {
+            w.open_file(QDir(EXAMPLES).filePath(name));
+            QVERIFY2(w.path().has_value(), qPrintable(name));
+            check(name);
+        }
+        // The error state: a roughness not below the diameter.
+        w.spin_roughness->setValue(w.spin_diameter->value());
+        QVERIFY(!w.last_result().has_value());
+        check(QStringLiteral("error state"));
+
+        w.setWindowModified(false);
+        for (const QString &f : faults)
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // With ten segments the caption of the segment form stays on one line, and at the window's own size the
+    // list shows all ten without scrolling.
+    void segment_editor_data() { values_are_never_clipped_data(); }
+    void segment_editor() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        if (english)
+            QCoreApplication::installTranslator(&english_);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+        MainWindow w;
+        w.resize(size);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
+        while (w.button_add_segment->isEnabled())
+            w.button_add_segment->click();
+        QCOMPARE(w.table_segments->rowCount(), kavitar::gui::MAX_SEGMENTS);
+        settle();
+        QCOMPARE(w.size(), size);
+        // The last segment is the pump connection: the longest caption, on one line.
+        QVERIFY(w.label_segment_selected->text().contains(QString::number(kavitar::gui::MAX_SEGMENTS)));
+        QVERIFY(!w.label_segment_selected->wordWrap());
+        QVERIFY2(w.label_segment_selected->width() >= w.label_segment_selected->sizeHint().width(),
+                 qPrintable(w.label_segment_selected->text()));
+        QVERIFY(w.minimumSizeHint().width() <= size.width());
+        w.setWindowModified(false);
+        if (size.height() < 900)
+            return; // a smaller screen shares the page between the list and the fittings, both scrolling
+        QTableWidget *table = w.table_segments;
+        const int last =
+            table->rowViewportPosition(table->rowCount() - 1) + table->rowHeight(table->rowCount() - 1);
+        QVERIFY2(
+            last <= table->viewport()->height(),
+            qPrintable(
+                QStringLiteral("rows end at %1, list shows %2").arg(last).arg(table->viewport()->height())));
+        QVERIFY(!table->verticalScrollBar()->isVisible());
+        // The fittings table below takes the rest of the page, not a fixed strip with empty space under it.
+        QVERIFY(w.table_fittings->height() > 150);
+    }
+
+    // Turning an input wrong and back moves nothing in the result area: the values, their captions and the
+    // diagram keep their places while the dashes and the message stand in for the results.
+    void error_state_keeps_places_data() { values_are_never_clipped_data(); }
+    void error_state_keeps_places() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        if (english)
+            QCoreApplication::installTranslator(&english_);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+
+        MainWindow w;
+        w.resize(size);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QStringList examples = QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name);
+        w.open_file(QDir(EXAMPLES).filePath(examples.first()));
+        settle();
+        QList<QWidget *> watched{w.tabWidget_view, w.caption_limit_h_s, w.caption_limit_t,
+                                 w.caption_limit_p_e};
+        for (QLabel *label : value_labels(w))
+            if (label->isVisible() && !label->text().isEmpty() && label != w.label_diagram_note)
+                watched << label;
+        const auto places = [&] {
+            QStringList out;
+            for (QWidget *widget : watched)
+                out << QStringLiteral("%1 at %2,%3")
+                           .arg(widget->objectName())
+                           .arg(widget->mapTo(&w, QPoint(0, 0)).x())
+                           .arg(widget->mapTo(&w, QPoint(0, 0)).y());
+            return out;
+        };
+        const QStringList before = places();
+        const double roughness = w.spin_roughness->value();
+        w.spin_roughness->setValue(w.spin_diameter->value());
+        QVERIFY(!w.last_result().has_value());
+        settle();
+        QCOMPARE(places(), before);
+        w.spin_roughness->setValue(roughness);
+        QVERIFY(w.last_result().has_value());
+        settle();
+        QCOMPARE(places(), before);
+        w.setWindowModified(false);
+    }
+
+    // Alt and a letter reaches every menu of the menu bar and every entry of a menu, in both languages.
+    void mnemonics_are_unique() {
+        for (const bool english : {false, true}) {
+            if (english)
+                QCoreApplication::installTranslator(&english_);
+            const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+            MainWindow w;
+            QList<QMenu *> menus;
+            QList<QAction *> bar = w.menuBar()->actions();
+            for (QAction *a : bar)
+                if (a->menu())
+                    menus << a->menu();
+            for (int i = 0; i < menus.size(); ++i)
+                for (QAction *a : menus[i]->actions())
+                    if (a->menu())
+                        menus << a->menu();
+            QList<QList<QAction *>> groups{bar};
+            for (QMenu *m : menus)
+                groups << m->actions();
+            for (const QList<QAction *> &group : groups) {
+                QMap<QChar, QString> seen;
+                for (QAction *a : group) {
+                    const QChar key = mnemonic(a->text());
+                    if (key.isNull())
+                        continue;
+                    QVERIFY2(!seen.contains(key),
+                             qPrintable(QStringLiteral("%1: \"%2\" and \"%3\"")
+                                            .arg(english ? "en" : "bs", seen.value(key), a->text())));
+                    seen.insert(key, a->text());
+                }
+            }
+            // The menus the issue found clashing: the bar's second menu and the last entries of the first.
+            QVERIFY(!mnemonic(w.menuBar()->actions().at(1)->text()).isNull());
+            w.setWindowModified(false);
+        }
+    }
+
+    // The language menu shows the check mark on the running language and the flags of all of them.
+    void language_entries_show_check_mark_and_flag() {
+        MainWindow w;
+        const QList<QAction *> entries = w.menu_language->actions();
+        QVERIFY(!entries.isEmpty());
+        int checked = 0;
+        for (QAction *entry : entries) {
+            QVERIFY(entry->isCheckable());
+            if (entry->icon().isNull())
+                continue; // a flag file that is missing leaves the entry without an icon
+            const QImage on = entry->icon().pixmap(QSize(64, 16), QIcon::Normal, QIcon::On).toImage();
+            const QImage off = entry->icon().pixmap(QSize(64, 16), QIcon::Normal, QIcon::Off).toImage();
+            // Both states show the flag at full height, beside the place of the mark; only "on" has the mark.
+            QCOMPARE(on.size(), off.size());
+            QVERIFY(on.width() > on.height());
+            QVERIFY(on != off);
+            checked += entry->isChecked();
+        }
+        QCOMPARE(checked, 1);
+        w.setWindowModified(false);
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "test_layout.moc"
