@@ -13,8 +13,9 @@ namespace {
 // about three times as fast as the default level, to files about a third larger (some 100 kB a picture).
 constexpr int PACK_LEVEL = 3;
 
-// The first pixel of every stand-in; the second one holds the picture's number among the document's.
-constexpr QRgb STAND_IN_MARK = 0xff4b5654u;
+// The first two pixels of every stand-in; the third one holds the picture's number among the document's.
+constexpr QRgb STAND_IN_MARK[2] = {0xff4b5654u, 0xffa1e3c7u};
+constexpr int STAND_IN_WIDTH = 3;
 
 QByteArray with_size_prefix(const QByteArray &deflated, qsizetype size) {
     // qUncompress reads the expected size from a big-endian prefix of four bytes.
@@ -145,9 +146,10 @@ QImage PictureSlots::stand_in(const PackedPicturePtr &picture) {
     const auto number = static_cast<QRgb>(slots_.size());
     if (number > 0xffffffu)
         throw std::runtime_error("too many pictures in one document");
-    QImage mark(2, 1, QImage::Format_RGB32);
-    mark.setPixel(0, 0, STAND_IN_MARK);
-    mark.setPixel(1, 0, 0xff000000u | number);
+    QImage mark(STAND_IN_WIDTH, 1, QImage::Format_RGB32);
+    mark.setPixel(0, 0, STAND_IN_MARK[0]);
+    mark.setPixel(1, 0, STAND_IN_MARK[1]);
+    mark.setPixel(2, 0, 0xff000000u | number);
     slots_.push_back({picture, mark});
     return mark;
 }
@@ -156,7 +158,7 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
     if (slots_.empty())
         return;
 
-    // The stand-ins: image objects of 2 × 1 pixels whose samples carry the mark.
+    // The stand-ins: opaque image objects of 3 × 1 pixels whose samples carry the mark.
     std::vector<Replacement> replacements;
     std::vector<bool> found(slots_.size(), false);
     for (qsizetype at = pdf.indexOf("/Subtype /Image"); at >= 0; at = pdf.indexOf("/Subtype /Image", at + 1)) {
@@ -169,7 +171,8 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
         if (open < 0 || close < 0 || stream < 0 || stream > image->end)
             unexpected("image object not readable");
         const QByteArray dict = pdf.mid(open, close + 2 - open);
-        if (entry(dict, "/Width") != 2 || entry(dict, "/Height") != 1)
+        if (entry(dict, "/Width") != STAND_IN_WIDTH || entry(dict, "/Height") != 1 || dict.contains("/SMask") ||
+            dict.contains("/Mask"))
             continue;
         const auto length_object = entry(dict, "/Length");
         const qsizetype length_key = dict.indexOf("/Length ");
@@ -188,14 +191,18 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
             ++data;
         if (!length || data + *length > image->end)
             unexpected("stand-in samples not readable");
-        const QByteArray samples = qUncompress(with_size_prefix(pdf.mid(data, *length), 6));
-        if (samples.size() != 6 || static_cast<uchar>(samples[0]) != qRed(STAND_IN_MARK) ||
-            static_cast<uchar>(samples[1]) != qGreen(STAND_IN_MARK) ||
-            static_cast<uchar>(samples[2]) != qBlue(STAND_IN_MARK))
-            continue; // a picture of 2 × 1 pixels of the document's own
-        const std::size_t number = (std::size_t(static_cast<uchar>(samples[3])) << 16) |
-                                   (std::size_t(static_cast<uchar>(samples[4])) << 8) |
-                                   std::size_t(static_cast<uchar>(samples[5]));
+        const QByteArray samples =
+            qUncompress(with_size_prefix(pdf.mid(data, *length), 3 * STAND_IN_WIDTH));
+        const auto sample = [&](int i) { return static_cast<uchar>(samples[i]); };
+        const auto is_mark = [&](int pixel) {
+            const QRgb c = STAND_IN_MARK[pixel];
+            return sample(3 * pixel) == qRed(c) && sample(3 * pixel + 1) == qGreen(c) &&
+                   sample(3 * pixel + 2) == qBlue(c);
+        };
+        if (samples.size() != 3 * STAND_IN_WIDTH || !is_mark(0) || !is_mark(1))
+            continue; // a small picture of the document's own
+        const std::size_t number =
+            (std::size_t(sample(6)) << 16) | (std::size_t(sample(7)) << 8) | std::size_t(sample(8));
         if (number >= slots_.size() || found[number])
             unexpected("unknown stand-in");
         found[number] = true;
