@@ -652,11 +652,11 @@ Image::Image(const std::filesystem::path &file, double width, double height)
 
 Image::Image(const QByteArray &png, double width, double height) : Image(read_png(png), width, height) {}
 
-Image::Image(const QImage &image, double width, double height) : width_(width), height_(height) {
-    if (image.hasAlphaChannel())
-        image_ = image;
+Image::Image(QImage image, double width, double height) : width_(width), height_(height) {
+    if (image.isNull() || image.hasAlphaChannel())
+        image_ = std::move(image);
     else
-        packed_ = std::make_shared<const PackedPicture>(PackedPicture::pack(image));
+        packed_ = std::make_shared<const PackedPicture>(PackedPicture::pack(std::move(image)));
 }
 
 Image::Image(PackedPicturePtr picture, double width, double height)

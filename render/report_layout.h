@@ -141,7 +141,7 @@ public:
     // Throws std::runtime_error when the picture cannot be read.
     Image(const std::filesystem::path &file, double width, double height);
     Image(const QByteArray &png, double width, double height);
-    Image(const QImage &image, double width, double height);
+    Image(QImage image, double width, double height);
     Image(PackedPicturePtr picture, double width, double height);
     double wrap(const Measure &, double) override { return height_; }
     double width(double) const override { return width_; }

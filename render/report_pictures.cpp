@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -98,18 +99,29 @@ struct Replacement {
 } // namespace
 
 PackedPicture PackedPicture::pack(const QImage &picture) {
-    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-                           ? picture
-                           : picture.convertToFormat(QImage::Format_ARGB32);
+    QImage copy = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+                      ? picture.copy()
+                      : picture.convertToFormat(QImage::Format_ARGB32);
+    return pack(std::move(copy));
+}
+
+PackedPicture PackedPicture::pack(QImage &&picture) {
+    if ((picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) ||
+        !picture.isDetached())
+        return pack(static_cast<const QImage &>(picture));
     PackedPicture out;
-    out.width = rgb.width();
-    out.height = rgb.height();
-    QByteArray samples(qsizetype(out.width) * out.height * 3, Qt::Uninitialized);
-    auto *to = reinterpret_cast<uchar *>(samples.data());
+    out.width = picture.width();
+    out.height = picture.height();
+    // Three bytes a pixel written over four, from the front: a pixel is read before any byte is written
+    // over it.
+    uchar *const bits = picture.bits();
+    const qsizetype line = picture.bytesPerLine();
+    uchar *to = bits;
     for (int y = 0; y < out.height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const uchar *row = bits + y * line;
         for (int x = 0; x < out.width; ++x, to += 3) {
-            const QRgb c = row[x];
+            QRgb c;
+            std::memcpy(&c, row + 4 * x, sizeof c);
             to[0] = static_cast<uchar>(qRed(c));
             to[1] = static_cast<uchar>(qGreen(c));
             to[2] = static_cast<uchar>(qBlue(c));
@@ -117,7 +129,8 @@ PackedPicture PackedPicture::pack(const QImage &picture) {
     }
     // qCompress puts the size in front of the zlib stream; the copy keeps only the stream, not the
     // buffer of the samples' size that qCompress deflated into.
-    const QByteArray z = qCompress(samples, PACK_LEVEL);
+    const QByteArray z = qCompress(bits, qsizetype(out.width) * out.height * 3, PACK_LEVEL);
+    picture = QImage();
     if (z.size() < 4)
         throw std::runtime_error("picture could not be packed");
     out.deflated = QByteArray(z.constData() + 4, z.size() - 4);

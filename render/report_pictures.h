@@ -23,8 +23,10 @@ struct PackedPicture {
     QByteArray deflated;
 
     // The picture's pixels; any alpha channel is ignored (the caller lays a transparent picture on its
-    // background first).
+    // background first). A picture handed over that no other image shares is packed in its own memory
+    // (its pixels are lost), so that no second full-size buffer is needed.
     static PackedPicture pack(const QImage &picture);
+    static PackedPicture pack(QImage &&picture);
     QImage unpacked() const;
 };
 

@@ -6,6 +6,7 @@
 #include "render/report_format.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QString>
 
@@ -59,21 +60,19 @@ constexpr double CASE_PICTURE_DPI = 220.0;
 // transparent parts (the rounded corners of the card) laid on the white of the page, so that the PDF needs
 // no transparency mask, and packed for the PDF (the pixels it stores, deflated).
 PackedPicture read_packed(const std::filesystem::path &file, QSizeF printed_pt) {
-    QImage picture;
-    if (!picture.load(QString::fromStdU16String(file.u16string())))
-        throw std::runtime_error("picture not readable: " + file.string());
+    QImageReader reader(QString::fromStdU16String(file.u16string()));
     const QSize most(static_cast<int>(std::lround(printed_pt.width() / 72.0 * CASE_PICTURE_DPI)),
                      static_cast<int>(std::lround(printed_pt.height() / 72.0 * CASE_PICTURE_DPI)));
-    const QSize wanted = picture.size().boundedTo(most);
-    if (wanted != picture.size()) {
-        // Scaled premultiplied, so that no colour of a transparent pixel bleeds into the edges; converted
-        // in place, so that no second copy of the full picture is made.
-        if (picture.hasAlphaChannel())
-            picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-        picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    const QSize size = reader.size();
+    // Decoded straight to the size that is stored: the reader scales line by line and never holds the
+    // picture at its full size.
+    if (size.isValid() && size != size.boundedTo(most))
+        reader.setScaledSize(size.boundedTo(most));
+    QImage picture = reader.read();
+    if (picture.isNull())
+        throw std::runtime_error("picture not readable: " + file.string());
     if (!picture.hasAlphaChannel())
-        return PackedPicture::pack(picture);
+        return PackedPicture::pack(std::move(picture));
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
@@ -81,7 +80,7 @@ PackedPicture read_packed(const std::filesystem::path &file, QSizeF printed_pt) 
         painter.drawImage(0, 0, picture);
     }
     picture = QImage();
-    return PackedPicture::pack(flat);
+    return PackedPicture::pack(std::move(flat));
 }
 
 // Reading and unpacking a case picture costs about as much as the rest of the report's content together,
