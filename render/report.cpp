@@ -32,7 +32,10 @@ double title_size(double width_at_15) {
 }
 
 void place_section(Flow &flow, int number, Section section, const Styles &st, const TextTable &S) {
-    auto heading = std::make_shared<Paragraph>(std::to_string(number) + ". " + section.title, st.h1);
+    // A heading never stays behind at the foot of a page: it goes with the start of what follows it.
+    ParagraphStyle h1 = st.h1;
+    h1.keep_with_next = true;
+    auto heading = std::make_shared<Paragraph>(std::to_string(number) + ". " + section.title, h1);
     if (section.title == text_of(S, "sec_result") || section.title == text_of(S, "sec_diagram")) {
         Flow group{heading};
         group.insert(group.end(), section.elements.begin(), section.elements.end());
@@ -41,6 +44,11 @@ void place_section(Flow &flow, int number, Section section, const Styles &st, co
     }
     flow.push_back(std::make_shared<CondPageBreak>(mm(40.0)));
     flow.push_back(heading);
+    if (section.title == text_of(S, "sec_case")) {
+        // The case line, its picture and its formula are read as one: they stay on one page.
+        flow.push_back(std::make_shared<KeepTogether>(std::move(section.elements)));
+        return;
+    }
     flow.insert(flow.end(), section.elements.begin(), section.elements.end());
 }
 

@@ -29,6 +29,10 @@ namespace kavitar::core::report {
 namespace {
 
 // Heights compared for fitting may differ from the frame by rounding only.
+// Body rows that a table keeps on each side of a page break.
+constexpr std::size_t MIN_SPLIT_ROWS = 2;
+constexpr char16_t WORD_JOINER = u'\u2060';
+
 constexpr double EPS = 1e-6;
 
 QString qstr(std::string_view s) {
@@ -82,6 +86,72 @@ std::optional<char32_t> entity(QStringView name) {
             return static_cast<char32_t>(v);
     }
     return std::nullopt;
+}
+
+// Raise of a superscript and drop of a subscript, in per cent of the font height (the text layout's own).
+constexpr double SUPER_RAISE = 50.0;
+constexpr double SUB_DROP = 100.0 / 6.0;
+
+// Joins characters where no line may break: a word joiner (U+2060, zero width, never printed) goes
+// between them. A number (digits with their decimal separator, no-break-space groups and a sign right in
+// front) stays whole, and so does a superscript or subscript run, together with what it stands on.
+void glue_unbreakable(QString &text, std::vector<Run> &runs) {
+    const qsizetype n = text.size();
+    std::vector<bool> glue(static_cast<std::size_t>(n) + 1, false); // glue[k]: no break before unit k
+    const auto digit = [&](qsizetype k) { return k >= 0 && k < n && text[k].isDigit(); };
+    const auto raised = [&](qsizetype k) {
+        const Run &r = runs[static_cast<std::size_t>(k)];
+        return r.sub > 0 || r.super > 0;
+    };
+    for (qsizetype k = 0; k < n;) {
+        if (!digit(k)) {
+            ++k;
+            continue;
+        }
+        const char16_t before = k > 0 ? text[k - 1].unicode() : 0;
+        if (before == u'\u2212' || before == u'-' || before == u'+')
+            glue[static_cast<std::size_t>(k)] = true;
+        qsizetype e = k + 1;
+        for (;;) {
+            if (digit(e)) {
+                glue[static_cast<std::size_t>(e)] = true;
+                ++e;
+                continue;
+            }
+            const char16_t c = e < n ? text[e].unicode() : 0;
+            if ((c == u',' || c == u'.' || c == u'\u00a0' || c == u'\u202f') && digit(e + 1)) {
+                glue[static_cast<std::size_t>(e)] = glue[static_cast<std::size_t>(e) + 1] = true;
+                e += 2;
+                continue;
+            }
+            break;
+        }
+        k = e;
+    }
+    for (qsizetype k = 1; k < n; ++k)
+        if (raised(k) && (raised(k - 1) || !text[k - 1].isSpace()))
+            glue[static_cast<std::size_t>(k)] = true;
+
+    qsizetype joins = 0;
+    for (qsizetype k = 1; k < n; ++k)
+        if (glue[static_cast<std::size_t>(k)] && !text[k].isLowSurrogate())
+            ++joins;
+    if (joins == 0)
+        return;
+    QString joined;
+    joined.reserve(n + joins);
+    std::vector<Run> joined_runs;
+    joined_runs.reserve(static_cast<std::size_t>(n + joins));
+    for (qsizetype k = 0; k < n; ++k) {
+        if (k > 0 && glue[static_cast<std::size_t>(k)] && !text[k].isLowSurrogate()) {
+            joined += WORD_JOINER;
+            joined_runs.push_back(runs[static_cast<std::size_t>(k - 1)]);
+        }
+        joined += text[k];
+        joined_runs.push_back(runs[static_cast<std::size_t>(k)]);
+    }
+    text = std::move(joined);
+    runs = std::move(joined_runs);
 }
 
 Parsed parse_markup(std::string_view markup) {
@@ -147,6 +217,7 @@ Parsed parse_markup(std::string_view markup) {
         put(ch.unicode());
         ++i;
     }
+    glue_unbreakable(out.text, runs);
     // One format range per run of equal markup state.
     qsizetype start = 0;
     for (qsizetype k = 1; k <= out.text.size(); ++k) {
@@ -159,10 +230,16 @@ Parsed parse_markup(std::string_view markup) {
                 f.setFontWeight(QFont::Bold);
             if (r.italic)
                 f.setFontItalic(true);
-            if (r.sub)
-                f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-            else if (r.super)
+            // A run inside another keeps the raise of the one around it: the raises add up, in per cent of
+            // the font height, with the layout's own raise of a superscript and drop of a subscript.
+            const double raise = r.super * SUPER_RAISE - r.sub * SUB_DROP;
+            if (r.super > 0 && raise > 0.0) {
                 f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                f.setSuperScriptBaseline(raise);
+            } else if (r.sub > 0 || r.super > 0) {
+                f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                f.setSubScriptBaseline(-raise);
+            }
             out.formats.append(
                 QTextLayout::FormatRange{static_cast<int>(start), static_cast<int>(k - start), f});
         }
@@ -536,6 +613,12 @@ Paragraph::Paragraph(std::string_view markup, ParagraphStyle style)
     formats_ = std::move(p.formats);
 }
 
+QString Paragraph::plain_text() const {
+    QString s = text_;
+    s.remove(QChar(WORD_JOINER));
+    return s;
+}
+
 void Paragraph::layout(const Measure &m, double avail_width) {
     const double k = m.scale();
     const QFont font = qt_font(style_.font, style_.size);
@@ -803,10 +886,16 @@ double Table::rows_height(const std::vector<int> &rows) const {
 
 double Table::min_first_height(const Measure &m, double avail_width) {
     wrap(m, avail_width);
+    const std::size_t body = static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [&](int r) { return r >= data_->repeat_rows; }));
+    // A table divides only where at least MIN_SPLIT_ROWS body rows stand on each side.
+    if (body < 2 * MIN_SPLIT_ROWS)
+        return rows_height(rows_);
     std::vector<int> first;
+    std::size_t taken = 0;
     for (int r : rows_) {
         first.push_back(r);
-        if (r >= data_->repeat_rows)
+        if (r >= data_->repeat_rows && ++taken == MIN_SPLIT_ROWS)
             break;
     }
     return rows_height(first);
@@ -823,6 +912,15 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
            used + data_->row_heights[static_cast<std::size_t>(body[fit])] <= height + EPS) {
         used += data_->row_heights[static_cast<std::size_t>(body[fit])];
         ++fit;
+    }
+    if (fit > 0 && fit < body.size()) {
+        // No lone row (nor one alone) on either side of the break: at least MIN_SPLIT_ROWS body rows on
+        // each. Only a table that must divide here anyway (at the top of a page) may do with fewer.
+        const std::size_t kept = std::min(fit, body.size() - std::min(body.size(), MIN_SPLIT_ROWS));
+        if (kept >= MIN_SPLIT_ROWS)
+            fit = kept;
+        else if (!at_least_one)
+            fit = 0;
     }
     if (fit == 0 && at_least_one && !body.empty()) {
         // A row taller than a whole page would run off its foot: its cells are divided between lines.

@@ -105,7 +105,7 @@ public:
 
     const ParagraphStyle &style() const { return style_; }
     // The text as it will print (markup resolved).
-    const QString &plain_text() const { return text_; }
+    QString plain_text() const;
     int line_count() const { return end_line_ - first_line_; }
 
 private:

@@ -291,7 +291,7 @@ TEST(ReportAssembly, TitleShrinksInProportionDownToElevenPoints) {
     EXPECT_NEAR(TITLE_ROOM, 494.24, 0.005);
 }
 
-TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
+TEST(ReportAssembly, SectionsStayWithTheirHeadingAndTheCaseStaysWhole) {
     const Styles st;
     TextTable S = default_strings();
     const auto body = [&](const char *t) { return std::make_shared<Paragraph>(t, st.body); };
@@ -303,6 +303,7 @@ TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
         {text_of(S, "sec_result"), true},
         {text_of(S, "sec_diagram"), true},
         {text_of(S, "sec_inputs"), false},
+        {text_of(S, "sec_case"), false},
     };
     for (const Case &c : cases) {
         Flow flow;
@@ -315,11 +316,19 @@ TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
             EXPECT_EQ(static_cast<Paragraph &>(*group->content()[0]).plain_text().toStdString(),
                       "4. " + c.title);
         } else {
-            ASSERT_EQ(flow.size(), 4u) << c.title;
+            const bool case_section = c.title == text_of(S, "sec_case");
+            ASSERT_EQ(flow.size(), case_section ? 3u : 4u) << c.title;
             const auto *brk = dynamic_cast<CondPageBreak *>(flow[0].get());
             ASSERT_NE(brk, nullptr);
             EXPECT_DOUBLE_EQ(brk->needed(), mm(40));
             EXPECT_EQ(static_cast<Paragraph &>(*flow[1]).style().name, "h1");
+            EXPECT_TRUE(flow[1]->keep_with_next()) << "the heading goes with what follows it";
+            if (case_section) {
+                // Case line, picture and formula: one group.
+                const auto *group = dynamic_cast<KeepTogether *>(flow[2].get());
+                ASSERT_NE(group, nullptr);
+                EXPECT_EQ(group->content().size(), 2u);
+            }
         }
     }
 }

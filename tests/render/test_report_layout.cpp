@@ -6,11 +6,15 @@
 #include "render/report_style.h"
 #include "render/report_tables.h"
 
+#include "support/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -226,8 +230,8 @@ TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
     };
     // The heading is 20 pt, the table's header and rows 16 pt each; the frame is 200 pt high.
     const Case cases[] = {
-        {"long table: heading and the table's start fit", 30, 200 - 20 - 32, 0, 2},
-        {"long table: heading fits, the first row not", 30, 200 - 20 - 31, 1, 0},
+        {"long table: heading and the table's start (two rows) fit", 30, 200 - 20 - 48, 0, 3},
+        {"long table: heading and one row fit, the second not", 30, 200 - 20 - 47, 1, 0},
         {"not even the heading fits", 30, 190, 1, 0},
         {"short table fits with its heading", 3, 200 - 20 - 64, 0, 4},
         {"short table moves whole with its heading", 3, 200 - 20 - 63, 1, 0},
@@ -244,6 +248,38 @@ TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
             << c.what << ": the table follows on the same page";
         if (c.rows_on_first_page)
             EXPECT_EQ(table_rows(pages[0].items.back()).size(), c.rows_on_first_page) << c.what;
+    }
+}
+
+// A table divides only where two body rows or more stand on each side of the break; one that cannot moves
+// whole. Header and body rows are 16 pt; the frame is 200 pt, so a fresh page holds the header and 11 rows.
+TEST_F(Layout, TableBreakLeavesTwoRowsOnEachSide) {
+    struct Case {
+        const char *what;
+        int body_rows;
+        double filled;
+        std::vector<std::size_t> body_per_page; // body rows of the table on each page it uses
+    };
+    const Case cases[] = {
+        {"room for three rows", 10, 200 - 16 * 4, {3, 7}},
+        {"room for one row: the table starts on the next page", 10, 200 - 16 * 2, {0, 10}},
+        {"all but one would fit: two go over", 5, 200 - 16 * 5, {3, 2}},
+        {"three rows cannot divide two and two", 3, 200 - 16 * 3, {0, 3}},
+        {"four rows divide two and two", 4, 200 - 16 * 4, {2, 2}},
+        {"a long table leaves two rows for its last page", 12, 0, {10, 2}},
+    };
+    for (const Case &c : cases) {
+        auto t = grid(c.body_rows);
+        const auto pages = lay({space(c.filled), t});
+        std::vector<std::size_t> per_page;
+        for (const auto &page : pages) {
+            std::size_t body = 0;
+            for (const auto &item : page.items)
+                for (int r : table_rows(item))
+                    body += r > 0;
+            per_page.push_back(body);
+        }
+        EXPECT_EQ(per_page, c.body_per_page) << c.what;
     }
 }
 
@@ -286,6 +322,51 @@ TEST_F(Layout, SpacerAtThePageFootGoesWithTheBreak) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_DOUBLE_EQ(pages[1].items[0].y, frame.y);
     EXPECT_EQ(pages[1].items[0].element, next);
+}
+
+// Base lines of the printed letters, read back from the PDF: a run inside another keeps the raise of the
+// run around it, and a number or a raised run never ends a line in its middle.
+TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
+    const Flow flow{std::make_shared<Paragraph>("x<super>A<sub>b</sub></super> y<sub>c</sub> "
+                                                "z<sub>D<super>e</super></sub>",
+                                                st.body)};
+    const fs::path out = fs::temp_directory_path() / ("kavitar_nested_" + std::to_string(::getpid()) + ".pdf");
+    {
+        std::ofstream f(out, std::ios::binary);
+        const QByteArray pdf = doc.render(layout(flow, report_frame(), m), {}, {});
+        f.write(pdf.constData(), pdf.size());
+    }
+    const std::string bbox = run("pdftotext -bbox '" + out.string() + "' -");
+    fs::remove(out);
+    std::map<std::string, double> bottom; // of each letter's box: the lower, the further down the page
+    const std::regex word(R"re(yMax="([0-9.]+)">([^<]+)</word>)re");
+    for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it)
+        for (char c : (*it)[2].str())
+            bottom[std::string(1, c)] = std::stod((*it)[1]);
+    for (const char *letter : {"x", "A", "b", "c", "D", "e"})
+        ASSERT_TRUE(bottom.count(letter)) << letter << " in\n" << bbox;
+    EXPECT_LT(bottom["A"], bottom["x"]) << "a superscript stands higher";
+    EXPECT_LT(bottom["b"], bottom["x"]) << "a subscript in a superscript stays above the base line";
+    EXPECT_GT(bottom["b"], bottom["A"]) << "and below the superscript";
+    EXPECT_GT(bottom["c"], bottom["x"]) << "a subscript stands lower";
+    EXPECT_LT(bottom["e"], bottom["D"]) << "a superscript in a subscript stands above the subscript";
+
+    // Numbers of every form and a raised run, at widths that bring each to the end of a line: none is
+    // divided. A frame one line high puts every line on a page of its own.
+    const std::vector<QString> whole{QStringLiteral("1\u00a0234,5"), QStringLiteral("\u22120,0065"),
+                                     QStringLiteral("12.5"), QStringLiteral("288,15)5,2559")};
+    for (double width = 70; width <= 240; width += 1.5) {
+        const Flow one{std::make_shared<Paragraph>(
+            "a 1&nbsp;234,5 b &#8722;0,0065 c 12.5 d 288,15)<super>5,2559</super> e", st.body)};
+        const auto pages = layout(one, Frame{0, 0, width, st.body.leading}, m);
+        QStringList lines;
+        for (const auto &page : pages)
+            for (const auto &item : page.items)
+                lines << dynamic_cast<const Paragraph &>(*item.element).plain_text();
+        for (const QString &w : whole)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(w); }))
+                << w.toStdString() << " at " << width << " pt: " << lines.join(u'|').toStdString();
+    }
 }
 
 TEST_F(Layout, BoldAndItalicMarkupSwitchBetweenTheFourFaces) {

@@ -3,6 +3,7 @@
 #include "render/report.h"
 
 #include "render/diagram.h"
+#include "core/atmosphere.h"
 #include "core/paths.h"
 #include "render/report_format.h"
 #include "render/report_sections.h"
@@ -838,4 +839,89 @@ TEST_F(Sections, CasePictureIsReadAnewWhenItsFileChanges) {
     transparent.fill(Qt::transparent);
     ASSERT_TRUE(transparent.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_EQ(colour_shown(), QColor(Qt::white)) << "transparent parts show the page's white";
+}
+
+// The atmospheric pressure step of sites from below sea level to the highest the program takes: however the
+// expression wraps in its column, no number breaks across lines, nor does the exponent.
+TEST(AltitudeStep, EveryNumberStaysWholeOnItsLine) {
+    const fs::path dir = fs::temp_directory_path() / ("kavitar_altitude_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<double> altitudes{ALTITUDE_MIN, -120.0, 0.0, 40.0, 1450.0};
+    for (double a = 500.0; a <= ALTITUDE_MAX; a += 500.0)
+        altitudes.push_back(a);
+    for (double altitude : altitudes) {
+        ProjectDocument p = new_project();
+        p.inputs.altitude = altitude;
+        const fs::path out = dir / "visina.pdf";
+        const ReportOutcome o = create_report(p, out);
+        const std::string text = run("pdftotext '" + out.string() + "' - 2>&1");
+        const std::size_t from = text.find("101,325");
+        ASSERT_NE(from, std::string::npos) << altitude;
+        const std::size_t to = text.find(" kPa", from);
+        ASSERT_NE(to, std::string::npos) << altitude;
+        const std::string step = text.substr(from, to - from);
+        for (const std::string &number :
+             {fmt(L, 4), fmt(altitude, 0), fmt(T0, 2), fmt(EXPONENT, 4),
+              fmt(o.results.p_atm, 3)})
+            // pdftotext gives the no-break space of a thousands group as a blank.
+            EXPECT_THAT(step, HasSubstr(std::regex_replace(number, std::regex(NB), " "))) << "altitude " << altitude << " in:\n" << step;
+    }
+    fs::remove_all(dir);
+}
+
+// Where the pages of whole reports break: a section heading goes with what follows it, the case line, its
+// picture and its formula stay on one page, and no step row stands alone at the top of a page.
+TEST(PageBreaks, HeadingsCaseAndStepsStayTogether) {
+    const fs::path dir = fs::temp_directory_path() / ("kavitar_breaks_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        std::string name;
+        ProjectDocument project;
+    };
+    std::vector<Case> cases;
+    for (int lines : {20, 25, 30, 35, 40}) {
+        ProjectDocument p = load_project(fs::path(KAVITAR_TEST_SOURCE_DIR) / "primjeri" /
+                                         "01_crpiliste_usisna_visina.npsh");
+        p.meta.note.clear();
+        for (int i = 1; i <= lines; ++i)
+            p.meta.note += "Red napomene " + std::to_string(i) + "\n";
+        cases.push_back({std::to_string(lines) + " lines of note", p});
+    }
+    cases.push_back({"example 01", load_project(fs::path(KAVITAR_TEST_SOURCE_DIR) / "primjeri" /
+                                                "01_crpiliste_usisna_visina.npsh")});
+    for (const Case &c : cases) {
+        const fs::path out = dir / "prelomi.pdf";
+        const ReportOutcome o = create_report(c.project, out);
+        std::vector<std::string> pages;
+        for (int page = 1; page <= o.pages; ++page)
+            pages.push_back(run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                                out.string() + "' - 2>&1"));
+        const auto page_of = [&](const std::string &what) {
+            for (std::size_t i = 0; i < pages.size(); ++i)
+                if (pages[i].find(what) != std::string::npos)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        const int heading = page_of("2. Karakteristični slučaj");
+        ASSERT_GE(heading, 0) << c.name;
+        EXPECT_EQ(page_of("Slučaj A:"), heading) << c.name;
+        EXPECT_EQ(page_of("NPSHa = (patm − pv)"), heading) << c.name << ": the formula below the picture";
+        for (const char *h : {"3. Ulazni podaci", "4. Proračun"}) {
+            const int p = page_of(h);
+            ASSERT_GE(p, 0) << c.name;
+            const std::string &text = pages[static_cast<std::size_t>(p)];
+            EXPECT_NE(text.find_first_not_of("\n\f ", text.find(h) + std::string(h).size()), std::string::npos)
+                << c.name << ": " << h << " is followed on its page";
+        }
+        // A page that starts inside the step table holds at least two of its rows.
+        const std::regex step("\n4\\.([0-9]+)\n");
+        for (std::size_t i = 1; i < pages.size(); ++i) {
+            const std::string &text = pages[i];
+            if (text.find("4. Proračun") != std::string::npos)
+                continue;
+            const auto n = std::distance(std::sregex_iterator(text.begin(), text.end(), step), {});
+            EXPECT_NE(n, 1) << c.name << ": a lone step row on page " << i + 1;
+        }
+    }
+    fs::remove_all(dir);
 }
