@@ -12,6 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
 
 using namespace kavitar::core;
 using namespace kavitar::core::report;
@@ -105,3 +113,46 @@ static void BM_ReportNewCase(benchmark::State &state) {
     std::filesystem::remove(out);
 }
 BENCHMARK(BM_ReportNewCase)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of the process so far, in MiB.
+static double peak_rss_mb() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS pmc{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+    return static_cast<double>(pmc.PeakWorkingSetSize) / (1024.0 * 1024.0);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+#endif
+}
+
+// A project whose note has a million characters and whose name has a hundred thousand: time and memory of
+// the report must grow linearly with the text. Targets: under 1 s per report, and a peak resident memory of
+// the process ("peak_rss_MB", from getrusage) under 300 MB.
+static void BM_ReportLongText(benchmark::State &state) {
+    ProjectDocument project = three_segments_with_curve();
+    const std::string words = "Usisni cjevovod DN 150, dužina 12,5 m, Σζ = 3,45; provjera 2026. ";
+    std::string note;
+    while (note.size() < static_cast<std::size_t>(state.range(0))) {
+        note += words;
+        if (note.size() % 7 == 0)
+            note += '\n';
+    }
+    note.resize(static_cast<std::size_t>(state.range(0)));
+    std::string name;
+    while (name.size() < static_cast<std::size_t>(state.range(1)))
+        name += "Crpna stanica Sjever ";
+    name.resize(static_cast<std::size_t>(state.range(1)));
+    project.meta.note = note;
+    project.meta.name = name;
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "kavitar_bench_report_long.pdf";
+    int pages = 0;
+    for (auto _ : state)
+        pages = create_report(project, out).pages;
+    state.counters["pages"] = pages;
+    state.counters["peak_rss_MB"] = peak_rss_mb();
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_ReportLongText)->Args({1'000'000, 100'000})->Unit(benchmark::kMillisecond)->Iterations(1);

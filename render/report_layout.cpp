@@ -159,12 +159,19 @@ Parsed parse_markup(std::string_view markup) {
     Parsed out;
     std::vector<Run> runs; // one per UTF-16 unit of out.text
     Run cur;
+    out.text.reserve(s.size());
+    runs.reserve(static_cast<std::size_t>(s.size()));
     auto put = [&](char32_t c) {
         if (is_control(c))
             c = U' ';
-        const QString piece = QString::fromUcs4(&c, 1);
-        out.text += piece;
-        runs.insert(runs.end(), static_cast<std::size_t>(piece.size()), cur);
+        if (QChar::requiresSurrogates(c)) {
+            out.text += QChar(QChar::highSurrogate(c));
+            out.text += QChar(QChar::lowSurrogate(c));
+            runs.push_back(cur);
+        } else {
+            out.text += QChar(static_cast<char16_t>(c));
+        }
+        runs.push_back(cur);
     };
     qsizetype i = 0;
     while (i < s.size()) {
@@ -606,15 +613,84 @@ Element::Parts Element::split(const Measure &, double, double, bool) {
     return {};
 }
 
+// The text of a paragraph with its formats, shared by every part of it.
+struct Paragraph::Source {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+};
+
+// Where the lines of a stretch of the text start when it wraps at one width: starts.front() is the
+// stretch's beginning and starts.back() its end, so line i covers [starts[i], starts[i + 1]).
+//
+// A long text is wrapped a piece at a time, so that no layout of the whole text is needed at once: a piece
+// of about PIECE units is laid out, its lines are kept up to a line that starts at least PIECE_MARGIN units
+// before the piece's end (line breaks depend only on text close to them), and the next piece starts there.
+// The layouts of the pieces are kept for drawing as long as they hold no more than LAYOUT_BUDGET units
+// together; the lines of a piece whose layout was not kept are laid out again when they are drawn.
+struct Paragraph::Lines {
+    struct Piece {
+        int first_line = 0;                  // index of the piece's first line
+        std::shared_ptr<QTextLayout> layout; // its lines from 0 on; null when not kept
+    };
+    double width = -1.0;
+    std::vector<int> starts;
+    std::vector<Piece> pieces;
+    double ascent = 0.0, descent = 0.0; // points, of the style's font
+
+    const Piece &piece_of(int line) const {
+        auto it = std::upper_bound(pieces.begin(), pieces.end(), line,
+                                   [](int l, const Piece &pc) { return l < pc.first_line; });
+        return *std::prev(it);
+    }
+};
+
+namespace {
+
+constexpr int PIECE = 16384;
+constexpr int PIECE_MARGIN = 512;
+constexpr qsizetype LAYOUT_BUDGET = 4'000'000;
+
+QTextOption wrap_option() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(Qt::AlignLeft);
+    return option;
+}
+
+// text[from, to) laid out in one piece at `width` device units.
+std::unique_ptr<QTextLayout> lay_out_piece(const QString &text, const QList<QTextLayout::FormatRange> &formats,
+                                           int from, int to, const QFont &font, QPaintDevice *device,
+                                           double width, bool keep_glyphs) {
+    auto tl = std::make_unique<QTextLayout>(text.mid(from, to - from), font, device);
+    tl->setFormats(slice_formats(formats, from, to));
+    tl->setTextOption(wrap_option());
+    tl->setCacheEnabled(keep_glyphs); // otherwise the shaped glyphs are dropped and shaped again to draw
+    tl->beginLayout();
+    for (;;) {
+        QTextLine line = tl->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+    }
+    tl->endLayout();
+    return tl;
+}
+
+} // namespace
+
 Paragraph::Paragraph(std::string_view markup, ParagraphStyle style)
     : style_(std::move(style)), space_before_(style_.space_before), space_after_(style_.space_after) {
     Parsed p = parse_markup(markup);
-    text_ = std::move(p.text);
-    formats_ = std::move(p.formats);
+    auto source = std::make_shared<Source>();
+    source->text = std::move(p.text);
+    source->formats = std::move(p.formats);
+    range_end_ = static_cast<int>(source->text.size());
+    source_ = std::move(source);
 }
 
 QString Paragraph::plain_text() const {
-    QString s = text_;
+    QString s = source_->text.mid(range_begin_, range_end_ - range_begin_);
     s.remove(QChar(WORD_JOINER));
     return s;
 }
@@ -622,34 +698,61 @@ QString Paragraph::plain_text() const {
 void Paragraph::layout(const Measure &m, double avail_width) {
     const double k = m.scale();
     const QFont font = qt_font(style_.font, style_.size);
-    layout_ = std::make_shared<QTextLayout>(text_, font, m.device());
-    layout_->setFormats(formats_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(Qt::AlignLeft);
-    layout_->setTextOption(option);
-    layout_->setCacheEnabled(true);
-    layout_->beginLayout();
-    if (!text_.isEmpty()) {
-        for (;;) {
-            QTextLine line = layout_->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(avail_width * k);
-            line.setPosition(QPointF(0, 0));
+    const QString &text = source_->text;
+    auto lines = std::make_shared<Lines>();
+    lines->width = avail_width;
+    lines->starts.push_back(range_begin_);
+    qsizetype kept_units = 0;
+    int pos = range_begin_;
+    int piece = PIECE;
+    while (pos < range_end_) {
+        int to = std::min(range_end_, pos + piece);
+        if (to < range_end_ && text[to - 1].isHighSurrogate())
+            ++to;
+        const bool keep_layout = kept_units + (to - pos) <= LAYOUT_BUDGET;
+        std::unique_ptr<QTextLayout> tl = lay_out_piece(text, source_->formats, pos, to, font, m.device(),
+                                                        avail_width * k, keep_layout);
+        const int count = tl->lineCount();
+        int keep = count; // lines of this piece that stay
+        if (to < range_end_) {
+            // Lines whose end lies well inside the piece; at least all but its last line.
+            keep = 0;
+            for (int i = 1; i < count && tl->lineAt(i).textStart() <= (to - pos) - PIECE_MARGIN; ++i)
+                keep = i;
+            if (keep == 0 && count >= 2)
+                keep = count - 1;
+            if (keep == 0) {
+                piece *= 2; // one line longer than the piece: a bigger piece
+                continue;
+            }
         }
+        if (keep == 0)
+            break;
+        Lines::Piece entry{static_cast<int>(lines->starts.size()) - 1, nullptr};
+        for (int i = 1; i < keep; ++i)
+            lines->starts.push_back(pos + tl->lineAt(i).textStart());
+        const int next = keep < count ? pos + tl->lineAt(keep).textStart() : to;
+        lines->starts.push_back(next);
+        if (keep_layout) {
+            kept_units += to - pos;
+            entry.layout = std::move(tl);
+        }
+        lines->pieces.push_back(std::move(entry));
+        pos = next;
+        piece = PIECE;
     }
-    layout_->endLayout();
+    if (lines->starts.back() != range_end_)
+        lines->starts.push_back(range_end_);
     const QFontMetricsF fm(font, m.device());
-    ascent_ = fm.ascent() / k;
-    descent_ = fm.descent() / k;
+    lines->ascent = fm.ascent() / k;
+    lines->descent = fm.descent() / k;
     first_line_ = 0;
-    end_line_ = layout_->lineCount();
-    laid_width_ = avail_width;
+    end_line_ = static_cast<int>(lines->starts.size()) - 1;
+    lines_ = std::move(lines);
 }
 
 double Paragraph::wrap(const Measure &m, double avail_width) {
-    if (!layout_ || std::fabs(laid_width_ - avail_width) > EPS)
+    if (!lines_ || std::fabs(lines_->width - avail_width) > EPS)
         layout(m, avail_width);
     return (end_line_ - first_line_) * style_.leading;
 }
@@ -671,36 +774,33 @@ Element::Parts Paragraph::split(const Measure &m, double avail_width, double hei
     if (fit == total)
         return {std::make_shared<Paragraph>(*this), nullptr};
 
+    // Both parts share the text and its lines; each keeps only its own range of them.
     const int cut_line = first_line_ + fit;
-    const int own_start = layout_->lineAt(first_line_).textStart();
-    const int cut = layout_->lineAt(cut_line).textStart();
-    const int own_end = static_cast<int>(text_.size()) + own_start;
-
+    const int cut = lines_->starts[static_cast<std::size_t>(cut_line)];
     std::shared_ptr<Paragraph> first(new Paragraph(*this));
     first->end_line_ = cut_line;
-    first->text_ = text_.left(cut - own_start);
-    first->formats_ = slice_formats(formats_, 0, cut - own_start);
+    first->range_end_ = cut;
     first->space_after_ = 0.0;
 
     std::shared_ptr<Paragraph> rest(new Paragraph(*this));
     rest->first_line_ = cut_line;
-    rest->text_ = text_.mid(cut - own_start);
-    rest->formats_ = slice_formats(formats_, cut - own_start, own_end - own_start);
+    rest->range_begin_ = cut;
     rest->space_before_ = 0.0;
     return {first, rest};
 }
 
 void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const {
-    if (!layout_)
+    if (!lines_)
         return;
     const double k = m.scale();
+    const QFont font = qt_font(style_.font, style_.size);
     p.save();
     p.setPen(style_.text_color);
     p.scale(1.0 / k, 1.0 / k);
-    for (int i = first_line_; i < end_line_; ++i) {
-        const QTextLine line = layout_->lineAt(i);
+    const auto draw_line = [&](const QTextLine &line, int i) {
         const double top = y + (i - first_line_) * style_.leading;
-        const double baseline = top + (style_.leading - (ascent_ + descent_)) / 2.0 + ascent_;
+        const double baseline =
+            top + (style_.leading - (lines_->ascent + lines_->descent)) / 2.0 + lines_->ascent;
         double dx = 0.0;
         const double free = avail_width - line.naturalTextWidth() / k;
         if (style_.alignment == Align::centre)
@@ -708,7 +808,68 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
         else if (style_.alignment == Align::right)
             dx = free;
         line.draw(&p, QPointF((x + dx) * k, baseline * k - line.ascent()));
+    };
+    const auto start = [&](int i) { return lines_->starts[static_cast<std::size_t>(i)]; };
+
+    // Lines [a, b) whose piece layout was not kept: laid out again as one piece, where they break as they
+    // broke when measured; should one break elsewhere, each line is laid out on its own, exactly as measured.
+    const auto draw_again = [&](int a, int b) {
+        {
+            QTextLayout tl(source_->text.mid(start(a), start(b) - start(a)), font, m.device());
+            tl.setFormats(slice_formats(source_->formats, start(a), start(b)));
+            tl.setTextOption(wrap_option());
+            tl.beginLayout();
+            bool same = true;
+            for (int i = a; i < b && same; ++i) {
+                QTextLine line = tl.createLine();
+                same = line.isValid() && line.textStart() == start(i) - start(a);
+                if (same) {
+                    line.setLineWidth(lines_->width * k);
+                    line.setPosition(QPointF(0, 0));
+                }
+            }
+            same = same && !tl.createLine().isValid();
+            tl.endLayout();
+            if (same) {
+                for (int i = a; i < b; ++i)
+                    draw_line(tl.lineAt(i - a), i);
+                return;
+            }
+        }
+        QTextOption option = wrap_option();
+        option.setWrapMode(QTextOption::NoWrap);
+        for (int i = a; i < b; ++i) {
+            QTextLayout tl(source_->text.mid(start(i), start(i + 1) - start(i)), font, m.device());
+            tl.setFormats(slice_formats(source_->formats, start(i), start(i + 1)));
+            tl.setTextOption(option);
+            tl.beginLayout();
+            QTextLine line = tl.createLine();
+            if (line.isValid()) {
+                line.setLineWidth(lines_->width * k);
+                line.setPosition(QPointF(0, 0));
+            }
+            tl.endLayout();
+            if (line.isValid())
+                draw_line(line, i);
+        }
+    };
+
+    int pending = -1; // first of the lines still to be laid out again
+    for (int i = first_line_; i < end_line_; ++i) {
+        const Lines::Piece &piece = lines_->piece_of(i);
+        if (!piece.layout) {
+            if (pending < 0)
+                pending = i;
+            continue;
+        }
+        if (pending >= 0) {
+            draw_again(pending, i);
+            pending = -1;
+        }
+        draw_line(piece.layout->lineAt(i - piece.first_line), i);
     }
+    if (pending >= 0)
+        draw_again(pending, end_line_);
     p.restore();
 }
 

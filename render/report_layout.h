@@ -109,16 +109,15 @@ public:
     int line_count() const { return end_line_ - first_line_; }
 
 private:
-    Paragraph() = default;
+    struct Source;
+    struct Lines;
     void layout(const Measure &m, double avail_width);
 
-    QString text_;
-    QList<QTextLayout::FormatRange> formats_;
+    std::shared_ptr<const Source> source_; // shared by the parts of one paragraph
     ParagraphStyle style_;
     double space_before_ = 0.0, space_after_ = 0.0;
-    std::shared_ptr<QTextLayout> layout_; // shared by the parts of one paragraph
-    double laid_width_ = -1.0;
-    double ascent_ = 0.0, descent_ = 0.0; // points, of the style's font
+    int range_begin_ = 0, range_end_ = 0;  // this part's stretch of the text
+    std::shared_ptr<const Lines> lines_;   // shared by the parts of one paragraph
     int first_line_ = 0, end_line_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 namespace kavitar::core::report {
 namespace {
@@ -31,17 +32,25 @@ QString program_line() {
 } // namespace
 
 QString fit_name(const QString &name, double room, const std::function<double(const QString &)> &width) {
-    if (width(name) <= room)
-        return name;
     const QList<uint> points = name.toUcs4();
     const auto prefix = [&](qsizetype n) {
         return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), n);
     };
+    // The widths of leading parts grow with their length, so the longest part that fits is found by
+    // doubling a part until it no longer fits and then halving, instead of by dropping one character at a
+    // time; a long name is thus measured only about as far as the room reaches, never whole.
+    qsizetype over = -1; // length of a leading part known not to fit
+    for (qsizetype n = std::min<qsizetype>(64, points.size());; n = std::min(2 * n, points.size())) {
+        if (width(n == points.size() ? name : prefix(n)) > room) {
+            over = n;
+            break;
+        }
+        if (n == points.size())
+            return name;
+    }
     if (points.size() <= 1)
         return name;
-    // The widths of leading parts grow with their length, so the longest part that fits is found by
-    // halving instead of by dropping one character at a time.
-    qsizetype lo = 1, hi = points.size() - 1; // the answer lies in [lo, hi]; lo is the floor of one character
+    qsizetype lo = 1, hi = over - 1; // the answer lies in [lo, hi]; lo is the floor of one character
     while (lo < hi) {
         const qsizetype mid = lo + (hi - lo + 1) / 2;
         if (width(prefix(mid)) <= room)
@@ -66,6 +75,13 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
     const QString title = one_line(text_of(S, "title"));
     const std::string date_pattern = text_of(S, "date_fmt");
     auto logo = std::make_shared<QImage>();
+    // The fitted name of the last room it was fitted to: every page has the same room, so a long name is
+    // measured once per report, not once per page.
+    struct Fitted {
+        std::optional<double> room;
+        QString shown;
+    };
+    auto fitted = std::make_shared<Fitted>();
 
     return [=](QPainter &p, const Measure &m, int, int) {
         p.save();
@@ -95,9 +111,13 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
             const double left_end =
                 x + std::max(m.text_width(program, FONT_BOLD, 10.0), m.text_width(title, FONT, 7.5));
             const double room = PAGE_W - MARGIN_X - left_end - mm(6.0);
-            const QString shown =
-                fit_name(name, room, [&](const QString &t) { return m.text_width(t, FONT_BOLD, 9.0); });
-            m.draw_text(p, shown, FONT_BOLD, 9.0, C_TEXT, RIGHT_X, HEADER_RULE_Y - mm(4.2), Align::right);
+            if (fitted->room != room) {
+                fitted->shown =
+                    fit_name(name, room, [&](const QString &t) { return m.text_width(t, FONT_BOLD, 9.0); });
+                fitted->room = room;
+            }
+            m.draw_text(p, fitted->shown, FONT_BOLD, 9.0, C_TEXT, RIGHT_X, HEADER_RULE_Y - mm(4.2),
+                        Align::right);
         }
 
         p.setPen(QPen(C_BORDER, 0.4));

@@ -405,13 +405,16 @@ TEST(ReportPage, NameFitsTheHeaderOrIsCutWithAnEllipsis) {
 
 TEST(ReportPage, LongNameIsFittedWithFewMeasurements) {
     int measured = 0;
+    qsizetype longest = 0;
     const auto width = [&](const QString &t) {
         ++measured;
+        longest = std::max(longest, t.size());
         return 10.0 * static_cast<double>(t.size());
     };
     const QString name(200000, u'n');
     EXPECT_EQ(fit_name(name, 300, width), QString(30, u'n') + QChar(0x2026));
     EXPECT_LT(measured, 40);
+    EXPECT_LT(longest, 1000) << "a long name is measured only as far as the room reaches";
 }
 
 TEST(ReportFile, WrittenWholeOrNotAtAll) {
