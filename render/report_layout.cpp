@@ -907,10 +907,12 @@ Image::Image(PackedPicturePtr picture, double width, double height)
     : packed_(std::move(picture)), width_(width), height_(height) {}
 
 void Image::draw(QPainter &p, const Measure &m, double x, double y, double) const {
+    const QRectF where(x, y, width_, height_);
+    if (where.isEmpty())
+        return; // nothing to draw, and no stand-in that the writer would leave out
     p.save();
     // The diagram and the case pictures are line drawings: JPEG would blur their lines and lettering.
     p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
-    const QRectF where(x, y, width_, height_);
     if (!packed_)
         p.drawImage(where, image_);
     else if (m.pictures() != nullptr && p.device() == m.device())

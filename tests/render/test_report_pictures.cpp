@@ -123,11 +123,13 @@ TEST_F(Pictures, PackedPicturesReplaceTheirStandInsWithoutLoss) {
     const Flow flow{std::make_shared<Image>(shared, mm(120), mm(75)),
                     std::make_shared<Image>(second, mm(60), mm(36)),
                     std::make_shared<Image>(tiny, mm(20), mm(10)),
-                    std::make_shared<Image>(shared, mm(60), mm(37.5))};
+                    std::make_shared<Image>(shared, mm(60), mm(37.5)),
+                    std::make_shared<Image>(noise(8, 8, QImage::Format_RGB32, 3), mm(60), 0.0)};
     const fs::path pdf = write(doc.render(layout(flow, report_frame(), doc.measure()), {}, {}), "p.pdf");
 
     const std::vector<Listed> images = list(pdf);
-    ASSERT_EQ(images.size(), 5u) << "the first picture twice, the second once, the small one with its mask";
+    ASSERT_EQ(images.size(), 5u)
+        << "the first picture twice, the second once, the small one with its mask, none of no height";
     EXPECT_EQ(images[0].width, 320);
     EXPECT_EQ(images[0].height, 200);
     EXPECT_EQ(images[3].type, "smask");
