@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -47,10 +48,21 @@ bool is_control(char32_t c) {
 // ---------------------------------------------------------------------------------------------------------
 // Markup
 
+// Markup state of one text unit: how deep it stands in each kind of run. Kept small, as there is one per
+// unit of the text.
 struct Run {
-    int bold = 0, italic = 0, sub = 0, super = 0;
+    std::uint8_t bold = 0, italic = 0, sub = 0, super = 0;
     bool operator==(const Run &) const = default;
 };
+
+void enter(std::uint8_t &depth) {
+    if (depth < 255)
+        ++depth;
+}
+void leave(std::uint8_t &depth) {
+    if (depth > 0)
+        --depth;
+}
 
 struct Parsed {
     QString text;
@@ -178,21 +190,21 @@ Parsed parse_markup(std::string_view markup) {
         const QChar ch = s[i];
         if (ch == u'<') {
             if (take(s, i, QLatin1StringView("<b>")))
-                ++cur.bold;
+                enter(cur.bold);
             else if (take(s, i, QLatin1StringView("</b>")))
-                cur.bold = std::max(0, cur.bold - 1);
+                leave(cur.bold);
             else if (take(s, i, QLatin1StringView("<i>")))
-                ++cur.italic;
+                enter(cur.italic);
             else if (take(s, i, QLatin1StringView("</i>")))
-                cur.italic = std::max(0, cur.italic - 1);
+                leave(cur.italic);
             else if (take(s, i, QLatin1StringView("<sub>")))
-                ++cur.sub;
+                enter(cur.sub);
             else if (take(s, i, QLatin1StringView("</sub>")))
-                cur.sub = std::max(0, cur.sub - 1);
+                leave(cur.sub);
             else if (take(s, i, QLatin1StringView("<super>")) || take(s, i, QLatin1StringView("<sup>")))
-                ++cur.super;
+                enter(cur.super);
             else if (take(s, i, QLatin1StringView("</super>")) || take(s, i, QLatin1StringView("</sup>")))
-                cur.super = std::max(0, cur.super - 1);
+                leave(cur.super);
             else if (take(s, i, QLatin1StringView("<br/>")) || take(s, i, QLatin1StringView("<br />")) ||
                      take(s, i, QLatin1StringView("<br>"))) {
                 out.text += QChar::LineSeparator;
@@ -1129,32 +1141,23 @@ Element::Parts Table::divide_row(const Measure &m, int row, double room) const {
     if (!divided)
         return {};
 
-    // A table of its own in which the row has become two, with the same look.
-    auto nd = std::make_shared<Data>(d);
-    nd->cells[r] = std::move(top);
-    nd->cells.insert(nd->cells.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(bottom));
-    nd->looks.insert(nd->looks.begin() + static_cast<std::ptrdiff_t>(r) + 1, d.looks[r]);
-    for (CellRule &rule : nd->rules) {
-        if (rule.r0 > row)
-            ++rule.r0;
-        if (rule.r1 >= row)
-            ++rule.r1;
-    }
-    nd->wrapped = false;
+    // Two tables with the same rows and look, one holding the row's upper part and one its lower part, so
+    // that a row divided over many pages adds nothing to the tables of the other pages.
+    auto upper = std::make_shared<Data>(d), lower = std::make_shared<Data>(d);
+    upper->cells[r] = std::move(top);
+    lower->cells[r] = std::move(bottom);
+    upper->wrapped = lower->wrapped = false;
     std::vector<int> first, rest;
     for (int i : rows_) {
-        if (i < d.repeat_rows) {
+        if (i < d.repeat_rows || i == row) {
             first.push_back(i);
             rest.push_back(i);
-        } else if (i == row) {
-            first.push_back(row);
-            rest.push_back(row + 1);
         } else {
-            rest.push_back(i > row ? i + 1 : i);
+            (i < row ? first : rest).push_back(i);
         }
     }
-    std::shared_ptr<Table> a(new Table(nd, std::move(first), placement_));
-    std::shared_ptr<Table> b(new Table(nd, std::move(rest), placement_));
+    std::shared_ptr<Table> a(new Table(upper, std::move(first), placement_));
+    std::shared_ptr<Table> b(new Table(lower, std::move(rest), placement_));
     a->wrap(m, 0);
     return {a, b};
 }

@@ -29,19 +29,30 @@ bool is_white(char32_t c) {
 }
 
 std::string trimmed(const std::string &text) {
-    const std::u32string u = QString::fromStdString(text).toStdU32String();
-    std::size_t begin = 0, end = u.size();
-    while (begin < end && is_white(u[begin]))
+    // Every white-space character lies in the basic plane, so the ends are found unit by unit; a
+    // surrogate is never white space.
+    const QString u = QString::fromStdString(text);
+    qsizetype begin = 0, end = u.size();
+    while (begin < end && !u[begin].isSurrogate() && is_white(u[begin].unicode()))
         ++begin;
-    while (end > begin && is_white(u[end - 1]))
+    while (end > begin && !u[end - 1].isSurrogate() && is_white(u[end - 1].unicode()))
         --end;
-    return QString::fromStdU32String(u.substr(begin, end - begin)).toStdString();
+    return QStringView(u).sliced(begin, end - begin).toUtf8().toStdString();
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+// Builds a new text instead of replacing in place, so that a note of many lines costs time in proportion
+// to its length.
+std::string replace_all(const std::string &text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, done)) {
+        out.append(text, done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out.append(text, done, std::string::npos);
+    return out;
 }
 
 // The subtitle continues the case line after a dash, so only its first letter is lowered.

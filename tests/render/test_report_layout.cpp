@@ -369,6 +369,43 @@ TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
     }
 }
 
+// A long paragraph is wrapped a piece at a time; its lines must be those of the text wrapped as a whole,
+// and every line must reach some page once, in order.
+TEST_F(Layout, LongParagraphWrapsAsOneAndLosesNothing) {
+    const char *vocabulary[] = {"usisni", "cjevovod", "pumpa", "rezervoar", "ventil", "koljeno",
+                                "Σζ", "nivo", "tečnosti", "izmjereno", "zasun", "a"};
+    std::string markup;
+    unsigned seed = 7;
+    while (markup.size() < 60000) {
+        seed = seed * 1103515245u + 12345u;
+        markup += vocabulary[(seed >> 16) % std::size(vocabulary)];
+        markup += (seed >> 8) % 97 == 0 ? "<br/>" : " ";
+    }
+    const double width = 300;
+    ParagraphStyle style = lines_style(20);
+    const Flow flow{std::make_shared<Paragraph>(markup, style)};
+    const auto pages = layout(flow, Frame{0, 0, width, 20}, m); // one line per page
+    std::vector<QString> got;
+    for (const auto &page : pages)
+        for (const auto &item : page.items)
+            got.push_back(dynamic_cast<const Paragraph &>(*item.element).plain_text());
+
+    const QString text = Paragraph(markup, style).plain_text();
+    QTextLayout whole(text, qt_font(style.font, style.size), m.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    whole.setTextOption(option);
+    whole.beginLayout();
+    std::vector<QString> expected;
+    for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine()) {
+        line.setLineWidth(width * m.scale());
+        expected.push_back(text.mid(line.textStart(), line.textLength()));
+    }
+    whole.endLayout();
+    ASSERT_GT(expected.size(), 300u);
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(Layout, BoldAndItalicMarkupSwitchBetweenTheFourFaces) {
     Flow flow{std::make_shared<Paragraph>("plain <b>bold</b>", st.body),
               std::make_shared<Paragraph>("bold <i>bold oblique</i>", st.title)};
