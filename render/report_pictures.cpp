@@ -174,7 +174,8 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
     // The stand-ins: opaque image objects of 3 × 1 pixels whose samples carry the mark.
     std::vector<Replacement> replacements;
     std::vector<bool> found(slots_.size(), false);
-    for (qsizetype at = pdf.indexOf("/Subtype /Image"); at >= 0; at = pdf.indexOf("/Subtype /Image", at + 1)) {
+    for (qsizetype at = pdf.indexOf("/Subtype /Image"); at >= 0;
+         at = pdf.indexOf("/Subtype /Image", at + 1)) {
         const auto image = object_around(pdf, at);
         if (!image)
             unexpected("image object not readable");
@@ -184,13 +185,14 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
         if (open < 0 || close < 0 || stream < 0 || stream > image->end)
             unexpected("image object not readable");
         const QByteArray dict = pdf.mid(open, close + 2 - open);
-        if (entry(dict, "/Width") != STAND_IN_WIDTH || entry(dict, "/Height") != 1 || dict.contains("/SMask") ||
-            dict.contains("/Mask"))
+        if (entry(dict, "/Width") != STAND_IN_WIDTH || entry(dict, "/Height") != 1 ||
+            dict.contains("/SMask") || dict.contains("/Mask"))
             continue;
         const auto length_object = entry(dict, "/Length");
         const qsizetype length_key = dict.indexOf("/Length ");
         const qsizetype length_end = dict.indexOf('\n', length_key);
-        if (!length_object || length_end < 0 || !dict.mid(length_key, length_end - length_key).endsWith(" 0 R"))
+        if (!length_object || length_end < 0 ||
+            !dict.mid(length_key, length_end - length_key).endsWith(" 0 R"))
             unexpected("stand-in without an indirect length");
         const auto length_span = object_numbered(pdf, *length_object);
         if (!length_span)
@@ -204,8 +206,7 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
             ++data;
         if (!length || data + *length > image->end)
             unexpected("stand-in samples not readable");
-        const QByteArray samples =
-            qUncompress(with_size_prefix(pdf.mid(data, *length), 3 * STAND_IN_WIDTH));
+        const QByteArray samples = qUncompress(with_size_prefix(pdf.mid(data, *length), 3 * STAND_IN_WIDTH));
         const auto sample = [&](int i) { return static_cast<uchar>(samples[i]); };
         const auto is_mark = [&](int pixel) {
             const QRgb c = STAND_IN_MARK[pixel];
@@ -233,8 +234,8 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
         };
         set("/Width", p.width);
         set("/Height", p.height);
-        QByteArray object = pdf.mid(image->begin, open - image->begin) + new_dict + "\nstream\n" + p.deflated +
-                            "\nendstream\nendobj\n";
+        QByteArray object = pdf.mid(image->begin, open - image->begin) + new_dict + "\nstream\n" +
+                            p.deflated + "\nendstream\nendobj\n";
         replacements.push_back({image->begin, image->end, std::move(object)});
         replacements.push_back({length_span->begin, length_span->end,
                                 QByteArray::number(*length_object) + " 0 obj\n" +

@@ -116,8 +116,8 @@ PackedPicturePtr case_picture(const std::filesystem::path &file, QSizeF printed_
         return std::make_shared<const PackedPicture>(read_packed(file, printed_pt));
     {
         const std::lock_guard lock(guard);
-        if (kept.file == file && kept.size == size && kept.modified == modified && kept.printed == printed_pt &&
-            kept.picture)
+        if (kept.file == file && kept.size == size && kept.modified == modified &&
+            kept.printed == printed_pt && kept.picture)
             return kept.picture;
     }
     auto picture = std::make_shared<const PackedPicture>(read_packed(file, printed_pt));

@@ -75,8 +75,8 @@ protected:
             std::istringstream f(row);
             Listed l{};
             std::string colour, comp, bpc, enc, interp, gen, yppi;
-            f >> l.page >> l.number >> l.type >> l.width >> l.height >> colour >> comp >> bpc >> enc >> interp >>
-                l.object >> gen >> l.ppi;
+            f >> l.page >> l.number >> l.type >> l.width >> l.height >> colour >> comp >> bpc >> enc >>
+                interp >> l.object >> gen >> l.ppi;
             out.push_back(l);
         }
         return out;
@@ -120,11 +120,10 @@ TEST_F(Pictures, PackedPicturesReplaceTheirStandInsWithoutLoss) {
     tiny.setPixel(0, 0, qRgba(0x4b, 0x56, 0x54, 0x80));
     tiny.setPixel(1, 0, qRgba(0xa1, 0xe3, 0xc7, 0x80));
     tiny.setPixel(2, 0, qRgba(0, 0, 0, 0x80));
-    const Flow flow{std::make_shared<Image>(shared, mm(120), mm(75)),
-                    std::make_shared<Image>(second, mm(60), mm(36)),
-                    std::make_shared<Image>(tiny, mm(20), mm(10)),
-                    std::make_shared<Image>(shared, mm(60), mm(37.5)),
-                    std::make_shared<Image>(noise(8, 8, QImage::Format_RGB32, 3), mm(60), 0.0)};
+    const Flow flow{
+        std::make_shared<Image>(shared, mm(120), mm(75)), std::make_shared<Image>(second, mm(60), mm(36)),
+        std::make_shared<Image>(tiny, mm(20), mm(10)), std::make_shared<Image>(shared, mm(60), mm(37.5)),
+        std::make_shared<Image>(noise(8, 8, QImage::Format_RGB32, 3), mm(60), 0.0)};
     const fs::path pdf = write(doc.render(layout(flow, report_frame(), doc.measure()), {}, {}), "p.pdf");
 
     const std::vector<Listed> images = list(pdf);
