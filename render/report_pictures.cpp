@@ -188,17 +188,24 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
         if (entry(dict, "/Width") != STAND_IN_WIDTH || entry(dict, "/Height") != 1 ||
             dict.contains("/SMask") || dict.contains("/Mask"))
             continue;
-        const auto length_object = entry(dict, "/Length");
+        // The length of the samples: a number, or (as the writer does it) an object that holds it.
         const qsizetype length_key = dict.indexOf("/Length ");
-        const qsizetype length_end = dict.indexOf('\n', length_key);
-        if (!length_object || length_end < 0 ||
-            !dict.mid(length_key, length_end - length_key).endsWith(" 0 R"))
-            unexpected("stand-in without an indirect length");
-        const auto length_span = object_numbered(pdf, *length_object);
-        if (!length_span)
-            unexpected("length of a stand-in not found");
-        qsizetype number_pos = pdf.indexOf("obj", length_span->begin) + 3;
-        const auto length = number_at(pdf, number_pos);
+        if (length_key < 0)
+            unexpected("stand-in without a length");
+        qsizetype after = length_key + 8;
+        const auto length_value = number_at(dict, after);
+        qsizetype probe = after;
+        const bool indirect = number_at(dict, probe).has_value() && probe + 1 < dict.size() &&
+                              dict[probe] == ' ' && dict[probe + 1] == 'R';
+        std::optional<ObjectSpan> length_span;
+        std::optional<long long> length = length_value;
+        if (indirect) {
+            length_span = object_numbered(pdf, *length_value);
+            if (!length_span)
+                unexpected("length of a stand-in not found");
+            qsizetype number_pos = pdf.indexOf("obj", length_span->begin) + 3;
+            length = number_at(pdf, number_pos);
+        }
         qsizetype data = stream + 6;
         if (data < pdf.size() && pdf[data] == '\r')
             ++data;
@@ -206,7 +213,11 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
             ++data;
         if (!length || data + *length > image->end)
             unexpected("stand-in samples not readable");
-        const QByteArray samples = qUncompress(with_size_prefix(pdf.mid(data, *length), 3 * STAND_IN_WIDTH));
+        const bool flate = dict.contains("/FlateDecode");
+        if (!flate && dict.contains("/Filter"))
+            continue; // samples in a form no stand-in is written in
+        const QByteArray stored = pdf.mid(data, *length);
+        const QByteArray samples = flate ? qUncompress(with_size_prefix(stored, 3 * STAND_IN_WIDTH)) : stored;
         const auto sample = [&](int i) { return static_cast<uchar>(samples[i]); };
         const auto is_mark = [&](int pixel) {
             const QRgb c = STAND_IN_MARK[pixel];
@@ -234,12 +245,17 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
         };
         set("/Width", p.width);
         set("/Height", p.height);
+        if (!indirect)
+            set("/Length", static_cast<int>(p.deflated.size()));
+        if (!flate)
+            new_dict.insert(new_dict.size() - 2, "/Filter /FlateDecode\n");
         QByteArray object = pdf.mid(image->begin, open - image->begin) + new_dict + "\nstream\n" +
                             p.deflated + "\nendstream\nendobj\n";
         replacements.push_back({image->begin, image->end, std::move(object)});
-        replacements.push_back({length_span->begin, length_span->end,
-                                QByteArray::number(*length_object) + " 0 obj\n" +
-                                    QByteArray::number(p.deflated.size()) + "\nendobj\n"});
+        if (indirect)
+            replacements.push_back({length_span->begin, length_span->end,
+                                    QByteArray::number(*length_value) + " 0 obj\n" +
+                                        QByteArray::number(p.deflated.size()) + "\nendobj\n"});
         at = image->end - 1;
     }
     if (std::find(found.begin(), found.end(), false) != found.end())

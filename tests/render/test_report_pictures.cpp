@@ -145,6 +145,46 @@ TEST_F(Pictures, PackedPicturesReplaceTheirStandInsWithoutLoss) {
     EXPECT_THAT(run("pdfinfo " + q(pdf) + " 2>&1"), Not(HasSubstr("Error")));
 }
 
+TEST_F(Pictures, StandInWrittenWithItsLengthInPlaceAndUnpackedIsReplacedToo) {
+    // A writer may give the length in the dictionary and store small samples as they are.
+    PictureSlots registry;
+    const QImage picture = noise(40, 25, QImage::Format_RGB32, 9);
+    const QImage mark =
+        registry.stand_in(std::make_shared<const PackedPicture>(PackedPicture::pack(picture)));
+    QByteArray samples;
+    for (int x = 0; x < mark.width(); ++x) {
+        const QRgb c = mark.pixel(x, 0);
+        samples += char(qRed(c));
+        samples += char(qGreen(c));
+        samples += char(qBlue(c));
+    }
+    const QByteArray content = "q 200 0 0 100 0 0 cm /Im4 Do Q";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /XObject << /Im4 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<<\n/Type /XObject\n/Subtype /Image\n/Width 3\n/Height 1\n/BitsPerComponent 8\n/ColorSpace "
+        "/DeviceRGB\n/Length 9\n>>\nstream\n" +
+            samples + "\nendstream",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray xref = "xref\n0 6\n0000000000 65535 f \n";
+    for (int i = 0; i < objects.size(); ++i) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref_at = pdf.size();
+    pdf +=
+        xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref_at) + "\n%%EOF\n";
+
+    registry.embed_pictures(pdf);
+    const fs::path file = write(pdf, "direct.pdf");
+    const std::vector<Listed> images = list(file);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].width, 40);
+    EXPECT_EQ(extracted(file, 0), picture);
+}
+
 TEST_F(Pictures, AStandInMissingFromTheFileStopsTheDocument) {
     PictureSlots registry;
     registry.stand_in(
