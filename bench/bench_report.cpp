@@ -3,6 +3,8 @@
 // (a three-segment pipeline, so the segment table stands between two step tables, fittings in every
 // segment and a pump curve). Target of BM_Report: under 60 ms per report. BM_ReportNewCase: the same report
 // with the case changing at every report, so that the case picture is read anew each time.
+// BM_ReportLongText: a project with a note of a million characters and a name of a hundred thousand;
+// targets under 1 s and a peak resident memory under 300 MB.
 #include "core/project.h"
 #include "render/report.h"
 #include "render/report_layout.h"
@@ -16,6 +18,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h, which it needs
 #include <psapi.h>
 #else
 #include <sys/resource.h>

@@ -6,12 +6,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -32,7 +33,6 @@ namespace {
 // Heights compared for fitting may differ from the frame by rounding only.
 // Body rows that a table keeps on each side of a page break.
 constexpr std::size_t MIN_SPLIT_ROWS = 2;
-constexpr char16_t WORD_JOINER = u'\u2060';
 
 constexpr double EPS = 1e-6;
 
@@ -67,6 +67,7 @@ void leave(std::uint8_t &depth) {
 struct Parsed {
     QString text;
     QList<QTextLayout::FormatRange> formats;
+    std::vector<bool> no_break; // no line break before unit k
 };
 
 bool take(const QString &s, qsizetype &i, QLatin1StringView token) {
@@ -104,12 +105,13 @@ std::optional<char32_t> entity(QStringView name) {
 constexpr double SUPER_RAISE = 50.0;
 constexpr double SUB_DROP = 100.0 / 6.0;
 
-// Joins characters where no line may break: a word joiner (U+2060, zero width, never printed) goes
-// between them. A number (digits with their decimal separator, no-break-space groups and a sign right in
-// front) stays whole, and so does a superscript or subscript run, together with what it stands on.
-void glue_unbreakable(QString &text, std::vector<Run> &runs) {
+// Where no line may break: before unit k when the result's [k] is true. A number (digits with their
+// decimal separator, no-break-space groups and a sign right in front) stays whole, and so does a
+// superscript or subscript run, together with what it stands on. (A joining character in the text would do
+// the same, but PDF readers take its glyph for a blank inside the number.)
+std::vector<bool> unbreakable(const QString &text, const std::vector<Run> &runs) {
     const qsizetype n = text.size();
-    std::vector<bool> glue(static_cast<std::size_t>(n) + 1, false); // glue[k]: no break before unit k
+    std::vector<bool> glue(static_cast<std::size_t>(n) + 1, false);
     const auto digit = [&](qsizetype k) { return k >= 0 && k < n && text[k].isDigit(); };
     const auto raised = [&](qsizetype k) {
         const Run &r = runs[static_cast<std::size_t>(k)];
@@ -144,26 +146,7 @@ void glue_unbreakable(QString &text, std::vector<Run> &runs) {
         if (raised(k) && (raised(k - 1) || !text[k - 1].isSpace()))
             glue[static_cast<std::size_t>(k)] = true;
 
-    qsizetype joins = 0;
-    for (qsizetype k = 1; k < n; ++k)
-        if (glue[static_cast<std::size_t>(k)] && !text[k].isLowSurrogate())
-            ++joins;
-    if (joins == 0)
-        return;
-    QString joined;
-    joined.reserve(n + joins);
-    std::vector<Run> joined_runs;
-    joined_runs.reserve(static_cast<std::size_t>(n + joins));
-    for (qsizetype k = 0; k < n; ++k) {
-        if (k > 0 && glue[static_cast<std::size_t>(k)] && !text[k].isLowSurrogate()) {
-            joined += WORD_JOINER;
-            joined_runs.push_back(runs[static_cast<std::size_t>(k - 1)]);
-        }
-        joined += text[k];
-        joined_runs.push_back(runs[static_cast<std::size_t>(k)]);
-    }
-    text = std::move(joined);
-    runs = std::move(joined_runs);
+    return glue;
 }
 
 Parsed parse_markup(std::string_view markup) {
@@ -236,7 +219,7 @@ Parsed parse_markup(std::string_view markup) {
         put(ch.unicode());
         ++i;
     }
-    glue_unbreakable(out.text, runs);
+    out.no_break = unbreakable(out.text, runs);
     // One format range per run of equal markup state.
     qsizetype start = 0;
     for (qsizetype k = 1; k <= out.text.size(); ++k) {
@@ -489,16 +472,27 @@ QByteArray read_literal(const QByteArray &d, qsizetype &i) {
         if (c == '\\' && i < d.size()) {
             const char e = d[i++];
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case '\r':
                 if (i < d.size() && d[i] == '\n')
                     ++i;
                 break;
-            case '\n': break;
+            case '\n':
+                break;
             default:
                 if (e >= '0' && e <= '7') {
                     int v = e - '0';
@@ -523,7 +517,8 @@ QByteArray read_literal(const QByteArray &d, qsizetype &i) {
 }
 
 QString decode_text_string(const QByteArray &b) {
-    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xfe && static_cast<unsigned char>(b[1]) == 0xff) {
+    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xfe &&
+        static_cast<unsigned char>(b[1]) == 0xff) {
         QString s;
         for (qsizetype i = 2; i + 1 < b.size(); i += 2)
             s += QChar(static_cast<char16_t>((static_cast<unsigned char>(b[i]) << 8) |
@@ -629,6 +624,7 @@ Element::Parts Element::split(const Measure &, double, double, bool) {
 struct Paragraph::Source {
     QString text;
     QList<QTextLayout::FormatRange> formats;
+    std::vector<bool> no_break; // no line break before unit k (numbers, raised runs)
 };
 
 // Where the lines of a stretch of the text start when it wraps at one width: starts.front() is the
@@ -649,10 +645,15 @@ struct Paragraph::Lines {
     std::vector<Piece> pieces;
     double ascent = 0.0, descent = 0.0; // points, of the style's font
 
-    const Piece &piece_of(int line) const {
+    // The kept layout that holds a line, or null.
+    const QTextLayout *layout_of(int line, int &index) const {
         auto it = std::upper_bound(pieces.begin(), pieces.end(), line,
                                    [](int l, const Piece &pc) { return l < pc.first_line; });
-        return *std::prev(it);
+        if (it == pieces.begin())
+            return nullptr;
+        const Piece &piece = *std::prev(it);
+        index = line - piece.first_line;
+        return piece.layout && index < piece.layout->lineCount() ? piece.layout.get() : nullptr;
     }
 };
 
@@ -669,22 +670,57 @@ QTextOption wrap_option() {
     return option;
 }
 
+// Creates every line of `tl`, which holds text[from, ...), at `width` device units. A line that would end
+// inside a number or a raised run ends instead at the last break before it, unless the run began the line.
+void create_lines(QTextLayout &tl, const std::vector<bool> &no_break, int from, double width) {
+    const int length = static_cast<int>(tl.text().size());
+    std::optional<QTextBoundaryFinder> breaks;
+    for (;;) {
+        QTextLine line = tl.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        const int start = line.textStart(), end = start + line.textLength();
+        if (end >= length || !no_break[static_cast<std::size_t>(from + end)])
+            continue;
+        if (!breaks)
+            breaks.emplace(QTextBoundaryFinder::Line, tl.text());
+        // The layout breaks where the line-break rules allow it and after every blank but a no-break one.
+        const QString &text = tl.text();
+        const auto may_break = [&](int at) {
+            if (no_break[static_cast<std::size_t>(from + at)])
+                return false;
+            const QChar before = text[at - 1];
+            if (before.isSpace() && before.decompositionTag() != QChar::NoBreak)
+                return true;
+            breaks->setPosition(at);
+            return breaks->isAtBoundary();
+        };
+        int at = end - 1;
+        while (at > start && !may_break(at))
+            --at;
+        if (at <= start)
+            continue;
+        // The line narrowed to end there: the text before the break fits, the text after it does not.
+        line.setLineWidth(line.cursorToX(static_cast<int>(at)) + 0.5);
+        if (line.textStart() + line.textLength() != at)
+            line.setLineWidth(width); // the layout would not break there: keep its own break
+    }
+}
+
 // text[from, to) laid out in one piece at `width` device units.
-std::unique_ptr<QTextLayout> lay_out_piece(const QString &text, const QList<QTextLayout::FormatRange> &formats,
-                                           int from, int to, const QFont &font, QPaintDevice *device,
-                                           double width, bool keep_glyphs) {
+std::unique_ptr<QTextLayout> lay_out_piece(const QString &text,
+                                           const QList<QTextLayout::FormatRange> &formats,
+                                           const std::vector<bool> &no_break, int from, int to,
+                                           const QFont &font, QPaintDevice *device, double width,
+                                           bool keep_glyphs) {
     auto tl = std::make_unique<QTextLayout>(text.mid(from, to - from), font, device);
     tl->setFormats(slice_formats(formats, from, to));
     tl->setTextOption(wrap_option());
     tl->setCacheEnabled(keep_glyphs); // otherwise the shaped glyphs are dropped and shaped again to draw
     tl->beginLayout();
-    for (;;) {
-        QTextLine line = tl->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, 0));
-    }
+    create_lines(*tl, no_break, from, width);
     tl->endLayout();
     return tl;
 }
@@ -697,14 +733,13 @@ Paragraph::Paragraph(std::string_view markup, ParagraphStyle style)
     auto source = std::make_shared<Source>();
     source->text = std::move(p.text);
     source->formats = std::move(p.formats);
+    source->no_break = std::move(p.no_break);
     range_end_ = static_cast<int>(source->text.size());
     source_ = std::move(source);
 }
 
 QString Paragraph::plain_text() const {
-    QString s = source_->text.mid(range_begin_, range_end_ - range_begin_);
-    s.remove(QChar(WORD_JOINER));
-    return s;
+    return source_->text.mid(range_begin_, range_end_ - range_begin_);
 }
 
 void Paragraph::layout(const Measure &m, double avail_width) {
@@ -722,8 +757,8 @@ void Paragraph::layout(const Measure &m, double avail_width) {
         if (to < range_end_ && text[to - 1].isHighSurrogate())
             ++to;
         const bool keep_layout = kept_units + (to - pos) <= LAYOUT_BUDGET;
-        std::unique_ptr<QTextLayout> tl = lay_out_piece(text, source_->formats, pos, to, font, m.device(),
-                                                        avail_width * k, keep_layout);
+        std::unique_ptr<QTextLayout> tl = lay_out_piece(text, source_->formats, source_->no_break, pos, to,
+                                                        font, m.device(), avail_width * k, keep_layout);
         const int count = tl->lineCount();
         int keep = count; // lines of this piece that stay
         if (to < range_end_) {
@@ -831,17 +866,11 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
             tl.setFormats(slice_formats(source_->formats, start(a), start(b)));
             tl.setTextOption(wrap_option());
             tl.beginLayout();
-            bool same = true;
-            for (int i = a; i < b && same; ++i) {
-                QTextLine line = tl.createLine();
-                same = line.isValid() && line.textStart() == start(i) - start(a);
-                if (same) {
-                    line.setLineWidth(lines_->width * k);
-                    line.setPosition(QPointF(0, 0));
-                }
-            }
-            same = same && !tl.createLine().isValid();
+            create_lines(tl, source_->no_break, start(a), lines_->width * k);
             tl.endLayout();
+            bool same = tl.lineCount() == b - a;
+            for (int i = a; i < b && same; ++i)
+                same = tl.lineAt(i - a).textStart() == start(i) - start(a);
             if (same) {
                 for (int i = a; i < b; ++i)
                     draw_line(tl.lineAt(i - a), i);
@@ -868,8 +897,9 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
 
     int pending = -1; // first of the lines still to be laid out again
     for (int i = first_line_; i < end_line_; ++i) {
-        const Lines::Piece &piece = lines_->piece_of(i);
-        if (!piece.layout) {
+        int index = 0;
+        const QTextLayout *kept = lines_->layout_of(i, index);
+        if (!kept) {
             if (pending < 0)
                 pending = i;
             continue;
@@ -878,7 +908,7 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
             draw_again(pending, i);
             pending = -1;
         }
-        draw_line(piece.layout->lineAt(i - piece.first_line), i);
+        draw_line(kept->lineAt(index), i);
     }
     if (pending >= 0)
         draw_again(pending, end_line_);

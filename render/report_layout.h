@@ -90,8 +90,10 @@ public:
     virtual void draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const = 0;
 };
 
-// A paragraph in one style, wrapped at word boundaries (and inside a word longer than the line), lines
-// `style.leading` apart; divides between lines.
+// A paragraph in one style, wrapped at word boundaries (and inside a word longer than the line), never
+// inside a number or a superscript or subscript run unless it alone is longer than the line; lines
+// `style.leading` apart; divides between lines. The parts of a divided paragraph share its text and its
+// lines, so a long text costs time and memory in proportion to its length.
 class Paragraph : public Element {
 public:
     Paragraph(std::string_view markup, ParagraphStyle style);
@@ -116,8 +118,8 @@ private:
     std::shared_ptr<const Source> source_; // shared by the parts of one paragraph
     ParagraphStyle style_;
     double space_before_ = 0.0, space_after_ = 0.0;
-    int range_begin_ = 0, range_end_ = 0;  // this part's stretch of the text
-    std::shared_ptr<const Lines> lines_;   // shared by the parts of one paragraph
+    int range_begin_ = 0, range_end_ = 0; // this part's stretch of the text
+    std::shared_ptr<const Lines> lines_;  // shared by the parts of one paragraph
     int first_line_ = 0, end_line_ = 0;
 };
 

@@ -13,11 +13,11 @@
 #include <QPainter>
 
 #include <filesystem>
-#include <map>
-#include <regex>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -327,10 +327,12 @@ TEST_F(Layout, SpacerAtThePageFootGoesWithTheBreak) {
 // Base lines of the printed letters, read back from the PDF: a run inside another keeps the raise of the
 // run around it, and a number or a raised run never ends a line in its middle.
 TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
-    const Flow flow{std::make_shared<Paragraph>("x<super>A<sub>b</sub></super> y<sub>c</sub> "
-                                                "z<sub>D<super>e</super></sub>",
+    // Blanks between the letters make each a word of its own for pdftotext.
+    const Flow flow{std::make_shared<Paragraph>("x <super>A <sub>b</sub></super> y <sub>c</sub> "
+                                                "z <sub>D <super>e</super></sub>",
                                                 st.body)};
-    const fs::path out = fs::temp_directory_path() / ("kavitar_nested_" + std::to_string(::getpid()) + ".pdf");
+    const fs::path out =
+        fs::temp_directory_path() / ("kavitar_nested_" + std::to_string(::getpid()) + ".pdf");
     {
         std::ofstream f(out, std::ios::binary);
         const QByteArray pdf = doc.render(layout(flow, report_frame(), m), {}, {});
@@ -364,7 +366,8 @@ TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
             for (const auto &item : page.items)
                 lines << dynamic_cast<const Paragraph &>(*item.element).plain_text();
         for (const QString &w : whole)
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(w); }))
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(w); }))
                 << w.toStdString() << " at " << width << " pt: " << lines.join(u'|').toStdString();
     }
 }
@@ -372,8 +375,8 @@ TEST_F(Layout, NestedRunsKeepTheRaiseAroundThemAndNumbersStayWhole) {
 // A long paragraph is wrapped a piece at a time; its lines must be those of the text wrapped as a whole,
 // and every line must reach some page once, in order.
 TEST_F(Layout, LongParagraphWrapsAsOneAndLosesNothing) {
-    const char *vocabulary[] = {"usisni", "cjevovod", "pumpa", "rezervoar", "ventil", "koljeno",
-                                "Σζ", "nivo", "tečnosti", "izmjereno", "zasun", "a"};
+    const char *vocabulary[] = {"usisni", "cjevovod", "pumpa",    "rezervoar", "ventil", "koljeno",
+                                "Σζ",     "nivo",     "tečnosti", "izmjereno", "zasun",  "a"};
     std::string markup;
     unsigned seed = 7;
     while (markup.size() < 60000) {
@@ -438,6 +441,37 @@ TEST(ReportPage, NameFitsTheHeaderOrIsCutWithAnEllipsis) {
     for (const Case &c : cases)
         EXPECT_EQ(fit_name(QString::fromUtf16(c.name), c.room, width), QString::fromUtf16(c.shown))
             << QString::fromUtf16(c.name).toStdString() << " in " << c.room;
+}
+
+// With the real widths of the header font: the fitted name is exactly what dropping the last character
+// while the name is too wide gives, the one-by-one way, for names and rooms of every kind.
+TEST_F(Layout, FittedNameIsTheOneByOneResult) {
+    const auto width = [&](const QString &t) { return m.text_width(t, FONT_BOLD, 9.0); };
+    const auto one_by_one = [&](const QString &name, double room) {
+        QList<uint> points = name.toUcs4();
+        QString cut = name;
+        while (width(cut) > room && points.size() > 1) {
+            points.removeLast();
+            cut = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+        }
+        if (cut == name)
+            return name;
+        qsizetype end = cut.size();
+        while (end > 0 && cut[end - 1].isSpace())
+            --end;
+        return cut.left(end) + QChar(0x2026);
+    };
+    const QString names[] = {
+        QStringLiteral("Crpna stanica Sjever — usisni vod 2"),
+        QStringLiteral("AVAVAVAVAV WAWAWA fi fl ffi Te Yo"),
+        QStringLiteral("Pumpna\u00a0stanica   sa   blanko   znakovima"),
+        QStringLiteral("e\u0301e\u0301e\u0301 combining \U0001F600\U0001F600 emoji"),
+        QString(300, u'm') + QStringLiteral(" kraj"),
+    };
+    for (const QString &name : names)
+        for (double room = -20; room <= 420; room += 7.5)
+            EXPECT_EQ(fit_name(name, room, width), one_by_one(name, room))
+                << name.toStdString() << " in " << room;
 }
 
 TEST(ReportPage, LongNameIsFittedWithFewMeasurements) {

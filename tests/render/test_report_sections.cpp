@@ -2,9 +2,9 @@
 // the builder hands them to the layout), and whole reports of typical projects read back with pdftotext.
 #include "render/report.h"
 
-#include "render/diagram.h"
 #include "core/atmosphere.h"
 #include "core/paths.h"
+#include "render/diagram.h"
 #include "render/report_format.h"
 #include "render/report_sections.h"
 #include "support/run_command.h"
@@ -861,10 +861,11 @@ TEST(AltitudeStep, EveryNumberStaysWholeOnItsLine) {
         ASSERT_NE(to, std::string::npos) << altitude;
         const std::string step = text.substr(from, to - from);
         for (const std::string &number :
-             {fmt(L, 4), fmt(altitude, 0), fmt(T0, 2), fmt(EXPONENT, 4),
-              fmt(o.results.p_atm, 3)})
+             {fmt(L, 4), fmt(altitude, 0), fmt(T0, 2), fmt(EXPONENT, 4), fmt(o.results.p_atm, 3)})
             // pdftotext gives the no-break space of a thousands group as a blank.
-            EXPECT_THAT(step, HasSubstr(std::regex_replace(number, std::regex(NB), " "))) << "altitude " << altitude << " in:\n" << step;
+            EXPECT_THAT(step, HasSubstr(std::regex_replace(number, std::regex(NB), " ")))
+                << "altitude " << altitude << " in:\n"
+                << step;
     }
     fs::remove_all(dir);
 }
@@ -880,8 +881,8 @@ TEST(PageBreaks, HeadingsCaseAndStepsStayTogether) {
     };
     std::vector<Case> cases;
     for (int lines : {20, 25, 30, 35, 40}) {
-        ProjectDocument p = load_project(fs::path(KAVITAR_TEST_SOURCE_DIR) / "primjeri" /
-                                         "01_crpiliste_usisna_visina.npsh");
+        ProjectDocument p =
+            load_project(fs::path(KAVITAR_TEST_SOURCE_DIR) / "primjeri" / "01_crpiliste_usisna_visina.npsh");
         p.meta.note.clear();
         for (int i = 1; i <= lines; ++i)
             p.meta.note += "Red napomene " + std::to_string(i) + "\n";
@@ -894,8 +895,8 @@ TEST(PageBreaks, HeadingsCaseAndStepsStayTogether) {
         const ReportOutcome o = create_report(c.project, out);
         std::vector<std::string> pages;
         for (int page = 1; page <= o.pages; ++page)
-            pages.push_back(run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                                out.string() + "' - 2>&1"));
+            pages.push_back(run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                " '" + out.string() + "' - 2>&1"));
         const auto page_of = [&](const std::string &what) {
             for (std::size_t i = 0; i < pages.size(); ++i)
                 if (pages[i].find(what) != std::string::npos)
@@ -910,7 +911,8 @@ TEST(PageBreaks, HeadingsCaseAndStepsStayTogether) {
             const int p = page_of(h);
             ASSERT_GE(p, 0) << c.name;
             const std::string &text = pages[static_cast<std::size_t>(p)];
-            EXPECT_NE(text.find_first_not_of("\n\f ", text.find(h) + std::string(h).size()), std::string::npos)
+            EXPECT_NE(text.find_first_not_of("\n\f ", text.find(h) + std::string(h).size()),
+                      std::string::npos)
                 << c.name << ": " << h << " is followed on its page";
         }
         // A page that starts inside the step table holds at least two of its rows.
