@@ -1,9 +1,10 @@
 // Costs of the report: fitting a very long project name into the page header, laying out a long table, a
 // whole report of the default project, and BM_Report: a complete report with every section at its largest
 // (a three-segment pipeline, so the segment table stands between two step tables, fittings in every
-// segment and a pump curve). Target of BM_Report: under 150 ms per report. BM_ReportLongText: a project with
-// a note of a million characters and a name of a hundred thousand; targets under 1 s and a peak resident
-// memory under 300 MB.
+// segment and a pump curve). Target of BM_Report: under 60 ms per report. BM_ReportNewCase: the same report
+// with the case changing at every report, so that the case picture is read anew each time.
+// BM_ReportLongText: a project with a note of a million characters and a name of a hundred thousand;
+// targets under 1 s and a peak resident memory under 300 MB.
 #include "core/project.h"
 #include "render/report.h"
 #include "render/report_layout.h"
@@ -100,6 +101,21 @@ static void BM_Report(benchmark::State &state) {
     std::filesystem::remove(out);
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond);
+
+static void BM_ReportNewCase(benchmark::State &state) {
+    ProjectDocument project = three_segments_with_curve();
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "kavitar_bench_report_new_case.pdf";
+    bool suction_lift = false;
+    for (auto _ : state) {
+        suction_lift = !suction_lift;
+        project.inputs.case_ = suction_lift ? "C" : "D";
+        project.inputs.h_s = suction_lift ? 2.0 : 1.0;
+        benchmark::DoNotOptimize(create_report(project, out));
+    }
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_ReportNewCase)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of the process so far, in MiB.
 static double peak_rss_mb() {

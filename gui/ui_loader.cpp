@@ -2,12 +2,14 @@
 
 #include "gui/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QUiLoader>
 
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -47,6 +49,21 @@ private:
     const CustomWidgets &custom_;
     Form &form_;
     bool root_done_ = false;
+};
+
+// The forms use Qt's own widgets and the program's (made by the factories handed in), never one of a
+// Designer plugin. Qt's loader loads every plugin of the "designer" plugin folders as it is made, and the Qt
+// Quick widget's plugin brings Qt Quick and QML with it, some 6 MB of memory for nothing; so the loader is
+// made while no plugin folder is known, and the folders are given back at once.
+class NoPluginFolders {
+public:
+    NoPluginFolders() : kept_(QCoreApplication::libraryPaths()) { QCoreApplication::setLibraryPaths({}); }
+    ~NoPluginFolders() { QCoreApplication::setLibraryPaths(kept_); }
+    NoPluginFolders(const NoPluginFolders &) = delete;
+    NoPluginFolders &operator=(const NoPluginFolders &) = delete;
+
+private:
+    QStringList kept_;
 };
 
 std::filesystem::path fs_path(const QString &text) {
@@ -102,7 +119,9 @@ Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidge
     }
 
     Form form(base_instance, path);
+    std::optional<NoPluginFolders> no_plugins(std::in_place);
     InstanceLoader loader(base_instance, custom_widgets, form);
+    no_plugins.reset();
     QWidget *root = loader.load(&file, base_instance->parentWidget());
     file.close();
     if (root == nullptr) {

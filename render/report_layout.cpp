@@ -578,7 +578,8 @@ long long read_number_after(const QByteArray &pdf, qsizetype pos) {
 // -------------------------------------------------------------------------------------------------------------
 // Measure
 
-Measure::Measure(QPaintDevice *device) : device_(device), scale_(device->logicalDpiY() / 72.0) {}
+Measure::Measure(QPaintDevice *device, PictureSlots *pictures)
+    : device_(device), scale_(device->logicalDpiY() / 72.0), pictures_(pictures) {}
 
 double Measure::text_width(const QString &text, std::string_view face, double size_pt) const {
     const QFontMetricsF fm(qt_font(face, size_pt), device_);
@@ -901,25 +902,52 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
     p.restore();
 }
 
-Image::Image(const std::filesystem::path &file, double width, double height)
-    : width_(width), height_(height) {
-    if (!image_.load(QString::fromStdU16String(file.u16string())))
+namespace {
+
+QImage read_picture(const std::filesystem::path &file) {
+    QImage image;
+    if (!image.load(QString::fromStdU16String(file.u16string())))
         throw std::runtime_error("picture not readable: " + file.string());
+    return image;
 }
 
-Image::Image(const QByteArray &png, double width, double height) : width_(width), height_(height) {
-    if (!image_.loadFromData(png, "PNG"))
+QImage read_png(const QByteArray &png) {
+    QImage image;
+    if (!image.loadFromData(png, "PNG"))
         throw std::runtime_error("picture data not readable as PNG");
+    return image;
 }
 
-Image::Image(QImage image, double width, double height)
-    : image_(std::move(image)), width_(width), height_(height) {}
+} // namespace
 
-void Image::draw(QPainter &p, const Measure &, double x, double y, double) const {
+Image::Image(const std::filesystem::path &file, double width, double height)
+    : Image(read_picture(file), width, height) {}
+
+Image::Image(const QByteArray &png, double width, double height) : Image(read_png(png), width, height) {}
+
+Image::Image(QImage image, double width, double height) : width_(width), height_(height) {
+    if (image.isNull() || image.hasAlphaChannel())
+        image_ = std::move(image);
+    else
+        packed_ = std::make_shared<const PackedPicture>(PackedPicture::pack(std::move(image)));
+}
+
+Image::Image(PackedPicturePtr picture, double width, double height)
+    : packed_(std::move(picture)), width_(width), height_(height) {}
+
+void Image::draw(QPainter &p, const Measure &m, double x, double y, double) const {
+    const QRectF where(x, y, width_, height_);
+    if (where.isEmpty())
+        return; // nothing to draw, and no stand-in that the writer would leave out
     p.save();
     // The diagram and the case pictures are line drawings: JPEG would blur their lines and lettering.
     p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
-    p.drawImage(QRectF(x, y, width_, height_), image_);
+    if (!packed_)
+        p.drawImage(where, image_);
+    else if (m.pictures() != nullptr && p.device() == m.device())
+        p.drawImage(where, m.pictures()->stand_in(packed_)); // the packed samples replace it in the file
+    else
+        p.drawImage(where, packed_->unpacked());
     p.restore();
 }
 
@@ -1262,7 +1290,8 @@ PdfDocument::PdfDocument(const DocumentInfo &info) : info_(info), buffer_(std::m
     writer_->setTitle(title);
     writer_->setCreator(creator);
     writer_->setDocumentXmpMetadata(xmp_packet(title, author, creator));
-    measure_ = std::make_unique<Measure>(writer_.get());
+    pictures_ = std::make_unique<PictureSlots>();
+    measure_ = std::make_unique<Measure>(writer_.get(), pictures_.get());
 }
 
 PdfDocument::~PdfDocument() = default;
@@ -1296,6 +1325,9 @@ QByteArray PdfDocument::render(const std::vector<Page> &pages, const PageHook &d
         p.end();
     }
     QByteArray pdf = buffer_->data();
+    buffer_->close();
+    buffer_->setData(QByteArray());
+    pictures_->embed_pictures(pdf);
     write_document_info(pdf, {{"Title", one_line(info_.title)},
                               {"Author", one_line(info_.author)},
                               {"Creator", one_line(info_.creator)}});

@@ -10,6 +10,7 @@
 // &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric ones (&#8722; &#x2212;). A "<" or "&" that starts
 // nothing known is an ordinary character. Line feeds and other control characters are blanks: only <br/>
 // breaks a line.
+#include "render/report_pictures.h"
 #include "render/report_style.h"
 
 #include <QByteArray>
@@ -40,9 +41,11 @@ inline constexpr int RESOLUTION = 1200;
 // The device on which texts are measured, with its scale from points to device units.
 class Measure {
 public:
-    explicit Measure(QPaintDevice *device);
+    // `pictures`: where the document's writer takes packed pictures (none: they are drawn as pictures).
+    explicit Measure(QPaintDevice *device, PictureSlots *pictures = nullptr);
     QPaintDevice *device() const { return device_; }
     double scale() const { return scale_; }
+    PictureSlots *pictures() const { return pictures_; }
     // Width in points of a plain one-line text.
     double text_width(const QString &text, std::string_view face, double size_pt) const;
     // Draws a plain one-line text with its base line at `baseline`; `anchor` says whether x is the left
@@ -53,6 +56,7 @@ public:
 private:
     QPaintDevice *device_;
     double scale_;
+    PictureSlots *pictures_;
 };
 
 class Element;
@@ -131,13 +135,15 @@ private:
     double height_;
 };
 
-// A picture drawn at a given size, centred.
+// A picture drawn at a given size, centred. An opaque picture is kept packed (PackedPicture) and goes into
+// the PDF without loss; one with an alpha channel is kept as it is and drawn by the PDF writer.
 class Image : public Element {
 public:
     // Throws std::runtime_error when the picture cannot be read.
     Image(const std::filesystem::path &file, double width, double height);
     Image(const QByteArray &png, double width, double height);
     Image(QImage image, double width, double height);
+    Image(PackedPicturePtr picture, double width, double height);
     double wrap(const Measure &, double) override { return height_; }
     double width(double) const override { return width_; }
     Align placement() const override { return Align::centre; }
@@ -145,6 +151,7 @@ public:
 
 private:
     QImage image_;
+    PackedPicturePtr packed_;
     double width_, height_;
 };
 
@@ -284,6 +291,7 @@ private:
     DocumentInfo info_;
     std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<PictureSlots> pictures_;
     std::unique_ptr<Measure> measure_;
 };
 

@@ -6,9 +6,11 @@
 #include "render/report_format.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
@@ -61,33 +63,47 @@ std::string first_lowered(const std::string &text) {
     return QString::fromStdU32String(u).toStdString();
 }
 
-// The case picture as the page shows it: its transparent parts (the rounded corners of the card) laid on
-// the white of the page. The page looks the same, and the PDF needs no transparency mask, which would take
-// the largest share of the time spent writing the report.
-QImage read_on_white(const std::filesystem::path &file) {
-    QImage picture;
-    if (!picture.load(QString::fromStdU16String(file.u16string())))
+// Resolution at which a case picture goes into the report: that of the diagram. The pictures beside the
+// program are drawn larger; a smaller one is taken as it is.
+constexpr double CASE_PICTURE_DPI = 220.0;
+
+// The case picture as the page shows it, at no more than CASE_PICTURE_DPI at its printed size: its
+// transparent parts (the rounded corners of the card) laid on the white of the page, so that the PDF needs
+// no transparency mask, and packed for the PDF (the pixels it stores, deflated).
+PackedPicture read_packed(const std::filesystem::path &file, QSizeF printed_pt) {
+    QImageReader reader(QString::fromStdU16String(file.u16string()));
+    const QSize most(static_cast<int>(std::lround(printed_pt.width() / 72.0 * CASE_PICTURE_DPI)),
+                     static_cast<int>(std::lround(printed_pt.height() / 72.0 * CASE_PICTURE_DPI)));
+    const QSize size = reader.size();
+    // Decoded straight to the size that is stored: the reader scales line by line and never holds the
+    // picture at its full size.
+    if (size.isValid() && size != size.boundedTo(most))
+        reader.setScaledSize(size.boundedTo(most));
+    QImage picture = reader.read();
+    if (picture.isNull())
         throw std::runtime_error("picture not readable: " + file.string());
     if (!picture.hasAlphaChannel())
-        return picture;
+        return PackedPicture::pack(std::move(picture));
     QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.setDotsPerMeterX(picture.dotsPerMeterX());
-    flat.setDotsPerMeterY(picture.dotsPerMeterY());
     flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, picture);
-    return flat;
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, picture);
+    }
+    picture = QImage();
+    return PackedPicture::pack(std::move(flat));
 }
 
 // Reading and unpacking a case picture costs about as much as the rest of the report's content together,
-// and successive reports mostly show the same case: the last picture is kept while its file is unchanged
-// (same path, size and modification time).
-QImage on_white(const std::filesystem::path &file) {
+// and successive reports mostly show the same case: the last picture is kept, packed, while its file is
+// unchanged (same path, size and modification time).
+PackedPicturePtr case_picture(const std::filesystem::path &file, QSizeF printed_pt) {
     struct Kept {
         std::filesystem::path file;
         std::uintmax_t size = 0;
         std::filesystem::file_time_type modified{};
-        QImage picture;
+        QSizeF printed;
+        PackedPicturePtr picture;
     };
     static std::mutex guard;
     static Kept kept;
@@ -97,15 +113,16 @@ QImage on_white(const std::filesystem::path &file) {
     const std::filesystem::file_time_type modified =
         ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
     if (ec)
-        return read_on_white(file);
+        return std::make_shared<const PackedPicture>(read_packed(file, printed_pt));
     {
         const std::lock_guard lock(guard);
-        if (kept.file == file && kept.size == size && kept.modified == modified && !kept.picture.isNull())
+        if (kept.file == file && kept.size == size && kept.modified == modified &&
+            kept.printed == printed_pt && kept.picture)
             return kept.picture;
     }
-    QImage picture = read_on_white(file);
+    auto picture = std::make_shared<const PackedPicture>(read_packed(file, printed_pt));
     const std::lock_guard lock(guard);
-    kept = {file, size, modified, picture};
+    kept = {file, size, modified, printed_pt, picture};
     return picture;
 }
 
@@ -156,8 +173,9 @@ Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S,
     elements.push_back(std::make_shared<Paragraph>(line, st.body));
     if (const std::filesystem::path picture = case_image(c, lang); !picture.empty()) {
         // Drawn at 120 × 75 mm whatever the file's own proportions: the pictures are drawn 640 : 400.
-        const double width = mm(120.0);
-        elements.push_back(std::make_shared<Image>(on_white(picture), width, width * 400.0 / 640.0));
+        const double width = mm(120.0), height = width * 400.0 / 640.0;
+        elements.push_back(
+            std::make_shared<Image>(case_picture(picture, QSizeF(width, height)), width, height));
     }
     elements.push_back(std::make_shared<Spacer>(mm(2.0)));
     elements.push_back(box(std::make_shared<Paragraph>(text_of(S, key + ".formula"), st.formula), C_LIGHT,

@@ -268,6 +268,22 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 
+    void designer_plugins_stay_out() {
+        // Loading a form leaves the plugin folders as they were and loads no Designer plugin (the Qt Quick
+        // widget's would bring Qt Quick and QML into the program).
+        const QStringList before = QCoreApplication::libraryPaths();
+        QDialog dialog;
+        load_ui_file(write(QStringLiteral("plugins.ui"), DIALOG_FORM), &dialog);
+        QCOMPARE(QCoreApplication::libraryPaths(), before);
+#ifdef Q_OS_LINUX
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/designer/"), "a Designer plugin is loaded");
+        QVERIFY2(!mapped.contains("libQt6Quick"), "Qt Quick is loaded");
+#endif
+    }
+
     void program_forms_load() {
         // The forms that ship with the program carry the object names their windows bind.
         struct Case {
