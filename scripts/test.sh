@@ -12,7 +12,7 @@ failed=0
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
 # The tools the tests run, and Qt's own translations that the program loads.
-test_programs=(pdfinfo pdftotext pdffonts sh /usr/share/qt6/translations/qtbase_en.qm)
+test_programs=(pdfinfo pdftotext pdffonts pdfimages sh /usr/share/qt6/translations/qtbase_en.qm)
 bash "$root/scripts/check_packages.sh" "$root/build" "$root/scripts/packages.txt" -- "${test_programs[@]}" ||
   failed=1
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" || failed=1
