@@ -1,5 +1,7 @@
 #include "render/report_layout.h"
 
+#include "core/paths.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -520,7 +522,7 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
 Image::Image(const std::filesystem::path &file, double width, double height)
     : width_(width), height_(height) {
     if (!image_.load(QString::fromStdU16String(file.u16string())))
-        throw std::runtime_error("picture not readable: " + file.string());
+        throw std::runtime_error("picture not readable: " + core::utf8_text(file));
 }
 
 Image::Image(const QByteArray &png, double width, double height) : width_(width), height_(height) {

@@ -56,7 +56,7 @@ std::string first_lowered(const std::string &text) {
 QImage read_on_white(const std::filesystem::path &file) {
     QImage picture;
     if (!picture.load(QString::fromStdU16String(file.u16string())))
-        throw std::runtime_error("picture not readable: " + file.string());
+        throw std::runtime_error("picture not readable: " + core::utf8_text(file));
     if (!picture.hasAlphaChannel())
         return picture;
     QImage flat(picture.size(), QImage::Format_RGB32);
