@@ -95,6 +95,7 @@ fi
 # One server for every program that the build and the tests start, stopped when the script ends. Wine's
 # own background services start with the first program; started here, with no output attached, they
 # hold no pipe of ninja or CTest open (which would wait for them for ever).
+"$wineserver" -k 2>/dev/null || true # one left by an interrupted run of this script
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$wine" wineboot </dev/null >/dev/null 2>&1
