@@ -2,9 +2,10 @@
 # Builds the calculation core and its tests for 64-bit Windows with mingw-w64 and runs the tests under Wine.
 #
 # Installs what is missing (scripts/packages-windows.txt, through sudo unless you are root), builds SQLite
-# from Debian's source package and GoogleTest from libgtest-dev's sources for the mingw host, cross-builds
-# with cmake/mingw-w64-x86_64.cmake in build-windows/ and ends with CTest's summary. Wine keeps its own
-# prefix in build-windows/wine and runs without a display. KAVITAR_JOBS sets the number of parallel jobs.
+# from Debian's source package and GoogleTest from its Debian sources (which libgtest-dev brings) for the
+# mingw host, cross-builds with cmake/mingw-w64-x86_64.cmake in build-windows/ and ends with CTest's
+# summary. Wine keeps its own prefix in build-windows/wine and runs without a display. KAVITAR_JOBS sets
+# the number of parallel jobs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-windows"
@@ -30,12 +31,15 @@ update=0
 ((${#missing[@]})) && update=1
 if ((need_sources)); then
   if [ ! -e "$src_entry" ]; then
-    # The same archive and keyring as the machine's own Debian entry.
-    keyring=$(awk '/^URIs:.*debian\/?$/ {d = 1} /^$/ {d = 0} d && /^Signed-By:/ {print $2; exit}' \
-                  /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+    # The same archive and keyring as the machine's own Debian entry (the one whose address ends in
+    # /debian, not the security archive's).
+    read -r uri keyring < <(awk '/^$/ {d = 0} /^URIs:.*\/debian\/?$/ {d = 1; u = $2}
+                                 d && /^Signed-By:/ {print u, $2; exit}' \
+                                /etc/apt/sources.list.d/debian.sources 2>/dev/null || true) || true
+    uri=${uri:-http://deb.debian.org/debian}
     keyring=${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
-           "$keyring" | $sudo tee "$src_entry" >/dev/null
+    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' "$uri" "$keyring" |
+      $sudo tee "$src_entry" >/dev/null
     echo "Added $src_entry"
     update=1
   fi
