@@ -74,11 +74,14 @@ QString fill2(QString tmpl, const QString &a, const QString &b) {
 }
 
 // The text of a failure for a box: the translated message of a keyed error, else the error's own text
-// (the operating system's wording for a file error).
+// (the operating system's wording for a file error). The program's own texts are UTF-8; the standard
+// library words the operating system's errors in the system's 8-bit encoding (Windows' ANSI code page).
 QString failure_text(const std::exception &e) {
     if (dynamic_cast<const core::KeyedError *>(&e) != nullptr)
         return labels::error_text(e);
-    return QString::fromLocal8Bit(e.what());
+    if (dynamic_cast<const std::system_error *>(&e) != nullptr)
+        return QString::fromLocal8Bit(e.what());
+    return QString::fromUtf8(e.what());
 }
 
 QMessageBox::StandardButton ask(MainWindow *window, const MessageRequest &request) {
