@@ -13,6 +13,13 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 using namespace kavitar::core;
 namespace fs = std::filesystem;
 
@@ -123,5 +130,31 @@ TEST_F(ProjectNames, ErrorsCarryThePathAsGiven) {
     EXPECT_FALSE(fs::exists(missing_folder));
     EXPECT_TRUE(fs::is_empty(folder_ / u8"Mapa ž.npsh"));
 }
+
+#ifdef _WIN32
+// Another program that holds the target open without letting it be replaced (as an editor or a viewer may)
+// makes the replace fail: the old file stays as it was, no temporary file is left, and the error names
+// the target.
+TEST_F(ProjectNames, TargetHeldOpenByAnotherProgramIsLeftAsItWas) {
+    const fs::path target = folder_ / u8"Otvoren č.npsh";
+    save_project(new_project(), target);
+    const std::string before = read_bytes(target);
+    const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProjectDocument changed = new_project();
+    changed.meta.name = "Izmijenjen";
+    try {
+        save_project(changed, target);
+        ADD_FAILURE() << "no error";
+    } catch (const fs::filesystem_error &e) {
+        EXPECT_TRUE(e.code()) << e.what();
+        EXPECT_EQ(utf8(e.path1()), utf8(target)) << e.what();
+    }
+    CloseHandle(held);
+    EXPECT_EQ(read_bytes(target), before);
+    EXPECT_EQ(names_in(folder_), std::set<std::string>{utf8(target.filename())});
+}
+#endif
 
 } // namespace
