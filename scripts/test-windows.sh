@@ -74,13 +74,14 @@ if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
 fi
 
 # --- RapidJSON: headers only, the same for every host -----------------------------------------------------
-ln -sfn /usr/include/rapidjson "$prefix/include/rapidjson"
+rapidjson=/usr/include/rapidjson
+ln -sfn "$rapidjson" "$prefix/include/rapidjson"
 
 # --- GoogleTest from its Debian sources -----------------------------------------------------------------
+# The top folder of the sources that libgtest-dev brings (package googletest): GoogleTest and GoogleMock.
+gtest_src=$(dpkg -L googletest | sed -n 's#/CMakeLists\.txt$##p' | sort | head -n 1)
 if [ ! -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
   echo "Building GoogleTest for Windows"
-  # The top folder of the sources that libgtest-dev brings (package googletest): GoogleTest and GoogleMock.
-  gtest_src=$(dpkg -L googletest | sed -n 's#/CMakeLists\.txt$##p' | sort | head -n 1)
   cmake -S "$gtest_src" -B "$deps/gtest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
   cmake --build "$deps/gtest-build" -j "$jobs" >/dev/null
@@ -109,11 +110,18 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_
       -DKAVITAR_MINGW_PREFIX="$prefix" -DKAVITAR_CORE_ONLY=ON -DKAVITAR_BENCHMARKS=OFF
 cmake --build "$build" -j "$jobs"
 
+# The package lists cover what the build used: the cross compiler's headers and libraries, the tools, Wine,
+# and the sources and headers taken from Debian's packages (RapidJSON, GoogleTest).
+checked=0
 if [ -f "$root/scripts/check_packages.sh" ]; then
   bash "$root/scripts/check_packages.sh" "$build" "$root/scripts/packages-windows.txt" "$root/scripts/packages.txt" \
        -- "$wine" "$wineserver" "$(command -v "$cross-g++-posix")" "$(command -v "$cross-gcc-posix")" \
-       "$(command -v "$cross-ar")" "$(command -v tclsh)" "$(command -v dpkg-source)" "$(command -v make)"
+       "$(command -v "$cross-ar")" "$(command -v tclsh)" "$(command -v dpkg-source)" "$(command -v make)" \
+       "$rapidjson/rapidjson.h" "$gtest_src/CMakeLists.txt" || checked=1
 fi
 
 echo "Set-up and build took $((SECONDS - started)) s; the tests run under Wine."
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
+status=0
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" || status=$?
+((status)) || status=$checked
+exit "$status"
