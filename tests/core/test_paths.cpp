@@ -75,6 +75,12 @@ TEST(Paths, ExecutableFolderIsNormalisedNotResolved) {
     EXPECT_EQ(relative, fs::current_path() / "x");
 }
 
+// Messages carry paths in UTF-8 on every system, whatever the system's 8-bit encoding.
+TEST(Paths, Utf8TextOfAPath) {
+    EXPECT_EQ(kc::utf8_text(fs::path(u8"Đorđe/Proračun č.npsh")), "Đorđe/Proračun č.npsh");
+    EXPECT_EQ(kc::utf8_text(fs::path()), "");
+}
+
 // What a command run through the system's shell prints on its standard output, with
 // KAVITAR_PRINT_BASE_DIR set for it; -1 as the exit status if it could not be started.
 std::pair<int, std::string> run_printing_base(const fs::path &folder, const fs::path &relative_exe) {
