@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <system_error>
 #include <utility>
-#include <string>
 
 namespace fs = std::filesystem;
 namespace kc = kavitar::core;
@@ -87,8 +87,8 @@ std::pair<int, std::string> run_printing_base(const fs::path &folder, const fs::
     const std::string filter = " --gtest_filter=Paths.StartedFromAFolderWithLettersBeyondAscii";
 #ifdef _WIN32
     _wputenv_s(L"KAVITAR_PRINT_BASE_DIR", L"1");
-    const std::wstring command = L"cd /d \"" + folder.wstring() + L"\" && \"" + relative_exe.wstring() + L"\"" +
-                                 std::wstring(filter.begin(), filter.end()) + L" 2>NUL";
+    const std::wstring command = L"cd /d \"" + folder.wstring() + L"\" && \"" + relative_exe.wstring() +
+                                 L"\"" + std::wstring(filter.begin(), filter.end()) + L" 2>NUL";
     FILE *pipe = _wpopen(command.c_str(), L"rt");
 #else
     setenv("KAVITAR_PRINT_BASE_DIR", "1", 1);
@@ -128,7 +128,8 @@ std::string printed(const std::string &out, const std::string &name) {
 TEST(Paths, StartedFromAFolderWithLettersBeyondAscii) {
     if (std::getenv("KAVITAR_PRINT_BASE_DIR") && *std::getenv("KAVITAR_PRINT_BASE_DIR")) {
         const kc::TemperatureSpan span = kc::water_range();
-        std::printf("base_dir=%s\nwater=%.17g %.17g\n", utf8(kc::base_dir()).c_str(), span.first, span.second);
+        std::printf("base_dir=%s\nwater=%.17g %.17g\n", utf8(kc::base_dir()).c_str(), span.first,
+                    span.second);
         return;
     }
     std::random_device random;
@@ -141,7 +142,8 @@ TEST(Paths, StartedFromAFolderWithLettersBeyondAscii) {
     fs::copy_file(kc::fluid_db(), program / "data" / "fluid_data.db");
 
     const auto [status, out] = run_printing_base(start, program_name / exe_name);
-    const fs::path reported(std::u8string(reinterpret_cast<const char8_t *>(printed(out, "base_dir").c_str())));
+    const fs::path reported(
+        std::u8string(reinterpret_cast<const char8_t *>(printed(out, "base_dir").c_str())));
     const kc::TemperatureSpan span = kc::water_range();
     char expected_water[80];
     std::snprintf(expected_water, sizeof expected_water, "%.17g %.17g", span.first, span.second);
