@@ -39,6 +39,11 @@ fs::path running_executable() {
 
 } // namespace
 
+std::string utf8_text(const fs::path &path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 fs::path executable_folder(const fs::path &executable) {
     return fs::absolute(executable).lexically_normal().parent_path();
 }

@@ -8,6 +8,7 @@
 // The first call throws std::filesystem::filesystem_error (Linux) or std::system_error (Windows) if the
 // operating system cannot name the executable; a later call tries again.
 #include <filesystem>
+#include <string>
 
 namespace kavitar::core {
 
@@ -18,6 +19,10 @@ const std::filesystem::path &res_dir();    // base_dir() / "resources"
 const std::filesystem::path &fonts_dir();  // res_dir() / "fonts": the report fonts
 const std::filesystem::path &icons_dir();  // res_dir() / "icons"
 const std::filesystem::path &images_dir(); // res_dir() / "images": splash and case pictures
+
+// The path as UTF-8 text, for messages: the same letters on every system, where path::string() would
+// convert to Windows' ANSI code page (and lose or refuse the letters it lacks).
+std::string utf8_text(const std::filesystem::path &path);
 
 // The folder of an executable given its full path as the operating system reports it: made absolute,
 // normalised, without its last component. Exposed for the tests of base_dir().

@@ -24,7 +24,7 @@ constexpr std::array<const char *, 4> FACES{"DejaVuSans.ttf", "DejaVuSans-Bold.t
 } // namespace
 
 FontError::FontError(const std::filesystem::path &file, const std::string &why)
-    : std::runtime_error("font " + file.string() + ": " + why), file_(file) {}
+    : std::runtime_error("font " + core::utf8_text(file) + ": " + why), file_(file) {}
 
 QString register_font_files(const std::filesystem::path &folder) {
     // Qt's font database exists only inside a GUI application; without one it would fail obscurely later.

@@ -1,5 +1,7 @@
 #include "render/report_layout.h"
 
+#include "core/paths.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -907,7 +909,7 @@ namespace {
 QImage read_picture(const std::filesystem::path &file) {
     QImage image;
     if (!image.load(QString::fromStdU16String(file.u16string())))
-        throw std::runtime_error("picture not readable: " + file.string());
+        throw std::runtime_error("picture not readable: " + core::utf8_text(file));
     return image;
 }
 

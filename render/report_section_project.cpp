@@ -81,7 +81,7 @@ PackedPicture read_packed(const std::filesystem::path &file, QSizeF printed_pt) 
         reader.setScaledSize(size.boundedTo(most));
     QImage picture = reader.read();
     if (picture.isNull())
-        throw std::runtime_error("picture not readable: " + file.string());
+        throw std::runtime_error("picture not readable: " + core::utf8_text(file));
     if (!picture.hasAlphaChannel())
         return PackedPicture::pack(std::move(picture));
     QImage flat(picture.size(), QImage::Format_RGB32);

@@ -27,6 +27,12 @@ const FormatArg &param(const KeyedError &e, const std::string &name) {
     throw std::out_of_range("no parameter " + name);
 }
 
+// A path's text as the program's messages carry it: UTF-8 on every system.
+std::string utf8(const fs::path &path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 std::string read_bytes(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -121,15 +127,19 @@ TEST_F(WaterTableFile, RejectsTemperaturesOutsideTheTable) {
 TEST_F(WaterTableFile, MissingDatabaseIsReportedWithThePathAsGivenAndNeverCreated) {
     const fs::path missing = path("none.db");
     const fs::path relative = "no-such-folder/fluid_data.db";
+    // A user's folder with letters beyond ASCII, as on Windows under C:\Users.
+    const fs::path in_user_folder = dir_ / u8"Đorđe" / u8"Proračun crpilišta.db";
     fs::create_directories(path("folder.db"));
-    for (const fs::path &db : {missing, relative, path("folder.db")}) {
-        SCOPED_TRACE(db);
+    fs::create_directories(in_user_folder.parent_path());
+    for (const fs::path &db : {missing, relative, path("folder.db"), in_user_folder}) {
+        SCOPED_TRACE(utf8(db));
         try {
             water_range(db);
             ADD_FAILURE() << "no error";
         } catch (const DataError &e) {
             EXPECT_EQ(e.key(), "fluid_db_missing");
-            EXPECT_EQ(std::get<std::string>(param(e, "path")), db.string());
+            EXPECT_EQ(std::get<std::string>(param(e, "path")), utf8(db));
+            EXPECT_EQ(std::string(e.what()), "Ne postoji baza fluida: " + utf8(db));
         }
     }
     EXPECT_FALSE(fs::exists(missing));
@@ -281,13 +291,19 @@ TEST_F(WaterTableFile, KeepsTheFourMostRecentlyUsedDatabases) {
 }
 
 TEST_F(WaterTableFile, OpensPathsThatNeedEscapingInTheDatabaseAddress) {
-    const fs::path folder = path("mapa s razmakom #1 ?x=y %20 čšž");
+#ifdef _WIN32
+    const fs::path folder = dir_ / u8"mapa s razmakom #1 x=y %20 čšžĐ"; // '?' is no letter of Windows names
+#else
+    const fs::path folder = dir_ / u8"mapa s razmakom #1 ?x=y %20 čšžĐ";
+#endif
     fs::create_directories(folder);
     write_database(folder / "fluid_data.db", VALID_TABLE);
     EXPECT_EQ(water_range(folder / "fluid_data.db"), (TemperatureSpan{0.0, 20.0}));
-    // A symbolic link is followed to the file it names.
+#ifndef _WIN32
+    // A symbolic link is followed to the file it names (on Windows links need a privilege users lack).
     fs::create_symlink(folder / "fluid_data.db", path("veza.db"));
     EXPECT_EQ(water_range(path("veza.db")), (TemperatureSpan{0.0, 20.0}));
+#endif
 }
 
 // The table the build generates beside the program.
