@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace kavitar::core {
@@ -19,6 +21,9 @@ namespace {
 constexpr double Q_TOLERANCE = 2e-12;
 
 NpshCurves curves_of(const CalculationInputs &data, const CalculationResult &base, int points);
+
+// A flow inside a bracket where the excess has no finite value: the root search stops there.
+class NoValue : public std::exception {};
 
 } // namespace
 
@@ -132,11 +137,31 @@ double range_end(const std::function<double(double)> &excess, double a, double b
         return a;
     if (fb == 0.0)
         return b;
-    if (std::isnan(fa) || std::isnan(fb) || std::signbit(fa) == std::signbit(fb))
+    // Without a value at an end there is nothing to refine.
+    if (!std::isfinite(fa) || !std::isfinite(fb))
         return grid_end;
-    // The search asks for both ends first; they are known.
-    const auto f = [&](double q) { return q == a ? fa : q == b ? fb : excess(q); };
-    return brent_root(f, a, b, Q_TOLERANCE, BRENT_RTOL, BRENT_MAXITER);
+    if (std::signbit(fa) == std::signbit(fb))
+        return grid_end;
+    // The search asks for both ends first; they are known. A flow inside without a value, or a bracket
+    // that does not shrink to the tolerance (flows so large that the pipe losses overflow between
+    // neighbouring doubles), leaves the grid's end standing: the range is then as fine as the grid.
+    const auto f = [&](double q) {
+        if (q == a)
+            return fa;
+        if (q == b)
+            return fb;
+        const double value = excess(q);
+        if (!std::isfinite(value))
+            throw NoValue{};
+        return value;
+    };
+    try {
+        return brent_root(f, a, b, Q_TOLERANCE, BRENT_RTOL, BRENT_MAXITER);
+    } catch (const NoValue &) {
+        return grid_end;
+    } catch (const std::runtime_error &) { // no convergence within the iteration limit
+        return grid_end;
+    }
 }
 
 std::vector<std::string> describe(const NpshCurves &c, const TextTable &strings, const NumberFormatter &num,

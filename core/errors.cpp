@@ -49,6 +49,9 @@ const std::array<Message, MESSAGE_COUNT> MESSAGES{{
     {"surface_pressure",
      KAVITAR_TRANSLATE_NOOP("Errors", "Apsolutni pritisak u rezervoaru mora biti veći od nule — vakuum ne "
                                       "može biti veći od atmosferskog pritiska.")},
+    {"result_not_finite",
+     KAVITAR_TRANSLATE_NOOP("Errors", "Proračun nema konačan rezultat za ove podatke — provjerite gustinu, "
+                                      "viskoznost, protok i prečnike.")},
     {"fluid_db_missing", KAVITAR_TRANSLATE_NOOP("Errors", "Ne postoji baza fluida: {path}")},
     {"fluid_db_error", KAVITAR_TRANSLATE_NOOP("Errors", "Greška pri čitanju baze fluida: {detail}")},
     {"fluid_model_error",

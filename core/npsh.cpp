@@ -8,6 +8,7 @@
 #include "core/pipeline.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -326,6 +327,36 @@ PipeLosses pipe_losses(std::span<const PipeSegment> segments, const Array &flow_
 // NPSHa
 
 CalculationResult calculate(const CalculationInputs &inputs) {
+    CalculationResult r = detail::evaluate(inputs);
+    // An absurd but accepted input (a density near zero, a tiny viscosity) can overflow on the way; such a
+    // result is no result, however sound the status it would show.
+    check(detail::all_finite(r), "result_not_finite");
+    return r;
+}
+
+namespace detail {
+
+bool all_finite(const CalculationResult &r) {
+    const auto finite = [](std::initializer_list<double> values) {
+        for (double v : values)
+            if (!std::isfinite(v))
+                return false;
+        return true;
+    };
+    for (const SegmentResult &s : r.segments)
+        if (!finite({s.length, s.diameter, s.roughness, s.velocity, s.velocity_head, s.reynolds,
+                     s.friction_factor, s.rel_roughness, s.zeta_fittings, s.zeta_extra, s.zeta_sum, s.h_friction,
+                     s.h_local, s.h_loss}))
+            return false;
+    if (r.reserve && !std::isfinite(*r.reserve))
+        return false;
+    return finite({r.temperature, r.rho, r.nu, r.p_v, r.p_atm, r.p_e, r.p_surface, r.flow_m3s, r.velocity,
+                   r.velocity_head, r.reynolds, r.friction_factor, r.rel_roughness, r.zeta_fittings,
+                   r.zeta_extra, r.zeta_sum, r.h_friction, r.h_local, r.h_loss, r.pressure_head,
+                   r.static_head, r.npsh_a, r.p_inlet, r.npsh_r, r.margin});
+}
+
+CalculationResult evaluate(const CalculationInputs &inputs) {
     const CalculationInputs data = complete_inputs(inputs);
     const SuctionCase &suction = get_case(data.case_);
     const double altitude = data.altitude;
@@ -471,5 +502,7 @@ CalculationResult calculate(const CalculationInputs &inputs) {
     r.warnings = std::move(warnings);
     return r;
 }
+
+} // namespace detail
 
 } // namespace kavitar::core

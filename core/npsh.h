@@ -186,7 +186,17 @@ struct CalculationResult {
     std::vector<std::string> warnings; // "flow_outside_curve", "transitional_regime", "npsh_negative"
 };
 
-// NPSHa of the operating point. Throws InputError / DataError for the first bad input.
+// NPSHa of the operating point. Throws InputError / DataError for the first bad input, and InputError
+// "result_not_finite" last of all when a number of the result is not finite (the reserve counts only when
+// it has a value).
 CalculationResult calculate(const CalculationInputs &inputs);
+
+namespace detail {
+// `calculate` without its last check: the result may hold numbers that are not finite. For callers that
+// evaluate many other operating points and judge a non-finite NPSHa themselves (the temperature limit).
+CalculationResult evaluate(const CalculationInputs &inputs);
+// Every number of the result is finite; an empty reserve counts as finite.
+bool all_finite(const CalculationResult &result);
+} // namespace detail
 
 } // namespace kavitar::core

@@ -186,6 +186,10 @@
         <source>Fajl nije ispravan projekat (nije tekstualni UTF-8 fajl).</source>
         <translation>The file is not a valid project (it is not a UTF-8 text file).</translation>
     </message>
+    <message>
+        <source>Proračun nema konačan rezultat za ove podatke — provjerite gustinu, viskoznost, protok i prečnike.</source>
+        <translation>The calculation has no finite result for these data — check the density, viscosity, flow and diameters.</translation>
+    </message>
 </context>
 <context>
     <name>Labels</name>

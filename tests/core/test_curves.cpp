@@ -17,6 +17,7 @@ namespace kavitar::core {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // Cold water entered by hand through 10 m of 100 mm pipe, 3 m suction lift, 0.5 m reserve: NPSHa falls
 // from about 7.1 m at no flow to about 6.6 m at 60 m³/h.
@@ -314,6 +315,29 @@ TEST(NpshCurves, BadInputsFailBeforeAnythingIsComputed) {
     EXPECT_THROW(npsh_curves(in), InputError);
 }
 
+// Curve flows far beyond any pipe: NPSHa overflows between the grid values, the brackets may be too narrow
+// to refine in doubles; the range still comes out, never an error.
+TEST(NpshCurves, ExtremeCurveFlowsGiveARange) {
+    for (const double big : {1e18, 1e21, 1e22, 1e25, 7.76247e30, 2.95121e31, 1e35, 1e100, 1e300}) {
+        for (const RawCurve &curve : {RawCurve{{0.0, 1.0}, {5.0, 2.0}, {big, 3.0}},
+                                      RawCurve{{0.0, 6.0}, {big, 2.0}}, RawCurve{{10.0, 1.0}, {big, 0.2}},
+                                      RawCurve{{big, 1.0}, {big * 1.5, 3.0}}}) {
+            CalculationInputs in = base_inputs(curve);
+            in.segments[0].diameter = 1e4; // a wide pipe keeps NPSHa finite far out
+            try {
+                const NpshCurves cv = npsh_curves(in);
+                if (cv.q_status == "ok") {
+                    EXPECT_TRUE(cv.q_ok_min.has_value() && std::isfinite(*cv.q_ok_min)) << big;
+                    EXPECT_TRUE(cv.q_ok_max.has_value() && std::isfinite(*cv.q_ok_max)) << big;
+                    EXPECT_LE(*cv.q_ok_min, *cv.q_ok_max) << big;
+                }
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << big << " (" << curve.size() << " points): " << e.what();
+            }
+        }
+    }
+}
+
 TEST(RangeEnd, RootOrTheGridsEnd) {
     struct Case {
         const char *name;
@@ -331,6 +355,10 @@ TEST(RangeEnd, RootOrTheGridsEnd) {
          25.5, 25.5},
         {"both ends failing", [](double) { return -1e-16; }, 40.0, 40.5, 40.0, 40.0},
         {"no value at an end", [](double q) { return q == 40.5 ? NaN : 1.0; }, 40.0, 40.5, 40.0, 40.0},
+        {"infinite at an end", [](double q) { return q == 40.5 ? -Inf : 40.25 - q; }, 40.0, 40.5, 40.0, 40.0},
+        {"no value inside", [](double q) { return q < 40.1 ? 1.0 : q > 40.4 ? -1.0 : NaN; }, 40.0, 40.5, 40.0,
+         40.0},
+        {"ends equal", [](double q) { return q - 40.5; }, 40.5, 40.5, 40.5, 40.5},
     };
     for (const Case &c : cases)
         EXPECT_NEAR(curves::range_end(c.excess, c.a, c.b, c.grid_end), c.expected, 1e-11) << c.name;

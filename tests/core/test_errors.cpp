@@ -15,7 +15,7 @@ TEST(KeyedErrors, MessageTableHasUniqueKeysAndOnlyKnownFields) {
         EXPECT_TRUE(keys.insert(m.key).second) << m.key;
         EXPECT_FALSE(m.text.empty()) << m.key;
     }
-    EXPECT_EQ(keys.size(), 41u);
+    EXPECT_EQ(keys.size(), 42u);
 }
 
 struct MessageCase {

@@ -208,6 +208,19 @@ TEST(Calculate, FirstFailureInCheckOrderIsReported) {
              in.flow = 0.0, in.segments[0].fittings = {{"gate_valve", NaN}};
          },
          "fitting_count_negative"},
+        // Accepted values whose result overflows: checked after everything else.
+        {"fittings before a result that is not finite",
+         [](CalculationInputs &in) {
+             in.rho = 5e-324, in.segments[0].fittings = {{"valve_x", 1}};
+         },
+         "fitting_unknown"},
+        {"density near zero: infinite NPSHa and reserve",
+         [](CalculationInputs &in) { in.rho = 5e-324, in.npsh_r = 2.0; }, "result_not_finite"},
+        {"density near zero without NPSHr", [](CalculationInputs &in) { in.rho = 5e-324, in.npsh_r = 0.0; },
+         "result_not_finite"},
+        {"tiny viscosity: infinite Reynolds number", [](CalculationInputs &in) { in.nu = 1e-320; },
+         "result_not_finite"},
+        {"huge custom temperature", [](CalculationInputs &in) { in.temperature = Inf; }, "result_not_finite"},
     };
     for (const Case &c : cases) {
         CalculationInputs in = hand_inputs();

@@ -137,6 +137,7 @@ const ErrorCase ERROR_CASES[] = {
     {"npsh_r_negative", {}},
     {"margin_negative", {}},
     {"surface_pressure", {}},
+    {"result_not_finite", {}},
     {"fluid_db_missing", {{"path", "/opt/kavitar/data/fluid_data.db"}}},
     {"fluid_db_error", {{"detail", "no such table: water"}}},
     {"fluid_model_error", {{"detail", "no convergence"}}},

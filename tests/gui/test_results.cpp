@@ -331,20 +331,20 @@ private slots:
             QCOMPARE(QString::fromStdString(window->formatter()(v, 3)), DASH);
             QCOMPARE(kavitar::gui::reynolds_text(v), DASH);
         }
-        // A flow the pipe cannot carry (from a file; the field stops far below) overflows the calculation.
+        // A flow the pipe cannot carry (from a file; the field stops far below) overflows the calculation:
+        // no result, the error state with its message.
         CalculationInputs in = window->collect_inputs();
         in.flow = 1e308;
         in.flow_unit = "m3/s";
         in.npsh_r = 2.0;
         window->apply_inputs(in);
         window->recalculate();
-        QVERIFY(window->last_result().has_value());
-        QVERIFY(!std::isfinite(window->last_result()->reynolds));
+        QVERIFY(!window->last_result().has_value());
         QCOMPARE(window->label_reynolds->text(), DASH);
-        QCOMPARE(window->label_velocity->text(), DASH + NBSP + "m/s");
         QCOMPARE(window->label_npsh_value->text(), DASH + NBSP + "m");
-        QCOMPARE(window->label_reserve->text(), DASH + NBSP + "m");
-        QCOMPARE(window->table_segments->item(0, kavitar::gui::SEG_COL_RE)->text(), DASH);
+        QCOMPARE(window->label_status->text(), QString::fromUtf8("✖ Neispravan unos: ") +
+                                                   labels::error_templates().at("result_not_finite"));
+        QCOMPARE(window->label_status->property("status").toString(), QString("fail"));
         for (const QLabel *label : window->findChildren<QLabel *>(QRegularExpression("^label_"))) {
             const QString text = label->text().toLower();
             QVERIFY2(!text.contains("inf") && !text.contains("nan"),
