@@ -47,9 +47,10 @@ void MainWindow::recalculate() {
     std::optional<core::LimitValues> lim;
     std::optional<core::NpshCurves> c;
     try {
+        // One base calculation serves the limits and the curves as well.
         result = core::calculate(inputs);
-        lim = core::limits(inputs);
-        c = core::npsh_curves(inputs);
+        lim = core::limits(inputs, *result);
+        c = core::npsh_curves(inputs, *result);
     } catch (const std::exception &e) {
         // Value and runtime errors are the calculation's way of rejecting inputs; any other failure of the
         // three calculations is shown the same way, so a recalculation never ends the program.
