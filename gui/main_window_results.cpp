@@ -217,8 +217,12 @@ void MainWindow::show_error(const QString &message) {
 }
 
 void MainWindow::set_status(const char *status) {
+    const QString value = QString::fromLatin1(status);
     for (QLabel *label : {label_npsh_value, label_status}) {
-        label->setProperty("status", QString::fromLatin1(status));
+        // Polishing again lays the window out anew; an unchanged status looks the same without it.
+        if (label->property("status").toString() == value)
+            continue;
+        label->setProperty("status", value);
         repolish(label);
     }
 }

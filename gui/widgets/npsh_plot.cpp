@@ -139,10 +139,16 @@ void NpshPlot::resizeEvent(QResizeEvent *event) {
 void NpshPlot::ensure_picture() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (picture_valid_ && picture_.size() == pixels && qFuzzyCompare(picture_.devicePixelRatio(), ratio))
+    const bool same_size = picture_.size() == pixels.expandedTo(QSize(1, 1)) &&
+                           qFuzzyCompare(picture_.devicePixelRatio(), ratio);
+    if (picture_valid_ && same_size)
         return;
-    picture_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
-    picture_.setDevicePixelRatio(ratio);
+    // A picture of the same size is painted over (render_picture fills it first); a new one costs an
+    // allocation of several megabytes at every input change.
+    if (!same_size) {
+        picture_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
+        picture_.setDevicePixelRatio(ratio);
+    }
     render_picture();
     picture_valid_ = true;
 }
