@@ -140,8 +140,12 @@ double range_end(const std::function<double(double)> &excess, double a, double b
     // Without a value at an end there is nothing to refine.
     if (!std::isfinite(fa) || !std::isfinite(fb))
         return grid_end;
-    if (std::signbit(fa) == std::signbit(fb))
-        return grid_end;
+    if (std::signbit(fa) == std::signbit(fb)) {
+        // One flow at a time sees no sign change where the grid saw one (they differ in the last bits): the
+        // end whose excess lies nearer zero lies nearer the root.
+        const double da = std::fabs(fa), db = std::fabs(fb);
+        return da < db ? a : db < da ? b : grid_end;
+    }
     // The search asks for both ends first; they are known. A flow inside without a value, or a bracket
     // that does not shrink to the tolerance (flows so large that the pipe losses overflow between
     // neighbouring doubles), leaves the grid's end standing: the range is then as fine as the grid.

@@ -77,8 +77,8 @@ std::vector<std::string> describe(const NpshCurves &c, const TextTable &strings,
 // One end of the cavitation-free range inside the grid interval [a, b], across which the grid saw the
 // condition change: the root of `excess` (NPSHa − NPSHr − margin over the flow) by Brent's method to
 // 2e-12. An end where the excess is exactly 0 is the root. When the one-flow evaluation sees no sign change
-// across [a, b] (it can differ from the grid's evaluation in the last bit), there is nothing to refine and
-// `grid_end` stands. When an end's excess is not finite, or the bracket cannot be
+// across [a, b] (it can differ from the grid's evaluation in the last bits), the end whose excess lies
+// nearer zero is taken (`grid_end` on a tie). When an end's excess is not finite, or the bracket cannot be
 // refined (no finite excess inside, no convergence), `grid_end`, the end the grid counted as inside the
 // range, stands. Never throws for finite flows.
 double range_end(const std::function<double(double)> &excess, double a, double b, double grid_end);

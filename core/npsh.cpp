@@ -8,8 +8,8 @@
 #include "core/pipeline.h"
 
 #include <charconv>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -109,21 +109,54 @@ FittingCounts read_fittings(const json::Value &value) {
     return counts;
 }
 
+// The number of a value, or NaN with the value kept in `raw` under its key for the calculation to refuse
+// where it reads it.
+double number_or_raw(const json::Value &value, std::string_view key, json::Object &raw) {
+    double out = 0.0;
+    if (to_number(value, out)) {
+        raw.erase(key);
+        return out;
+    }
+    raw.set(std::string(key), value);
+    return NaN;
+}
+
 // Lays one segment key over a segment; false for a key that is not a segment key.
 bool set_segment_value(PipeSegment &segment, std::string_view key, const json::Value &value) {
-    if (key == "length")
-        segment.length = read_number(value, key);
-    else if (key == "diameter")
-        segment.diameter = read_number(value, key);
-    else if (key == "roughness")
-        segment.roughness = read_number(value, key);
-    else if (key == "fittings")
-        segment.fittings = read_fittings(value);
-    else if (key == "zeta_extra")
-        segment.zeta_extra = read_number(value, key);
-    else
+    if (key == "length") {
+        segment.length = number_or_raw(value, key, segment.raw);
+    } else if (key == "diameter") {
+        segment.diameter = number_or_raw(value, key, segment.raw);
+    } else if (key == "roughness") {
+        segment.roughness = number_or_raw(value, key, segment.raw);
+    } else if (key == "fittings") {
+        try {
+            segment.fittings = read_fittings(value);
+            segment.raw.erase(key);
+        } catch (const std::invalid_argument &) {
+            segment.fittings.clear();
+            segment.raw.set(std::string(key), value);
+        }
+    } else if (key == "zeta_extra") {
+        segment.zeta_extra = number_or_raw(value, key, segment.raw);
+    } else {
         return false;
+    }
     return true;
+}
+
+// The value a calculation reads: `value`, unless the key's given value did not convert; then the conversion
+// error of that value.
+double number_of(const json::Object &raw, std::string_view key, double value) {
+    if (const json::Value *given = raw.find(key))
+        return read_number(*given, key);
+    return value;
+}
+
+const std::string &text_of(const json::Object &raw, std::string_view key, const std::string &value) {
+    if (const json::Value *given = raw.find(key))
+        read_text(*given, key);
+    return value;
 }
 
 PipeSegment read_segment(const json::Value &value) {
@@ -163,36 +196,46 @@ RawCurve read_curve(const json::Value &value) {
 }
 
 void set_input_value(CalculationInputs &data, std::string_view key, const json::Value &value) {
+    const auto text = [&](std::string &field) {
+        if (value.is_string()) {
+            field = value.as_string();
+            data.raw.erase(key);
+        } else {
+            field.clear();
+            data.raw.set(std::string(key), value);
+        }
+    };
+    const auto number = [&](double &field) { field = number_or_raw(value, key, data.raw); };
     if (key == "case")
-        data.case_ = read_text(value, key);
+        text(data.case_);
     else if (key == "altitude")
-        data.altitude = read_number(value, key);
+        number(data.altitude);
     else if (key == "h_s")
-        data.h_s = read_number(value, key);
+        number(data.h_s);
     else if (key == "p_e")
-        data.p_e = read_number(value, key);
+        number(data.p_e);
     else if (key == "flow")
-        data.flow = read_number(value, key);
+        number(data.flow);
     else if (key == "flow_unit")
-        data.flow_unit = read_text(value, key);
+        text(data.flow_unit);
     else if (key == "fluid_kind")
-        data.fluid_kind = read_text(value, key);
+        text(data.fluid_kind);
     else if (key == "temperature")
-        data.temperature = read_number(value, key);
+        number(data.temperature);
     else if (key == "salinity")
-        data.salinity = read_number(value, key);
+        number(data.salinity);
     else if (key == "rho")
-        data.rho = read_number(value, key);
+        number(data.rho);
     else if (key == "nu")
-        data.nu = read_number(value, key);
+        number(data.nu);
     else if (key == "p_v")
-        data.p_v = read_number(value, key);
+        number(data.p_v);
     else if (key == "npsh_r")
-        data.npsh_r = read_number(value, key);
+        number(data.npsh_r);
     else if (key == "npsh_r_curve")
         data.npsh_r_curve = read_curve(value);
     else if (key == "margin")
-        data.margin = read_number(value, key);
+        number(data.margin);
 }
 
 bool nonnegative(double v) {
@@ -256,11 +299,14 @@ void check(bool condition, std::string_view key) {
 void check_segments(std::span<const PipeSegment> segments) {
     check(!segments.empty(), "segments_empty");
     for (const PipeSegment &s : segments) {
-        check(nonnegative(s.length), "length_negative");
-        check(std::isfinite(s.diameter) && s.diameter > 0.0, "diameter_positive");
-        check(nonnegative(s.roughness), "roughness_negative");
-        check(s.roughness < s.diameter, "roughness_ge_diameter");
-        check(nonnegative(s.zeta_extra), "zeta_extra_negative");
+        const double length = number_of(s.raw, "length", s.length);
+        const double diameter = number_of(s.raw, "diameter", s.diameter);
+        const double roughness = number_of(s.raw, "roughness", s.roughness);
+        check(nonnegative(length), "length_negative");
+        check(std::isfinite(diameter) && diameter > 0.0, "diameter_positive");
+        check(nonnegative(roughness), "roughness_negative");
+        check(roughness < diameter, "roughness_ge_diameter");
+        check(nonnegative(number_of(s.raw, "zeta_extra", s.zeta_extra)), "zeta_extra_negative");
     }
 }
 
@@ -345,25 +391,29 @@ bool all_finite(const CalculationResult &r) {
     };
     for (const SegmentResult &s : r.segments)
         if (!finite({s.length, s.diameter, s.roughness, s.velocity, s.velocity_head, s.reynolds,
-                     s.friction_factor, s.rel_roughness, s.zeta_fittings, s.zeta_extra, s.zeta_sum, s.h_friction,
-                     s.h_local, s.h_loss}))
+                     s.friction_factor, s.rel_roughness, s.zeta_fittings, s.zeta_extra, s.zeta_sum,
+                     s.h_friction, s.h_local, s.h_loss}))
             return false;
     if (r.reserve && !std::isfinite(*r.reserve))
         return false;
-    return finite({r.temperature, r.rho, r.nu, r.p_v, r.p_atm, r.p_e, r.p_surface, r.flow_m3s, r.velocity,
-                   r.velocity_head, r.reynolds, r.friction_factor, r.rel_roughness, r.zeta_fittings,
-                   r.zeta_extra, r.zeta_sum, r.h_friction, r.h_local, r.h_loss, r.pressure_head,
-                   r.static_head, r.npsh_a, r.p_inlet, r.npsh_r, r.margin});
+    return finite(
+        {r.temperature,   r.rho,           r.nu,          r.p_v,           r.p_atm,      r.p_e,
+         r.p_surface,     r.flow_m3s,      r.velocity,    r.velocity_head, r.reynolds,   r.friction_factor,
+         r.rel_roughness, r.zeta_fittings, r.zeta_extra,  r.zeta_sum,      r.h_friction, r.h_local,
+         r.h_loss,        r.pressure_head, r.static_head, r.npsh_a,        r.p_inlet,    r.npsh_r,
+         r.margin});
 }
 
 CalculationResult evaluate(const CalculationInputs &inputs) {
     const CalculationInputs data = complete_inputs(inputs);
-    const SuctionCase &suction = get_case(data.case_);
-    const double altitude = data.altitude;
-    const double h_s = data.h_s;
-    const double flow = data.flow;
-    double npsh_r = data.npsh_r;
-    const double margin = data.margin;
+    // A value of a partial record that did not convert fails where it is read, in the order of the checks.
+    const json::Object &raw = data.raw;
+    const SuctionCase &suction = get_case(text_of(raw, "case", data.case_));
+    const double altitude = number_of(raw, "altitude", data.altitude);
+    const double h_s = number_of(raw, "h_s", data.h_s);
+    const double flow = number_of(raw, "flow", data.flow);
+    double npsh_r = number_of(raw, "npsh_r", data.npsh_r);
+    const double margin = number_of(raw, "margin", data.margin);
     const std::vector<PipeSegment> &segments = data.segments;
 
     // Only finite values pass: +infinity is not negative, but no height, flow or reserve either.
@@ -385,16 +435,31 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     }
 
     const double p_atm = pressure_at_altitude(altitude);
-    const double p_e = suction.closed ? data.p_e * 1000.0 : 0.0;
+    const double p_e = suction.closed ? number_of(raw, "p_e", data.p_e) * 1000.0 : 0.0;
     const double p_surface = p_atm + p_e;
     check(std::isfinite(p_surface) && p_surface > 0.0, "surface_pressure");
 
-    const WorkingFluid props = fluid_properties(
-        FluidInputs{data.fluid_kind, data.temperature, data.salinity, data.rho, data.nu, data.p_v});
+    // The liquid reads only what its kind needs: the temperature (and the salinity of sea water) of a
+    // computed kind; ρ, ν and p_v of a custom liquid, then its temperature after their checks.
+    const std::string &kind = text_of(raw, "fluid_kind", data.fluid_kind);
+    const bool computed = kind == "water" || kind == "water_iapws" || kind == "seawater";
+    const double temperature = computed ? number_of(raw, "temperature", data.temperature) : data.temperature;
+    const double salinity = kind == "seawater" ? number_of(raw, "salinity", data.salinity) : data.salinity;
+    const bool custom = kind == "custom";
+    const double rho_in = custom ? number_of(raw, "rho", data.rho) : data.rho;
+    const double nu_in = custom ? number_of(raw, "nu", data.nu) : data.nu;
+    const double p_v_in = custom ? number_of(raw, "p_v", data.p_v) : data.p_v;
+    const WorkingFluid props =
+        fluid_properties(FluidInputs{kind, temperature, salinity, rho_in, nu_in, p_v_in});
+    if (custom)
+        number_of(raw, "temperature", data.temperature);
     const double rho = props.rho;
     const double p_v = props.p_v * 1000.0;
 
-    const double q = flow_to_m3s(flow, data.flow_unit);
+    const double q = flow_to_m3s(flow, text_of(raw, "flow_unit", data.flow_unit));
+    for (const PipeSegment &s : segments)
+        if (const json::Value *fittings = s.raw.find("fittings"))
+            read_fittings(*fittings); // the conversion error of a fittings record that is none
     const Pipeline pipe(segments);
     std::vector<SegmentLoss> loss;
     pipe.at(q, props.nu * 1e-06, loss);
@@ -437,6 +502,10 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     }
     if (npsh_a <= 0.0)
         warnings.emplace_back("npsh_negative");
+    // The static pressure at the connection at or below the vapour pressure: the liquid flashes before it
+    // reaches the pump, whatever NPSHa says.
+    if (p_inlet <= p_v)
+        warnings.emplace_back("inlet_below_vapour");
 
     CalculationResult r;
     r.segments.reserve(segments.size());

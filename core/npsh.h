@@ -34,6 +34,7 @@ struct PipeSegment {
     FittingCounts fittings;  // fitting id (FITTINGS) -> pieces; an absent id counts 0
     double zeta_extra = 0.0; // additional local loss coefficient of the segment
     json::Object extra;      // further keys of the segment, kept in order for the file
+    json::Object raw;        // values of a partial record that did not convert (see CalculationInputs)
 
     friend bool operator==(const PipeSegment &, const PipeSegment &) = default;
 };
@@ -57,6 +58,11 @@ struct CalculationInputs {
     RawCurve npsh_r_curve; // (flow in flow_unit, NPSHr in m) in entry order
     double margin = 1.0;   // m, required reserve of NPSHa over NPSHr
     json::Object extra;    // further keys, kept in order after the standard ones
+    // Values of a partial record that are not of their key's kind (a text that spells no number, an empty
+    // value), kept as given beside the field, which then holds NaN (an empty text for a text key). The
+    // calculation refuses such a value with the conversion error where it first reads the key, so a value it
+    // never reads (p_e of an open tank, the salinity of fresh water) does no harm. Empty in typed inputs.
+    json::Object raw;
 
     friend bool operator==(const CalculationInputs &, const CalculationInputs &) = default;
 };
@@ -82,9 +88,10 @@ CalculationInputs complete_inputs(const CalculationInputs &inputs);
 // The completed inputs of a partial record (for example the inputs object of a project file): missing keys
 // take their defaults, the flat segment keys (SEGMENT_KEYS at the top level) give a one-segment pipeline,
 // further keys of the record and of each segment go to `extra` in their order. Numbers are read from
-// numbers, truth values and texts that spell a decimal number; any other value throws std::invalid_argument
-// naming the key (not a keyed error). A curve point that is not two numbers is kept as a pair of NaN, which
-// the calculation refuses as "curve_bad_point".
+// numbers, truth values and texts that spell a decimal number; any other value is kept in `raw`, and the
+// calculation throws std::invalid_argument naming the key (not a keyed error) where it reads it. A curve
+// point that is not two numbers is kept as a pair of NaN, which the calculation refuses as
+// "curve_bad_point". std::invalid_argument here only for `segments` that is not a sequence of records.
 CalculationInputs complete_inputs(const json::Object &inputs);
 
 // InputError with `key` and no parameters unless `condition` holds.
@@ -92,7 +99,8 @@ void check(bool condition, std::string_view key);
 
 // InputError for the first bad value of the first bad segment: "segments_empty", "length_negative",
 // "diameter_positive", "roughness_negative", "roughness_ge_diameter", "zeta_extra_negative". A value that is
-// not finite fails the first check that reads it.
+// not finite fails the first check that reads it; a value kept unconverted in a segment's `raw` throws the
+// conversion error when it is read (length, diameter and roughness before any of them is compared).
 void check_segments(std::span<const PipeSegment> segments);
 
 // ---------------------------------------------------------------------------------------------------------
@@ -183,7 +191,8 @@ struct CalculationResult {
     double margin = 0.0;               // m
     std::optional<double> reserve;     // m, NPSHa - NPSHr; empty without NPSHr
     std::string status;                // "ok", "fail", "unknown"
-    std::vector<std::string> warnings; // "flow_outside_curve", "transitional_regime", "npsh_negative"
+    std::vector<std::string> warnings; // "flow_outside_curve", "transitional_regime", "npsh_negative",
+                                       // "inlet_below_vapour", in this order
 };
 
 // NPSHa of the operating point. Throws InputError / DataError for the first bad input, and InputError

@@ -29,7 +29,8 @@ constexpr const char *ERRORS = "Errors";
 // Keys that no core vocabulary lists on its own. The report's default table holds their texts.
 constexpr std::string_view SYMBOL_KEYS[] = {"alt", "p_s", "p_in", "h_f", "h_m", "h_loss"};
 constexpr std::string_view STATUS_KEYS[] = {"ok", "fail", "boiling"};
-constexpr std::string_view WARNING_KEYS[] = {"transitional_regime", "npsh_negative", "flow_outside_curve"};
+constexpr std::string_view WARNING_KEYS[] = {"transitional_regime", "npsh_negative", "flow_outside_curve",
+                                             "inlet_below_vapour"};
 
 QString translated(const char *context, std::string_view source) {
     const std::string text(source); // the lookup wants a terminated text

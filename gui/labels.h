@@ -66,7 +66,8 @@ LabelTable regimes();     // keys of core::REGIMES
 LabelTable fittings();    // identifiers of core::FITTINGS
 // ok, fail (the calculation's statuses with NPSHr given) and boiling (status fail without NPSHr); rich text.
 LabelTable statuses();
-// The calculation's warning keys: transitional_regime, npsh_negative, flow_outside_curve; rich text.
+// The calculation's warning keys: transitional_regime, npsh_negative, flow_outside_curve, inlet_below_vapour;
+// rich text.
 LabelTable warnings();
 LabelTable limit_texts();   // keys of the limit texts' defaults ("lim.")
 LabelTable diagram_texts(); // keys of the diagram's defaults ("dg.")

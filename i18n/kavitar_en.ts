@@ -505,6 +505,10 @@
         <source>Dozvoljeno od {0} do {1}</source>
         <translation>Allowed from {0} to {1}</translation>
     </message>
+    <message>
+        <source>Pritisak na ulazu u pumpu je ispod napona pare — tečnost isparava u usisnom cjevovodu.</source>
+        <translation>The pressure at the pump inlet is below the vapour pressure — the liquid flashes in the suction line.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

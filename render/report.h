@@ -22,7 +22,7 @@ namespace kavitar::core::report {
 
 // The report's own texts in the source language. The default table (default_strings()) adds the texts of
 // the limit descriptions, the diagram and the curve sentences, which the report hands on to those services.
-inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
+inline constexpr std::array<TextEntry, 124> REPORT_STRINGS{{
     {"title", KAVITAR_TRANSLATE_NOOP("Report", "Proračun raspoložive neto pozitivne usisne visine (NPSHa)")},
     {"title_html", KAVITAR_TRANSLATE_NOOP(
                        "Report", "Proračun raspoložive neto pozitivne usisne visine (NPSH<sub>a</sub>)")},
@@ -182,6 +182,9 @@ inline constexpr std::array<TextEntry, 123> REPORT_STRINGS{{
     {"warn.flow_outside_curve",
      KAVITAR_TRANSLATE_NOOP("Labels", "Radni protok je izvan opsega krive NPSH<sub>r</sub> pumpe — "
                                       "NPSH<sub>r</sub> u radnoj tački nije poznat.")},
+    {"warn.inlet_below_vapour",
+     KAVITAR_TRANSLATE_NOOP("Labels", "Pritisak na ulazu u pumpu je ispod napona pare — tečnost isparava u "
+                                      "usisnom cjevovodu.")},
 }};
 
 // Every text of a report, keyed: REPORT_STRINGS with the limit, diagram and curve texts merged in.

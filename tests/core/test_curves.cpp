@@ -319,9 +319,9 @@ TEST(NpshCurves, BadInputsFailBeforeAnythingIsComputed) {
 // to refine in doubles; the range still comes out, never an error.
 TEST(NpshCurves, ExtremeCurveFlowsGiveARange) {
     for (const double big : {1e18, 1e21, 1e22, 1e25, 7.76247e30, 2.95121e31, 1e35, 1e100, 1e300}) {
-        for (const RawCurve &curve : {RawCurve{{0.0, 1.0}, {5.0, 2.0}, {big, 3.0}},
-                                      RawCurve{{0.0, 6.0}, {big, 2.0}}, RawCurve{{10.0, 1.0}, {big, 0.2}},
-                                      RawCurve{{big, 1.0}, {big * 1.5, 3.0}}}) {
+        for (const RawCurve &curve :
+             {RawCurve{{0.0, 1.0}, {5.0, 2.0}, {big, 3.0}}, RawCurve{{0.0, 6.0}, {big, 2.0}},
+              RawCurve{{10.0, 1.0}, {big, 0.2}}, RawCurve{{big, 1.0}, {big * 1.5, 3.0}}}) {
             CalculationInputs in = base_inputs(curve);
             in.segments[0].diameter = 1e4; // a wide pipe keeps NPSHa finite far out
             try {
@@ -349,14 +349,20 @@ TEST(RangeEnd, RootOrTheGridsEnd) {
         {"sign change: the root", [](double q) { return 25.25 - q; }, 25.0, 25.5, 25.0, 25.25},
         {"zero at the left end", [](double q) { return 25.0 - q; }, 25.0, 25.5, 25.5, 25.0},
         {"zero at the right end", [](double q) { return q - 25.5; }, 25.0, 25.5, 25.0, 25.5},
-        // The grid saw the condition fail at 25.0 and hold at 25.5, but one flow at a time both ends hold
-        // by a last bit: the range starts where the grid said.
+        // The grid saw the condition fail at 25.0 and hold at 25.5, but one flow at a time both ends hold,
+        // 25.0 by a last bit: the root lies at 25.0, not a grid step away.
         {"no sign change one flow at a time", [](double q) { return 1e-16 + (q - 25.0) * 1e-3; }, 25.0, 25.5,
-         25.5, 25.5},
+         25.5, 25.0},
+        // The grid saw the condition hold at 40.0 and fail at 40.5; one flow at a time both fail, 40.5 by a
+        // last bit: the range ends there.
+        {"no sign change, the far end nearer zero", [](double q) { return (40.5 - q) * 1e-3 - 1e-16; }, 40.0,
+         40.5, 40.0, 40.5},
         {"both ends failing", [](double) { return -1e-16; }, 40.0, 40.5, 40.0, 40.0},
         {"no value at an end", [](double q) { return q == 40.5 ? NaN : 1.0; }, 40.0, 40.5, 40.0, 40.0},
         {"infinite at an end", [](double q) { return q == 40.5 ? -Inf : 40.25 - q; }, 40.0, 40.5, 40.0, 40.0},
-        {"no value inside", [](double q) { return q < 40.1 ? 1.0 : q > 40.4 ? -1.0 : NaN; }, 40.0, 40.5, 40.0,
+        {"no value inside", [](double q) { return q < 40.1   ? 1.0
+                                                  : q > 40.4 ? -1.0
+                                                             : NaN; }, 40.0, 40.5, 40.0,
          40.0},
         {"ends equal", [](double q) { return q - 40.5; }, 40.5, 40.5, 40.5, 40.5},
     };

@@ -7,6 +7,7 @@
 #include "core/fittings.h"
 #include "core/fluid.h"
 #include "core/hydraulics.h"
+#include "core/json.h"
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "core/pipeline.h"
@@ -20,6 +21,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
 #include <functional>
 #include <optional>
 #include <random>
@@ -35,14 +39,39 @@ namespace {
 // ---------------------------------------------------------------------------------------------------------
 // The reference: the straightforward evaluation
 
+// A number the partial-record reader could not convert: the conversion error where it is read.
+bool readable_number(const json::Value &v) {
+    if (v.type() == json::Type::Integer || v.type() == json::Type::Real || v.type() == json::Type::Bool)
+        return true;
+    if (!v.is_string())
+        return false;
+    const std::string text = v.as_string();
+    char *end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return !text.empty() && end != text.c_str() && *end == '\0';
+}
+
+double number_of(const json::Object &raw, std::string_view key, double value) {
+    if (raw.find(key))
+        throw std::invalid_argument("the value of '" + std::string(key) + "' is not a number");
+    return value;
+}
+
+const std::string &text_of(const json::Object &raw, std::string_view key, const std::string &value) {
+    if (raw.find(key))
+        throw std::invalid_argument("the value of '" + std::string(key) + "' is not a text");
+    return value;
+}
+
 CalculationResult reference_evaluate(const CalculationInputs &inputs) {
     const CalculationInputs data = complete_inputs(inputs);
-    const SuctionCase &suction = get_case(data.case_);
-    const double altitude = data.altitude;
-    const double h_s = data.h_s;
-    const double flow = data.flow;
-    double npsh_r = data.npsh_r;
-    const double margin = data.margin;
+    const json::Object &raw = data.raw;
+    const SuctionCase &suction = get_case(text_of(raw, "case", data.case_));
+    const double altitude = number_of(raw, "altitude", data.altitude);
+    const double h_s = number_of(raw, "h_s", data.h_s);
+    const double flow = number_of(raw, "flow", data.flow);
+    double npsh_r = number_of(raw, "npsh_r", data.npsh_r);
+    const double margin = number_of(raw, "margin", data.margin);
     const std::vector<PipeSegment> &segments = data.segments;
 
     check(std::isfinite(h_s) && h_s >= 0.0, "h_s_negative");
@@ -62,16 +91,34 @@ CalculationResult reference_evaluate(const CalculationInputs &inputs) {
     }
 
     const double p_atm = pressure_at_altitude(altitude);
-    const double p_e = suction.closed ? data.p_e * 1000.0 : 0.0;
+    const double p_e = suction.closed ? number_of(raw, "p_e", data.p_e) * 1000.0 : 0.0;
     const double p_surface = p_atm + p_e;
     check(std::isfinite(p_surface) && p_surface > 0.0, "surface_pressure");
 
-    const WorkingFluid props = fluid_properties(
-        FluidInputs{data.fluid_kind, data.temperature, data.salinity, data.rho, data.nu, data.p_v});
+    const std::string &kind = text_of(raw, "fluid_kind", data.fluid_kind);
+    const bool computed = kind == "water" || kind == "water_iapws" || kind == "seawater";
+    const double temperature = computed ? number_of(raw, "temperature", data.temperature) : data.temperature;
+    const double salinity = kind == "seawater" ? number_of(raw, "salinity", data.salinity) : data.salinity;
+    const bool custom = kind == "custom";
+    const double rho_in = custom ? number_of(raw, "rho", data.rho) : data.rho;
+    const double nu_in = custom ? number_of(raw, "nu", data.nu) : data.nu;
+    const double p_v_in = custom ? number_of(raw, "p_v", data.p_v) : data.p_v;
+    const WorkingFluid props = fluid_properties(FluidInputs{kind, temperature, salinity, rho_in, nu_in, p_v_in});
+    if (custom)
+        number_of(raw, "temperature", data.temperature);
     const double rho = props.rho;
     const double p_v = props.p_v * 1000.0;
 
-    const double q = flow_to_m3s(flow, data.flow_unit);
+    const double q = flow_to_m3s(flow, text_of(raw, "flow_unit", data.flow_unit));
+    for (const PipeSegment &s : segments) {
+        if (const json::Value *fittings = s.raw.find("fittings")) {
+            if (!fittings->is_object())
+                throw std::invalid_argument("the value of 'fittings' is not a record");
+            for (const auto &[id, count] : fittings->as_object())
+                if (!readable_number(count))
+                    throw std::invalid_argument("the value of 'fittings' is not a number");
+        }
+    }
     const PipeLosses pipe = pipe_losses(segments, Array(q), props.nu * 1e-06);
 
     const double h_friction = sum(pipe.h_friction);
@@ -105,6 +152,8 @@ CalculationResult reference_evaluate(const CalculationInputs &inputs) {
     }
     if (npsh_a <= 0.0)
         warnings.emplace_back("npsh_negative");
+    if (p_inlet <= p_v)
+        warnings.emplace_back("inlet_below_vapour");
 
     CalculationResult r;
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -549,6 +598,58 @@ private:
     std::mt19937 rng_;
 };
 
+// A partial record of typed inputs, as a project file holds it, with one value that is not of its kind.
+CalculationInputs partial_record(const CalculationInputs &in, int spoil) {
+    json::Object o;
+    o.set("case", in.case_);
+    o.set("altitude", in.altitude);
+    o.set("h_s", in.h_s);
+    o.set("p_e", in.p_e);
+    o.set("flow", in.flow);
+    o.set("flow_unit", in.flow_unit);
+    o.set("fluid_kind", in.fluid_kind);
+    o.set("temperature", in.temperature);
+    o.set("salinity", in.salinity);
+    o.set("rho", in.rho);
+    o.set("nu", in.nu);
+    o.set("p_v", in.p_v);
+    json::Array segments;
+    for (const PipeSegment &seg : in.segments) {
+        json::Object s;
+        s.set("length", seg.length);
+        s.set("diameter", seg.diameter);
+        s.set("roughness", seg.roughness);
+        json::Object fittings;
+        for (const auto &[id, count] : seg.fittings)
+            fittings.set(id, count);
+        s.set("fittings", std::move(fittings));
+        s.set("zeta_extra", seg.zeta_extra);
+        segments.emplace_back(std::move(s));
+    }
+    json::Array curve;
+    for (const CurvePoint &p : in.npsh_r_curve)
+        curve.emplace_back(json::Array{p[0], p[1]});
+    o.set("npsh_r", in.npsh_r);
+    o.set("npsh_r_curve", std::move(curve));
+    o.set("margin", in.margin);
+    switch (spoil % 12) {
+    case 0: o.set("case", 5); break;
+    case 1: o.set("altitude", "high"); break;
+    case 2: o.set("p_e", "abc"); break;
+    case 3: o.set("salinity", json::Value()); break;
+    case 4: o.set("rho", "dense"); break;
+    case 5: o.set("temperature", "warm"); break;
+    case 6: o.set("flow_unit", 3); break;
+    case 7: o.set("fluid_kind", true); break;
+    case 8: segments.back().as_object().set("fittings", "none"); break;
+    case 9: segments.front().as_object().set("fittings", json::Object{{"gate_valve", json::Value("many")}}); break;
+    case 10: segments.front().as_object().set("length", "long"); break;
+    default: o.set("margin", "1,0"); break;
+    }
+    o.set("segments", std::move(segments));
+    return complete_inputs(o);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Tests
 
@@ -589,6 +690,29 @@ TEST(FastEvaluation, EveryLiquidAndCaseGivesTheReferenceResultToTheLastBit) {
             }
         }
     }
+    // Partial records with a value that is not of its kind: the conversion error where it is read, or no
+    // error where the calculation never reads it.
+    int spoiled = 0;
+    for (int round = 0; round < 48; ++round) {
+        const std::string kind(FLUID_KINDS[std::size_t(round) % FLUID_KINDS.size()]);
+        const std::string code(CASES[std::size_t(round / 4) % CASES.size()].code);
+        const CalculationInputs in = partial_record(maker.make(kind, code), round);
+        const std::string where = kind + ", case " + code + ", spoilt value " + std::to_string(round % 12) + ": ";
+        const auto calc = outcome<CalculationResult>([&] { return calculate(in); });
+        EXPECT_EQ(difference(calc, outcome<CalculationResult>([&] { return reference_calculate(in); })), "")
+            << where << "calculate";
+        EXPECT_EQ(difference(outcome<LimitValues>([&] { return limits(in); }),
+                             outcome<LimitValues>([&] { return reference_limits(in); })),
+                  "")
+            << where << "limits";
+        EXPECT_EQ(difference(outcome<NpshCurves>([&] { return npsh_curves(in); }),
+                             outcome<NpshCurves>([&] { return reference_curves(in); })),
+                  "")
+            << where << "npsh_curves";
+        if (calc.error.find("is not a") != std::string::npos)
+            ++spoiled;
+    }
+    EXPECT_GT(spoiled, 10);
     EXPECT_EQ(compared, 20 * 16);
     // The inputs reach the temperature search and the errors alike.
     EXPECT_GT(with_limit, 60) << with_limit;

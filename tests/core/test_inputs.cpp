@@ -127,28 +127,93 @@ TEST(CompleteInputs, FurtherKeysPassThroughInOrder) {
     EXPECT_EQ(complete_inputs(d), d);
 }
 
-TEST(CompleteInputs, ValuesThatAreNoNumbersFailWithAConversionError) {
+// What a value that is no number means depends on whether the calculation reads it: it fails with a
+// conversion error (not a keyed one) where it is read, in the order of the checks, and does no harm where it
+// is not read.
+TEST(CompleteInputs, ValuesThatAreNoNumbersFailWhereTheCalculationReadsThem) {
     struct Case {
         const char *name;
         json::Object partial;
+        const char *outcome; // "" a result, "conversion" a conversion error, else the keyed error
     };
     const Case cases[] = {
-        {"text", {{"h_s", "three"}}},
-        {"empty value", {{"flow", nullptr}}},
-        {"sequence", {{"margin", json::Array{1}}}},
-        {"empty text", {{"temperature", ""}}},
-        {"case not a text", {{"case", 1}}},
-        {"segments not a sequence", {{"segments", 5}}},
-        {"segment not a record", {{"segments", json::Array{1}}}},
-        {"segment value", {{"segments", json::Array{json::Object{{"diameter", "wide"}}}}}},
-        {"fitting count", {{"fittings", json::Object{{"gate_valve", "two"}}}}},
+        {"text", {{"h_s", "three"}}, "conversion"},
+        {"empty value", {{"flow", nullptr}}, "conversion"},
+        {"sequence", {{"margin", json::Array{1}}}, "conversion"},
+        {"empty text", {{"temperature", ""}}, "conversion"},
+        {"case not a text", {{"case", 1}}, "conversion"},
+        {"flow unit not a text", {{"flow_unit", 1}}, "conversion"},
+        {"liquid kind not a text", {{"fluid_kind", nullptr}}, "conversion"},
+        {"segment value", {{"segments", json::Array{json::Object{{"diameter", "wide"}}}}}, "conversion"},
+        {"fitting count", {{"fittings", json::Object{{"gate_valve", "two"}}}}, "conversion"},
+        {"fittings not a record", {{"fittings", json::Array{}}}, "conversion"},
+        {"tank pressure of a closed tank", {{"case", "C"}, {"p_e", "abc"}}, "conversion"},
+        {"salinity of sea water", {{"fluid_kind", "seawater"}, {"salinity", "x"}}, "conversion"},
+        {"custom liquid's density", {{"fluid_kind", "custom"}, {"rho", "x"}}, "conversion"},
+        {"custom liquid's temperature", {{"fluid_kind", "custom"}, {"temperature", "x"}}, "conversion"},
+        // not read
+        {"tank pressure of an open tank", {{"case", "A"}, {"p_e", "abc"}}, ""},
+        {"salinity of fresh water", {{"salinity", "x"}}, ""},
+        {"custom values of table water", {{"rho", "x"}, {"nu", nullptr}, {"p_v", json::Array{1}}}, ""},
+        {"custom values of IAPWS water", {{"fluid_kind", "water_iapws"}, {"rho", ""}}, ""},
+        {"salinity of a custom liquid", {{"fluid_kind", "custom"}, {"salinity", "x"}}, ""},
+        {"segment list beside flat keys", {{"length", 5}, {"segments", json::Array{1}}}, ""},
+        // the order of the checks holds
+        {"unknown case before a bad altitude", {{"case", "E"}, {"altitude", "x"}}, "case_unknown"},
+        {"all five values converted before the first check", {{"h_s", -1}, {"margin", "x"}}, "conversion"},
+        {"segment values read before compared",
+         {{"segments", json::Array{json::Object{{"length", -1}, {"roughness", "x"}}}}},
+         "conversion"},
+        {"additional loss coefficient read after the comparisons",
+         {{"segments", json::Array{json::Object{{"length", -1}, {"zeta_extra", "x"}}}}},
+         "length_negative"},
+        {"curve after the margin",
+         {{"margin", "x"}, {"npsh_r_curve", json::Array{json::Array{1, "a"}}}},
+         "conversion"},
+        {"altitude before the tank pressure",
+         {{"case", "C"}, {"p_e", "x"}, {"altitude", -600}},
+         "altitude_range"},
+        {"unknown liquid reads no temperature",
+         {{"fluid_kind", "oil"}, {"temperature", "x"}},
+         "fluid_kind_unknown"},
+        {"custom values checked before its temperature is read",
+         {{"fluid_kind", "custom"}, {"rho", 0}, {"temperature", "x"}},
+         "rho_positive"},
+        {"liquid before the flow unit",
+         {{"fluid_kind", "custom"}, {"rho", 0}, {"flow_unit", 5}},
+         "rho_positive"},
+        {"flow unit before the fittings",
+         {{"flow_unit", "gpm"}, {"fittings", json::Object{{"x", "two"}}}},
+         "flow_unit_unknown"},
     };
     for (const Case &c : cases) {
+        CalculationInputs completed;
         try {
-            complete_inputs(c.partial);
-            ADD_FAILURE() << c.name << ": accepted";
+            completed = complete_inputs(c.partial);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << c.name << ": completion failed: " << e.what();
+            continue;
+        }
+        std::string outcome;
+        try {
+            calculate(completed);
+        } catch (const KeyedError &e) {
+            outcome = e.key();
+        } catch (const std::invalid_argument &) {
+            outcome = "conversion";
+        }
+        EXPECT_EQ(outcome, c.outcome) << c.name;
+    }
+}
+
+TEST(CompleteInputs, SegmentsThatAreNoRecordsFailAtOnce) {
+    for (const json::Object &partial :
+         {json::Object{{"segments", 5}}, json::Object{{"segments", json::Array{1}}}}) {
+        try {
+            complete_inputs(partial);
+            ADD_FAILURE() << "accepted";
         } catch (const KeyedError &) {
-            ADD_FAILURE() << c.name << ": a keyed error";
+            ADD_FAILURE() << "a keyed error";
         } catch (const std::invalid_argument &) {
         }
     }
@@ -168,16 +233,12 @@ TEST(CompleteInputs, NumbersAreReadFromNumericTexts) {
         {"2 m", false, 0.0},
     };
     for (const Case &c : cases) {
-        try {
-            const double v = complete_inputs(json::Object{{"h_s", c.text}}).h_s;
-            EXPECT_TRUE(c.reads) << "'" << c.text << "' read as " << v;
-            if (std::isnan(c.value))
-                EXPECT_TRUE(std::isnan(v)) << c.text;
-            else
-                EXPECT_EQ(v, c.value) << c.text;
-        } catch (const std::invalid_argument &) {
-            EXPECT_FALSE(c.reads) << "'" << c.text << "' refused";
-        }
+        const CalculationInputs d = complete_inputs(json::Object{{"h_s", c.text}});
+        EXPECT_EQ(!d.raw.contains("h_s"), c.reads) << "'" << c.text << "'";
+        if (c.reads && std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(d.h_s)) << c.text;
+        else if (c.reads)
+            EXPECT_EQ(d.h_s, c.value) << c.text;
     }
 }
 

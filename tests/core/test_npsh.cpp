@@ -256,7 +256,7 @@ TEST(Calculate, StatusAndWarnings) {
          [](CalculationInputs &in, const CalculationResult &) { in.h_s = 15.0; },
          "fail",
          std::nullopt,
-         {"npsh_negative"},
+         {"npsh_negative", "inlet_below_vapour"},
          "manual"},
         {"no NPSHr, NPSHa exactly zero",
          [](CalculationInputs &in, const CalculationResult &b) { in.flow = 0.0, in.h_s = b.pressure_head; },
@@ -334,7 +334,7 @@ TEST(Calculate, StatusAndWarnings) {
          },
          "fail",
          std::nullopt,
-         {"flow_outside_curve", "npsh_negative"},
+         {"flow_outside_curve", "npsh_negative", "inlet_below_vapour"},
          "curve"},
     };
     for (const Case &c : cases) {
@@ -356,7 +356,31 @@ TEST(Calculate, StatusAndWarnings) {
     }
 }
 
-TEST(Calculate, AllThreeWarningsInOrder) {
+// The velocity head of the connection lowers the static pressure there below the vapour pressure while
+// NPSHa still covers NPSHr and the reserve: the status stays "ok", the warning says that the liquid flashes.
+TEST(Calculate, LiquidFlashingInTheSuctionLineIsWarned) {
+    CalculationInputs in;
+    in.altitude = 0.0;
+    in.h_s = 7.8;
+    in.flow = 36.0;
+    in.segments[0].length = 3.0;
+    in.segments[0].diameter = 50.0;
+    in.npsh_r = 0.3;
+    in.margin = 0.3;
+    CalculationResult r = calculate(in);
+    EXPECT_GT(r.npsh_a, r.npsh_r + r.margin); // about 0.66 m
+    EXPECT_LT(r.p_inlet, 0.0);                // about −4.1 kPa: no absolute pressure can be negative
+    EXPECT_EQ(r.status, "ok");
+    EXPECT_EQ(r.warnings, std::vector<std::string>{"inlet_below_vapour"});
+    // Just above the vapour pressure: no warning. The pressure at the connection falls with ρg per metre of
+    // height, and (p_inlet − p_v)/ρg = NPSHa − v²/2g.
+    in.h_s -= (r.p_v - r.p_inlet) * 1000.0 / (r.rho * 9.80665) + 1e-6;
+    r = calculate(in);
+    EXPECT_GT(r.p_inlet, r.p_v);
+    EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(Calculate, AllWarningsInOrder) {
     // ν = 1 mm²/s and 1.178 l/s: Re = 4Q/(π·d·ν) ≈ 3000 (transitional) in the wide 500 mm first segment and
     // ≈ 30000 (turbulent) in the 50 mm connection; 12 m of suction lift leave no NPSHa.
     CalculationInputs in = hand_inputs();
@@ -371,8 +395,8 @@ TEST(Calculate, AllThreeWarningsInOrder) {
     const CalculationResult r = calculate(in);
     EXPECT_EQ(r.segments[0].regime, "transitional");
     EXPECT_EQ(r.regime, "turbulent") << "the top-level regime is the connection's";
-    EXPECT_EQ(r.warnings,
-              (std::vector<std::string>{"flow_outside_curve", "transitional_regime", "npsh_negative"}));
+    EXPECT_EQ(r.warnings, (std::vector<std::string>{"flow_outside_curve", "transitional_regime",
+                                                    "npsh_negative", "inlet_below_vapour"}));
     EXPECT_EQ(r.status, "fail");
 }
 

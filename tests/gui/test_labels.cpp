@@ -7,12 +7,12 @@
 
 #include "core/cases.h"
 #include "core/curves.h"
-#include "render/diagram.h"
 #include "core/errors.h"
 #include "core/fittings.h"
 #include "core/fluid.h"
 #include "core/hydraulics.h"
 #include "core/limits.h"
+#include "render/diagram.h"
 #include "support/map_translator.h"
 
 #include <QtTest>
@@ -91,7 +91,7 @@ std::vector<TableCase> table_cases() {
         {"statuses", L::statuses, {"ok", "fail", "boiling"}, report_family("status.")},
         {"warnings",
          L::warnings,
-         {"transitional_regime", "npsh_negative", "flow_outside_curve"},
+         {"transitional_regime", "npsh_negative", "flow_outside_curve", "inlet_below_vapour"},
          report_family("warn.")},
         {"limit texts", L::limit_texts, keys_of(core::limit_texts::DEFAULT_STRINGS),
          defaults_of(core::limit_texts::DEFAULT_STRINGS)},

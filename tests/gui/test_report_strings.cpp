@@ -16,7 +16,7 @@ class TestReportStrings : public QObject {
 private slots:
     void without_translator_equals_the_report_defaults() {
         const gui::ReportStrings table = gui::report_strings();
-        QCOMPARE(table.size(), std::size_t(148));
+        QCOMPARE(table.size(), std::size_t(149));
         QVERIFY(table == core::report::default_strings());
     }
 

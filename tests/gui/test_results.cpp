@@ -120,7 +120,7 @@ private slots:
              false,
              false,
              false,
-             {"npsh_negative"}},
+             {"npsh_negative", "inlet_below_vapour"}},
             {"reserve met, flooded suction",
              [](MainWindow &w) {
                  w.radio_case_b->setChecked(true);
@@ -172,6 +172,24 @@ private slots:
              true,
              false,
              {}},
+            // NPSHa covers NPSHr and the reserve, but the pressure at the connection lies below the vapour
+            // pressure: the status stays, the warning says that the liquid flashes in the suction line.
+            {"reserve met, liquid flashing at the inlet",
+             [](MainWindow &w) {
+                 w.spin_altitude->setValue(0.0);
+                 w.spin_h_s->setValue(7.8);
+                 w.spin_flow->setValue(36.0);
+                 w.spin_length->setValue(3.0);
+                 w.spin_diameter->setValue(50.0);
+                 w.spin_npsh_r->setValue(0.3);
+                 w.spin_margin->setValue(0.3);
+             },
+             "ok",
+             StatusText::ok,
+             true,
+             true,
+             false,
+             {"inlet_below_vapour"}},
             {"several segments",
              [](MainWindow &w) {
                  w.spin_npsh_r->setValue(2.0);

@@ -277,10 +277,12 @@ TEST(ReportAssembly, ResultAndDiagramSectionsStayWithTheirHeading) {
 
 TEST(ReportAssembly, DefaultTextsHoldTheReportsAndTheServicesTexts) {
     const TextTable &S = default_strings();
-    EXPECT_EQ(S.size(), 148u);
+    EXPECT_EQ(S.size(), 149u);
     EXPECT_EQ(text_of(S, "page"), "Strana {0} od {1}");
     EXPECT_EQ(text_of(S, "warn.transitional_regime"),
               "Prelazni režim strujanja (2300 ≤ Re < 4000) — koeficijent trenja λ je nepouzdan.");
+    EXPECT_EQ(text_of(S, "warn.inlet_below_vapour"),
+              "Pritisak na ulazu u pumpu je ispod napona pare — tečnost isparava u usisnom cjevovodu.");
     EXPECT_EQ(text_of(S, "from_curve"), " (sa krive pumpe)");
     EXPECT_EQ(text_of(S, "lim.note"), std::string(limit_texts::DEFAULT_STRINGS.back().text));
     EXPECT_EQ(text_of(S, "dg.zone"), "opasnost od kavitacije");

@@ -550,12 +550,23 @@ TEST_F(Sections, LimitsAndWarningsFollowTheStatus) {
     CalculationInputs boiling = default_inputs();
     boiling.h_s = 9.5;
     boiling.temperature = 90.0;
+    // NPSHa covers NPSHr and the reserve, but the pressure at the connection lies below the vapour pressure.
+    CalculationInputs flashing = default_inputs();
+    flashing.altitude = 0.0;
+    flashing.h_s = 7.8;
+    flashing.flow = 36.0;
+    flashing.segments[0].length = 3.0;
+    flashing.segments[0].diameter = 50.0;
+    flashing.npsh_r = 0.3;
+    flashing.margin = 0.3;
     const Case cases[] = {
         {"manual_npshr", manual, 9, "2,00 m", ""},
         {"npshr_from_curve", from_curve, 9, "2,00 m (sa krive pumpe)", ""},
         {"flow_outside_curve", outside_curve, 7, "nije zadat",
          "⚠ Radni protok je izvan opsega krive NPSHr pumpe"},
         {"boiling", boiling, 7, "nije zadat", "⚠ NPSHa ≤ 0 — tečnost isparava"},
+        {"flashing_at_the_inlet", flashing, 11, "0,30 m",
+         "⚠ Pritisak na ulazu u pumpu je ispod napona pare — tečnost isparava u usisnom cjevovodu."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -564,15 +575,16 @@ TEST_F(Sections, LimitsAndWarningsFollowTheStatus) {
         const Section s = section_result(r, lim, st, S);
         ASSERT_EQ(s.elements.size(), c.elements);
         EXPECT_THAT(cells(s.elements[2])[1][1], ::testing::StartsWith(c.npsh_r_text));
-        if (c.elements == 9) {
+        if (c.elements >= 9) {
             EXPECT_EQ(plain(s.elements[5]), "Granične vrijednosti");
             const auto rows = cells(s.elements[6]);
             ASSERT_EQ(rows.size(), 3u);
             EXPECT_EQ(rows[0][0], "Najveća usisna visina, Hs,max");
-            EXPECT_THAT(plain(s.elements[8]),
-                        ::testing::StartsWith("Granice za NPSHa = NPSHr + rezerva = 3,00 m"));
-        } else {
-            const BoxLook warnings = box_look(s.elements[6]);
+            EXPECT_THAT(plain(s.elements[8]), ::testing::StartsWith("Granice za NPSHa = NPSHr + rezerva = " +
+                                                                    fmt(r.npsh_r + r.margin, 2) + " m"));
+        }
+        if (!c.first_warning.empty()) {
+            const BoxLook warnings = box_look(s.elements.back());
             EXPECT_THAT(warnings.text, ::testing::StartsWith(c.first_warning));
             EXPECT_EQ(warnings.background, C_WARN_BG);
             EXPECT_EQ(std::count(warnings.text.begin(), warnings.text.end(), '\n'), 0);
