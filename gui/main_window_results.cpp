@@ -58,9 +58,11 @@ void MainWindow::recalculate() {
         return;
     }
     try {
+        // The diagram first: its picture is painted on a thread of its own while the values are shown.
+        show_diagram(*c);
         show_results(*result);
         show_limits(inputs, *lim);
-        show_curves(*c);
+        show_curve_texts(*c);
     } catch (const std::exception &e) {
         show_error(labels::error_text(e));
     }
@@ -178,8 +180,14 @@ void MainWindow::show_limits(const core::CalculationInputs &inputs, const core::
     label_limits_note->setText(qs(core::limit_texts::note(lim, table, formatter())));
 }
 
-void MainWindow::show_curves(const core::NpshCurves &c) {
+void MainWindow::show_diagram(const core::NpshCurves &c) {
     curves_ = c;
+    diagram_dirty_ = true;
+    if (tabWidget_view->currentWidget() == tab_diagram)
+        draw_diagram();
+}
+
+void MainWindow::show_curve_texts(const core::NpshCurves &c) {
     const std::vector<std::string> sentences = core::curves::describe(
         c, labels::curve_texts().text_table(), formatter(), combo_flow_unit->currentText().toStdString());
     QStringList joined;
@@ -187,9 +195,6 @@ void MainWindow::show_curves(const core::NpshCurves &c) {
         joined << qs(s);
     label_curve_result->setText(joined.join(QStringLiteral("<br>")));
     label_diagram_note->setText(joined.join(QStringLiteral("<br>")));
-    diagram_dirty_ = true;
-    if (tabWidget_view->currentWidget() == tab_diagram)
-        draw_diagram();
 }
 
 void MainWindow::show_error(const QString &message) {
