@@ -1,8 +1,9 @@
 // Cost of one input change in the main window as the user waits for it: the recalculation (NPSHa, limits,
 // curves) and the whole display with the window painted, for the heaviest input the window allows
 // (IAPWS-95 water, NPSHr from a 15-point curve, 10 pipeline segments), with the diagram page visible (drawn
-// on every change) and hidden (only marked for drawing). Target: under 16 ms per change, one frame at 60 Hz,
-// so that typing into a curve cell, which recalculates with every keystroke, never lags.
+// on every change) and hidden (only marked for drawing). Target: under 5 ms per change with the diagram
+// visible, well within one frame at 60 Hz, so that typing into a curve cell, which recalculates with every
+// keystroke, never lags.
 #include "gui/main_window.h"
 
 #include <QApplication>
@@ -42,17 +43,19 @@ CalculationInputs heaviest() {
     return in;
 }
 
+// Made once, and ended by main() while the application still exists.
+std::unique_ptr<MainWindow> the_window;
+
 MainWindow &window() {
-    static const std::unique_ptr<MainWindow> w = [] {
-        auto made = std::make_unique<MainWindow>();
-        made->apply_inputs(heaviest());
-        made->recalculate();
-        made->resize(1400, 900);
-        made->show();
+    if (!the_window) {
+        the_window = std::make_unique<MainWindow>();
+        the_window->apply_inputs(heaviest());
+        the_window->recalculate();
+        the_window->resize(1400, 900);
+        the_window->show();
         QApplication::processEvents();
-        return made;
-    }();
-    return *w;
+    }
+    return *the_window;
 }
 
 void BM_InputChange(benchmark::State &state) {
@@ -83,5 +86,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    the_window.reset();
     return 0;
 }
