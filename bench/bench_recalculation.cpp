@@ -3,7 +3,9 @@
 // each liquid kind with a plain pipeline and a two-point pump curve, and for the heaviest input the window
 // allows: IAPWS-95 water, NPSHr from a 15-point curve and 10 pipeline segments. The counter "allocations"
 // is the number of heap allocations (operator new) of one recalculation. BM_RecalculationSegments shows how
-// the cost grows with the number of pipeline segments.
+// the cost grows with the number of pipeline segments. Targets: with one segment under 0.15 ms for table
+// water and a custom liquid and under 0.35 ms for IAPWS-95 water and sea water; the heaviest input under
+// 0.6 ms; fewer than 1 000 allocations per recalculation; 1 000 segments at most 12 times 100 segments.
 #include "core/curves.h"
 #include "core/limits.h"
 #include "core/npsh.h"
