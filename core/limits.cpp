@@ -221,6 +221,10 @@ LimitValues limits(const CalculationInputs &inputs, const CalculationResult &bas
 
 namespace limit_texts {
 
+namespace {
+const std::string NO_VALUE = "\u2014"; // "—", a value that cannot be given
+} // namespace
+
 std::vector<LimitRow> describe(const LimitValues &lim, const TextTable &strings, const NumberFormatter &num) {
     if (!lim.available)
         return {};
@@ -235,7 +239,10 @@ std::vector<LimitRow> describe(const LimitValues &lim, const TextTable &strings,
     // would be written "−0,00" by many formatters.
     const double limit = lim.h_s_limit + 0.0;
     const double opposite = 0.0 - lim.h_s_limit;
-    if (lim.h_s_kind == "max_lift")
+    // An absurd required NPSH (from a file) can overflow a limit: such a limit has no value to show.
+    if (!std::isfinite(limit))
+        rows.push_back({text(lim.h_s_kind == "max_lift" ? "lim.h_s_max" : "lim.h_s_min"), NO_VALUE});
+    else if (lim.h_s_kind == "max_lift")
         rows.push_back({text("lim.h_s_max"), limit >= 0.0 ? num(limit, 2) + " m"
                                                           : filled("lim.lift_impossible", num(opposite, 2))});
     else
@@ -256,7 +263,7 @@ std::vector<LimitRow> describe(const LimitValues &lim, const TextTable &strings,
     std::string p_value;
     if (lim.p_e_status == "ok") {
         const double p = lim.p_e_min.value();
-        p_value = (p >= 0.0 ? "+" : "\u2212") + num(std::fabs(p), 2) + " kPa";
+        p_value = !std::isfinite(p) ? NO_VALUE : (p >= 0.0 ? "+" : "\u2212") + num(std::fabs(p), 2) + " kPa";
     } else if (lim.p_e_status == "any_vacuum") {
         p_value = text("lim.any_vacuum");
     } else {
@@ -268,7 +275,8 @@ std::vector<LimitRow> describe(const LimitValues &lim, const TextTable &strings,
 
 std::string note(const LimitValues &lim, const TextTable &strings, const NumberFormatter &num) {
     const TextTable S = overlay(DEFAULT_STRINGS, strings);
-    return format(text_of(S, "lim.note"), {}, {num(lim.required, 2)});
+    return format(text_of(S, "lim.note"), {},
+                  {std::isfinite(lim.required) ? num(lim.required, 2) : NO_VALUE});
 }
 
 } // namespace limit_texts

@@ -102,10 +102,11 @@ inline constexpr std::array<TextEntry, 13> DEFAULT_STRINGS{{
 
 // The three rows static height, temperature, tank pressure; none when NPSHr is not available. `strings`
 // is laid over DEFAULT_STRINGS; numbers go through `num` (2 decimals for heights and pressures, 1 for a
-// temperature limit, 0 for an end of the temperature range).
+// temperature limit, 0 for an end of the temperature range). A limit that is not finite (an absurd required
+// NPSH overflows it) shows as "—".
 std::vector<LimitRow> describe(const LimitValues &lim, const TextTable &strings, const NumberFormatter &num);
 
-// The sentence under the rows, naming the required value (2 decimals).
+// The sentence under the rows, naming the required value (2 decimals; "—" when it is not finite).
 std::string note(const LimitValues &lim, const TextTable &strings, const NumberFormatter &num);
 
 } // namespace limit_texts

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -80,6 +81,13 @@ TEST(LimitTexts, RowsForEveryStatus) {
          {{H_MIN, "dotok nije potreban — dozvoljena usisna visina do 0,80 m"},
           {T_MAX, "iznad 120 °C (granica opsega svojstava)"},
           {P_MIN, "otvoren rezervoar"}}},
+        // An absurd required NPSH from a file overflows the limits: no "inf" in any row.
+        {"overflowing lift and tank pressure",
+         available("max_lift", -INFINITY, "none", 0.1, "ok", INFINITY),
+         {{H_MAX, "—"}, {T_MAX, "uslov nije ispunjen ni na 0 °C"}, {P_MIN, "—"}}},
+        {"overflowing inflow head",
+         available("min_head", INFINITY, "none", 0.1, "open_tank", {}),
+         {{H_MIN, "—"}, {T_MAX, "uslov nije ispunjen ni na 0 °C"}, {P_MIN, "otvoren rezervoar"}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(limit_texts::describe(c.lim, {}, NUM), c.rows) << c.name;
@@ -99,6 +107,11 @@ TEST(LimitTexts, NothingToDescribeWithoutNpshr) {
     EXPECT_EQ(
         limit_texts::note(lim, {}, NUM),
         "Granice za NPSH<sub>a</sub> = NPSH<sub>r</sub> + rezerva = 0,50 m, uz iste ostale podatke; gubici u "
+        "cjevovodu se ne mijenjaju sa visinom H<sub>s</sub>.");
+    lim.required = INFINITY;
+    EXPECT_EQ(
+        limit_texts::note(lim, {}, NUM),
+        "Granice za NPSH<sub>a</sub> = NPSH<sub>r</sub> + rezerva = — m, uz iste ostale podatke; gubici u "
         "cjevovodu se ne mijenjaju sa visinom H<sub>s</sub>.");
 }
 

@@ -2,6 +2,7 @@
 // the builder hands them to the layout), and whole reports of typical projects read back with pdftotext.
 #include "render/report.h"
 
+#include "core/errors.h"
 #include "render/diagram.h"
 #include "core/paths.h"
 #include "render/report_format.h"
@@ -850,4 +851,45 @@ TEST_F(Sections, CasePictureIsReadAnewWhenItsFileChanges) {
     transparent.fill(Qt::transparent);
     ASSERT_TRUE(transparent.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_EQ(colour_shown(), QColor(Qt::white)) << "transparent parts show the page's white";
+}
+
+// Values a project file may hold, far beyond any real pump, that the calculation still accepts: whatever
+// overflows on the way shows as "—" or stops the report with a message, never as "inf" or "nan".
+TEST(WholeReportNumbers, AbsurdButAcceptedInputsPrintNoInfinityOrNaN) {
+    struct Case {
+        const char *name;
+        void (*change)(CalculationInputs &);
+    };
+    const Case cases[] = {
+        {"required NPSH near the double limit, closed tank",
+         [](CalculationInputs &in) { in.case_ = "D", in.npsh_r = 1.7e308; }},
+        {"NPSHr and reserve that overflow together",
+         [](CalculationInputs &in) { in.case_ = "C", in.npsh_r = 1e308, in.margin = 1e308; }},
+        {"a curve point of huge flow and NPSHr",
+         [](CalculationInputs &in) {
+             in.npsh_r_curve = {{1.0, 1.0}, {1e300, 1.7e308}};
+         }},
+        {"huge flow through a huge pipe",
+         [](CalculationInputs &in) {
+             in.segments[0].diameter = 1e300, in.flow = 1e300, in.npsh_r_curve = {{1.0, 1.0}, {1e300, 3.0}};
+         }},
+        {"density near zero", [](CalculationInputs &in) { in.fluid_kind = "custom", in.rho = 5e-324; }},
+    };
+    const fs::path out = fs::temp_directory_path() / ("kavitar_absurd_" + std::to_string(::getpid()) + ".pdf");
+    const std::regex word("(^|[^A-Za-z])(inf|nan)([^A-Za-z]|$)", std::regex::icase);
+    for (const Case &c : cases) {
+        ProjectDocument project = new_project();
+        project.inputs.npsh_r = 2.0;
+        c.change(project.inputs);
+        try {
+            create_report(project, out);
+        } catch (const KeyedError &) {
+            continue; // refused with a message of its own
+        }
+        const std::string text = run("pdftotext '" + out.string() + "' - 2>&1");
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, word)) << c.name << ": " << m.str();
+    }
+    std::error_code ec;
+    fs::remove(out, ec);
 }
