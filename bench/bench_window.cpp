@@ -1,8 +1,9 @@
 // Cost of one input change in the main window as the user waits for it: the recalculation (NPSHa, limits,
 // curves) and the whole display with the window painted, for the heaviest input the window allows
 // (IAPWS-95 water, NPSHr from a 15-point curve, 10 pipeline segments), with the diagram page visible (drawn
-// on every change) and hidden (only marked for drawing). Target: under 16 ms per change, one frame at 60 Hz,
-// so that typing into a curve cell, which recalculates with every keystroke, never lags.
+// on every change) and hidden (only marked for drawing). Target: under 5 ms per change with the diagram
+// visible, well within one frame at 60 Hz, so that typing into a curve cell, which recalculates with every
+// keystroke, never lags.
 #include "gui/main_window.h"
 
 #include <QApplication>

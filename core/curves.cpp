@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/hydraulics.h"
 #include "core/npsh.h"
+#include "core/pipeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,37 +20,37 @@ namespace {
 // Absolute tolerance of the ends of the cavitation-free range, in the project's flow unit.
 constexpr double Q_TOLERANCE = 2e-12;
 
+NpshCurves curves_of(const CalculationInputs &data, const CalculationResult &base, int points);
+
 // A flow inside a bracket where the excess has no finite value: the root search stops there.
 class NoValue : public std::exception {};
-
-// NPSHa over flows in the project's flow unit, with the base calculation's pressure and static head and
-// its viscosity: only the pipeline losses change with the flow.
-struct AvailableHead {
-    const std::vector<PipeSegment> &segments;
-    double to_m3s;
-    double nu_m2s;
-    double head;
-
-    Array operator()(const Array &q) const {
-        const Array loss = sum(pipe_losses(segments, q * Array(to_m3s), nu_m2s).h_loss, 0);
-        return Array(head) - loss;
-    }
-    double operator()(double q) const {
-        return head - sum(pipe_losses(segments, Array(q * to_m3s), nu_m2s).h_loss);
-    }
-};
 
 } // namespace
 
 NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
     const CalculationInputs data = complete_inputs(inputs);
-    const CalculationResult base = calculate(data);
+    return curves_of(data, calculate(data), points);
+}
+
+NpshCurves npsh_curves(const CalculationInputs &inputs, const CalculationResult &base, int points) {
+    return curves_of(complete_inputs(inputs), base, points);
+}
+
+namespace {
+
+NpshCurves curves_of(const CalculationInputs &data, const CalculationResult &base, int points) {
     const PumpCurvePoints curve = core::points(data.npsh_r_curve);
     const bool has_curve = curve.size() >= MIN_POINTS;
+    const CurveInterpolant npsh_r(curve);
 
+    // NPSHa over flows in the project's flow unit, with the base calculation's pressure and static head and
+    // its viscosity: only the pipeline losses change with the flow.
     const double q_op = data.flow;
-    const AvailableHead npsh_a{data.segments, flow_to_m3s(1.0, data.flow_unit), base.nu * 1e-06,
-                               base.pressure_head + base.static_head};
+    const Pipeline pipe(data.segments);
+    const double to_m3s = flow_to_m3s(1.0, data.flow_unit);
+    const double nu_m2s = base.nu * 1e-06;
+    const double head = base.pressure_head + base.static_head;
+    const auto npsh_a = [&](double q) { return head - pipe.loss(q * to_m3s, nu_m2s); };
     const double margin = base.margin;
 
     const double q_top = has_curve ? std::max(q_op, curve.back()[0]) : std::max(q_op, 0.0);
@@ -64,15 +65,21 @@ NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
     std::stable_sort(q.begin(), q.end());
     q.erase(std::unique(q.begin(), q.end()), q.end());
 
-    const Array q_grid(q);
-    const Array a = npsh_a(q_grid);
-    const Array r = npsh_r_at(curve, q_grid);
+    std::vector<double> q_m3s(q.size());
+    for (std::size_t k = 0; k < q.size(); ++k)
+        q_m3s[k] = q[k] * to_m3s;
+    std::vector<double> loss;
+    pipe.losses(q_m3s, nu_m2s, loss);
 
     NpshCurves c;
     c.flow_unit = data.flow_unit;
     c.q = q;
-    c.npsh_a = a.values();
-    c.npsh_r = r.values();
+    c.npsh_a.resize(q.size());
+    c.npsh_r.resize(q.size());
+    for (std::size_t k = 0; k < q.size(); ++k) {
+        c.npsh_a[k] = head - loss[k];
+        c.npsh_r[k] = npsh_r(q[k]);
+    }
     c.required.reserve(q.size());
     for (double v : c.npsh_r)
         c.required.push_back(v + margin);
@@ -110,7 +117,7 @@ NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
     c.min_at_start = first == 0;
     c.max_at_end = last == inside.size() - 1;
 
-    const auto excess = [&](double flow) { return (npsh_a(flow) - npsh_r_at(curve, flow)) - margin; };
+    const auto excess = [&](double flow) { return (npsh_a(flow) - npsh_r(flow)) - margin; };
     const auto flow_at = [&](std::size_t j) { return q[inside[j]]; };
     c.q_ok_min = c.min_at_start
                      ? flow_at(0)
@@ -119,6 +126,8 @@ NpshCurves npsh_curves(const CalculationInputs &inputs, int points) {
                               : curves::range_end(excess, flow_at(last), flow_at(last + 1), flow_at(last));
     return c;
 }
+
+} // namespace
 
 namespace curves {
 

@@ -16,6 +16,7 @@
 namespace kavitar::core {
 
 struct CalculationInputs;
+struct CalculationResult;
 
 // The operating point inside NpshCurves.
 struct OperatingPoint {
@@ -88,5 +89,8 @@ double range_end(const std::function<double(double)> &excess, double a, double b
 // defaults); `points` is the number of values of the evenly spaced grid. Every keyed error of completing,
 // checking and calculating the inputs passes unchanged.
 NpshCurves npsh_curves(const CalculationInputs &inputs, int points = curves::GRID_POINTS);
+// The same with the base calculation already done: `base` must be calculate(inputs).
+NpshCurves npsh_curves(const CalculationInputs &inputs, const CalculationResult &base,
+                       int points = curves::GRID_POINTS);
 
 } // namespace kavitar::core

@@ -3,6 +3,7 @@
 #include "core/atmosphere.h"
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -16,25 +17,8 @@ namespace {
 // [0, 1); the pass limit is only a safeguard, and its last x is used without complaint.
 void colebrook_newton(const std::vector<double> &re, const std::vector<double> &rr,
                       std::vector<double> &lam) {
-    const std::size_t n = re.size();
-    const double two_over_ln10 = 2.0 / std::log(10.0);
-    std::vector<double> x(n, 0.5);
-    for (int pass = 0; pass < 100; ++pass) {
-        bool converged = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double a = rr[i] / 3.7 + (2.51 * x[i]) / re[i];
-            const double step = (x[i] + 2.0 * std::log10(a)) / (1.0 + (two_over_ln10 * (2.51 / re[i])) / a);
-            x[i] = x[i] - step;
-            // Written so that a NaN never counts as converged.
-            if (!(std::fabs(step) <= 1e-14 * x[i]))
-                converged = false;
-        }
-        if (converged)
-            break;
-    }
-    lam.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        lam[i] = 1.0 / (x[i] * x[i]);
+    lam.resize(re.size());
+    colebrook_joint(re, rr, lam);
 }
 
 const char *regime_of(double re) {
@@ -48,6 +32,31 @@ const char *regime_of(double re) {
 }
 
 } // namespace
+
+void colebrook_joint(std::span<const double> re, std::span<const double> rr, std::span<double> x) {
+    const std::size_t n = re.size();
+    const double two_over_ln10 = 2.0 / std::log(10.0);
+    std::fill(x.begin(), x.end(), 0.5);
+    for (int pass = 0; pass < 100; ++pass) {
+        bool converged = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a = rr[i] / 3.7 + (2.51 * x[i]) / re[i];
+            const double step = (x[i] + 2.0 * std::log10(a)) / (1.0 + (two_over_ln10 * (2.51 / re[i])) / a);
+            x[i] = x[i] - step;
+            // Written so that a NaN never counts as converged.
+            if (!(std::fabs(step) <= 1e-14 * x[i]))
+                converged = false;
+        }
+        if (converged)
+            break;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = 1.0 / (x[i] * x[i]);
+}
+
+const char *regime_key(double re) {
+    return regime_of(re);
+}
 
 const FlowUnit *find_flow_unit(std::string_view key) {
     for (const FlowUnit &u : FLOW_UNITS)

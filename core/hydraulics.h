@@ -9,6 +9,7 @@
 #include "core/array.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +60,15 @@ Array reynolds(const Array &v, const Array &diameter_m, const Array &nu_m2s);
 // form when other elements need more passes.
 double colebrook(double re, double rel_roughness);
 Array colebrook(const Array &re, const Array &rel_roughness);
+
+// The joint Newton loop behind colebrook and friction_factors on the caller's storage: every element runs
+// the same passes until all of them have converged together, and x (as long as re and rel_roughness)
+// receives each element's λ. An element's bits depend on the set of elements it shares the loop with, never
+// on their order.
+void colebrook_joint(std::span<const double> re, std::span<const double> rel_roughness, std::span<double> x);
+
+// The regime key (one of REGIMES) of one Reynolds number.
+const char *regime_key(double re);
 
 struct FrictionFactors {
     Array lam;       // Darcy friction factor λ; 0.0 where there is no flow

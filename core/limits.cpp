@@ -5,7 +5,9 @@
 #include "core/cases.h"
 #include "core/fluid.h"
 #include "core/format.h"
+#include "core/hydraulics.h"
 #include "core/npsh.h"
+#include "core/pipeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,142 @@ bool holds(double excess) {
 
 // The root-search function gives NaN where the liquid model has no answer; the search then stops there.
 class NoValue : public std::exception {};
+
+// The temperature limit of completed inputs whose base calculation passed. NPSHa at another temperature
+// is the base calculation with the liquid's properties of that temperature: everything else it reads was
+// checked by the base calculation and does not depend on the temperature, so the only error a temperature
+// can bring is one of the liquid's properties.
+TemperatureLimit temperature_limit_of(const CalculationInputs &data, double required, TemperatureSpan range);
+
+LimitValues limits_of(const CalculationInputs &data, const CalculationResult &base) {
+    const SuctionCase &suction = get_case(data.case_);
+
+    LimitValues lim;
+    lim.required = base.npsh_r + base.margin;
+    lim.available = base.npsh_r > 0.0;
+    if (!lim.available)
+        return lim;
+    const double required = lim.required;
+
+    lim.z_min = (required - base.pressure_head) + base.h_loss;
+    if (suction.level_above) {
+        lim.h_s_kind = "min_head";
+        lim.h_s_limit = lim.z_min;
+    } else {
+        lim.h_s_kind = "max_lift";
+        lim.h_s_limit = -lim.z_min;
+    }
+
+    if (suction.closed) {
+        const double rho_g = base.rho * G0;
+        const double p_atm = base.p_atm * 1000.0;
+        const double p_v = base.p_v * 1000.0;
+        const double p_e_min = rho_g * ((required - base.static_head) + base.h_loss) - p_atm + p_v;
+        lim.p_e_status = p_e_min > -p_atm ? "ok" : "any_vacuum";
+        lim.p_e_min = p_e_min / 1000.0;
+    } else {
+        lim.p_e_status = "open_tank";
+    }
+
+    const std::optional<TemperatureSpan> range = temperature_range(data.fluid_kind);
+    if (!range) {
+        lim.t_status = "not_water";
+        return lim;
+    }
+    TemperatureLimit t = temperature_limit_of(data, required, *range);
+    lim.t_status = std::move(t.t_status);
+    lim.t_max = t.t_max;
+    return lim;
+}
+
+TemperatureLimit temperature_limit_of(const CalculationInputs &data, double required, TemperatureSpan range) {
+    // The parts of calculate() that stay as they are, computed the same way once.
+    const SuctionCase &suction = get_case(data.case_);
+    const double p_atm = pressure_at_altitude(data.altitude);
+    const double p_e = suction.closed ? data.p_e * 1000.0 : 0.0;
+    const double p_surface = p_atm + p_e;
+    const double static_head = suction.level_above ? data.h_s : -data.h_s;
+    const double q = flow_to_m3s(data.flow, data.flow_unit);
+    const Pipeline pipe(data.segments);
+    std::vector<SegmentLoss> loss;
+    FluidInputs liquid{data.fluid_kind, data.temperature, data.salinity, data.rho, data.nu, data.p_v};
+
+    // calculate(at_t).npsh_a - required, with the very operations of calculate().
+    const auto excess = [&](double t) {
+        liquid.temperature = t;
+        const WorkingFluid props = fluid_properties(liquid);
+        const double p_v = props.p_v * 1000.0;
+        pipe.at(q, props.nu * 1e-06, loss);
+        double h_friction = loss[0].h_friction;
+        double h_local = loss[0].h_local;
+        for (std::size_t i = 1; i < loss.size(); ++i) {
+            h_friction += loss[i].h_friction;
+            h_local += loss[i].h_local;
+        }
+        const double h_loss = h_friction + h_local;
+        const double pressure_head = (p_surface - p_v) / (props.rho * G0);
+        const double npsh_a = (pressure_head + static_head) - h_loss;
+        return npsh_a - required;
+    };
+
+    // The grid stops at its first failing point. temperature_limit() decides from the first point and the
+    // bracket around the first failure alone, so the excess at the later points changes no result; what
+    // it could change is the error, for the full grid would still evaluate them. At those points only the
+    // liquid's properties can fail (see above), and they cannot:
+    // - a temperature outside the kind's range fails its range check: the points are checked below, and a
+    //   point outside is evaluated as the full grid would evaluate it, with the same error;
+    // - inside the range, the table water is a linear interpolation in a table of finite values, which
+    //   throws nothing;
+    // - IAPWS-95 water and sea water have a grid of fixed temperatures (their ranges are constants), and the
+    //   property model delivers every one of them: a test evaluates the whole grid of both. Sea water's
+    //   salinity enters only its checked mass fraction and closed formulas that stay finite over the
+    //   salinity range (a positive denominator bounded away from zero in the viscosity, 1000 − S > 0 in the
+    //   vapour pressure), so no salinity makes a grid point fail.
+    // A NaN excess at a later point needs no evaluation either: it only counts as failing.
+    const std::vector<double> grid = temperature_grid(range.first, range.second);
+    const auto settle_rest = [&](std::size_t from) {
+        for (std::size_t k = from; k < grid.size(); ++k)
+            if (!(range.first <= grid[k] && grid[k] <= range.second))
+                (void)excess(grid[k]);
+    };
+
+    double e_ok = excess(grid.front());
+    if (!holds(e_ok)) {
+        settle_rest(1);
+        return {"none", grid.front()};
+    }
+    std::size_t i = 1;
+    double e_fail = 0.0;
+    for (; i < grid.size(); ++i) {
+        e_fail = excess(grid[i]);
+        if (!holds(e_fail))
+            break;
+        e_ok = e_fail;
+    }
+    if (i == grid.size())
+        return {"above_range", grid.back()};
+    settle_rest(i + 1);
+
+    // From here on as temperature_limit().
+    const double t_ok = grid[i - 1], t_fail = grid[i];
+    if (std::isnan(e_fail))
+        return {"ok", t_ok};
+    const auto f = [&](double t) {
+        if (t == t_ok)
+            return e_ok;
+        if (t == t_fail)
+            return e_fail;
+        const double value = excess(t);
+        if (std::isnan(value))
+            throw NoValue{};
+        return value;
+    };
+    try {
+        return {"ok", brent_root(f, t_ok, t_fail, T_TOLERANCE, BRENT_RTOL, BRENT_MAXITER)};
+    } catch (const NoValue &) {
+        return {"ok", t_ok};
+    }
+}
 
 } // namespace
 
@@ -74,51 +212,11 @@ TemperatureLimit temperature_limit(std::span<const double> grid,
 
 LimitValues limits(const CalculationInputs &inputs) {
     const CalculationInputs data = complete_inputs(inputs);
-    const CalculationResult base = calculate(data);
-    const SuctionCase &suction = get_case(data.case_);
+    return limits_of(data, calculate(data));
+}
 
-    LimitValues lim;
-    lim.required = base.npsh_r + base.margin;
-    lim.available = base.npsh_r > 0.0;
-    if (!lim.available)
-        return lim;
-    const double required = lim.required;
-
-    lim.z_min = (required - base.pressure_head) + base.h_loss;
-    if (suction.level_above) {
-        lim.h_s_kind = "min_head";
-        lim.h_s_limit = lim.z_min;
-    } else {
-        lim.h_s_kind = "max_lift";
-        lim.h_s_limit = -lim.z_min;
-    }
-
-    if (suction.closed) {
-        const double rho_g = base.rho * G0;
-        const double p_atm = base.p_atm * 1000.0;
-        const double p_v = base.p_v * 1000.0;
-        const double p_e_min = rho_g * ((required - base.static_head) + base.h_loss) - p_atm + p_v;
-        lim.p_e_status = p_e_min > -p_atm ? "ok" : "any_vacuum";
-        lim.p_e_min = p_e_min / 1000.0;
-    } else {
-        lim.p_e_status = "open_tank";
-    }
-
-    const std::optional<TemperatureSpan> range = temperature_range(data.fluid_kind);
-    if (!range) {
-        lim.t_status = "not_water";
-        return lim;
-    }
-    CalculationInputs at_t = data;
-    const auto excess = [&](double t) {
-        at_t.temperature = t;
-        return detail::evaluate(at_t).npsh_a - required; // a non-finite NPSHa does not hold
-    };
-    const std::vector<double> grid = temperature_grid(range->first, range->second);
-    TemperatureLimit t = temperature_limit(grid, excess);
-    lim.t_status = std::move(t.t_status);
-    lim.t_max = t.t_max;
-    return lim;
+LimitValues limits(const CalculationInputs &inputs, const CalculationResult &base) {
+    return limits_of(complete_inputs(inputs), base);
 }
 
 namespace limit_texts {

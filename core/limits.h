@@ -22,6 +22,7 @@
 namespace kavitar::core {
 
 struct CalculationInputs;
+struct CalculationResult;
 
 // Nominal spacing of the temperature grid, °C.
 inline constexpr double T_STEP = 1.0;
@@ -51,6 +52,8 @@ struct LimitValues {
 // not changed. Every InputError / DataError of the NPSHa calculation — of the base or of any temperature
 // tried — passes unchanged; a refinement that does not converge throws std::runtime_error.
 LimitValues limits(const CalculationInputs &inputs);
+// The same with the base calculation already done: `base` must be calculate(inputs).
+LimitValues limits(const CalculationInputs &inputs, const CalculationResult &base);
 
 // The temperature grid over a range (°C): n = min(N + 1, T_GRID_MAX) evenly spaced points with both ends
 // exact, N the range width in T_STEP rounded to the nearest whole number, halves to the even one.

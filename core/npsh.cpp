@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/fluid.h"
 #include "core/hydraulics.h"
+#include "core/pipeline.h"
 
 #include <charconv>
 #include <cmath>
@@ -459,12 +460,20 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     for (const PipeSegment &s : segments)
         if (const json::Value *fittings = s.raw.find("fittings"))
             read_fittings(*fittings); // the conversion error of a fittings record that is none
-    const PipeLosses pipe = pipe_losses(segments, Array(q), props.nu * 1e-06);
+    const Pipeline pipe(segments);
+    std::vector<SegmentLoss> loss;
+    pipe.at(q, props.nu * 1e-06, loss);
+    const std::vector<Pipeline::Segment> &prepared = pipe.segments();
 
-    const double h_friction = sum(pipe.h_friction);
-    const double h_local = sum(pipe.h_local);
+    // Sums over the segments, first to last.
+    double h_friction = loss[0].h_friction;
+    double h_local = loss[0].h_local;
+    for (std::size_t i = 1; i < loss.size(); ++i) {
+        h_friction += loss[i].h_friction;
+        h_local += loss[i].h_local;
+    }
     const double h_loss = h_friction + h_local;
-    const double v_head = pipe.velocity_head[segments.size() - 1];
+    const double v_head = loss.back().velocity_head;
 
     const double rho_g = rho * G0;
     const double pressure_head = (p_surface - p_v) / rho_g;
@@ -485,8 +494,8 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     std::vector<std::string> warnings;
     if (outside_curve)
         warnings.emplace_back("flow_outside_curve");
-    for (const std::string &regime : pipe.regime) {
-        if (regime == "transitional") {
+    for (const SegmentLoss &l : loss) {
+        if (std::string_view(l.regime) == "transitional") {
             warnings.emplace_back("transitional_regime");
             break;
         }
@@ -501,22 +510,24 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     CalculationResult r;
     r.segments.reserve(segments.size());
     for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Pipeline::Segment &p = prepared[i];
+        const SegmentLoss &l = loss[i];
         SegmentResult s;
-        s.length = pipe.length[i];
-        s.diameter = pipe.diameter[i] * 1000.0;
+        s.length = p.length;
+        s.diameter = p.diameter_m * 1000.0;
         s.roughness = segments[i].roughness;
-        s.velocity = pipe.velocity[i];
-        s.velocity_head = pipe.velocity_head[i];
-        s.reynolds = pipe.reynolds[i];
-        s.regime = pipe.regime[i];
-        s.friction_factor = pipe.friction_factor[i];
-        s.rel_roughness = pipe.rel_roughness[i];
-        s.zeta_fittings = pipe.zeta_fittings[i];
-        s.zeta_extra = pipe.zeta_extra[i];
-        s.zeta_sum = pipe.zeta_sum[i];
-        s.h_friction = pipe.h_friction[i];
-        s.h_local = pipe.h_local[i];
-        s.h_loss = pipe.h_loss[i];
+        s.velocity = l.velocity;
+        s.velocity_head = l.velocity_head;
+        s.reynolds = l.reynolds;
+        s.regime = l.regime;
+        s.friction_factor = l.friction_factor;
+        s.rel_roughness = p.rel_roughness;
+        s.zeta_fittings = p.zeta_fittings;
+        s.zeta_extra = p.zeta_extra;
+        s.zeta_sum = p.zeta_sum;
+        s.h_friction = l.h_friction;
+        s.h_local = l.h_local;
+        s.h_loss = l.h_loss;
         r.segments.push_back(std::move(s));
     }
     const SegmentResult &inlet = r.segments.back();
@@ -537,9 +548,14 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     r.regime = inlet.regime;
     r.friction_factor = inlet.friction_factor;
     r.rel_roughness = inlet.rel_roughness;
-    r.zeta_fittings = sum(pipe.zeta_fittings);
-    r.zeta_extra = sum(pipe.zeta_extra);
-    r.zeta_sum = sum(pipe.zeta_sum);
+    r.zeta_fittings = prepared[0].zeta_fittings;
+    r.zeta_extra = prepared[0].zeta_extra;
+    r.zeta_sum = prepared[0].zeta_sum;
+    for (std::size_t i = 1; i < prepared.size(); ++i) {
+        r.zeta_fittings += prepared[i].zeta_fittings;
+        r.zeta_extra += prepared[i].zeta_extra;
+        r.zeta_sum += prepared[i].zeta_sum;
+    }
     r.h_friction = h_friction;
     r.h_local = h_local;
     r.h_loss = h_loss;

@@ -27,6 +27,18 @@ using PumpCurvePoints = std::vector<CurvePoint>;
 // value, a negative flow or an NPSHr that is not above 0; "curve_duplicate_flow" for two equal flows.
 PumpCurvePoints points(const RawCurve &raw);
 
+// The monotone cubic Hermite interpolant through validated points with strictly increasing flows, held as
+// the cubic of each interval in powers of the distance from its left end: built once, read at many flows,
+// each value bit-identical to npsh_r_at. With fewer than MIN_POINTS rows it gives NaN everywhere.
+class CurveInterpolant {
+public:
+    explicit CurveInterpolant(const PumpCurvePoints &pts);
+    double operator()(double q) const;
+
+private:
+    std::vector<double> x_, y_, c1_, c2_, c3_;
+};
+
 // NPSHr at a flow in the unit of the points. NaN below the first or above the last flow, for a NaN flow,
 // and everywhere when the curve has fewer than MIN_POINTS rows. Both end points belong to the curve.
 // The array form keeps the shape of its argument; the interpolant is built once per call.

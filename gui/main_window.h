@@ -228,7 +228,9 @@ private:
     // ---- recalculation and results (main_window_results.cpp) ----------------------------------------------
     void show_results(const kavitar::core::CalculationResult &r);
     void show_limits(const kavitar::core::CalculationInputs &inputs, const kavitar::core::LimitValues &lim);
-    void show_curves(const kavitar::core::NpshCurves &c);
+    // The NPSH curves: the diagram, and the sentences on the cavitation-free range.
+    void show_diagram(const kavitar::core::NpshCurves &c);
+    void show_curve_texts(const kavitar::core::NpshCurves &c);
     void show_error(const QString &message);
     // The labels whose places the error state holds (main_window_results.cpp).
     std::vector<QLabel *> held_labels() const;

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 using namespace kavitar;
@@ -89,9 +90,22 @@ void MainWindow::recalculate() {
     std::optional<core::LimitValues> lim;
     std::optional<core::NpshCurves> c;
     try {
+        // One base calculation serves the limits and the curves as well. The curves come first, so that the
+        // diagram's picture is painted on a thread of its own while the limits are worked out and the values
+        // are shown; an error of the limits still comes before one of the curves, and an error replaces the
+        // diagram by its notice.
         result = core::calculate(inputs);
-        lim = core::limits(inputs);
-        c = core::npsh_curves(inputs);
+        std::exception_ptr curves_error;
+        try {
+            c = core::npsh_curves(inputs, *result);
+        } catch (const std::exception &) {
+            curves_error = std::current_exception();
+        }
+        if (c)
+            show_diagram(*c);
+        lim = core::limits(inputs, *result);
+        if (curves_error)
+            std::rethrow_exception(curves_error);
     } catch (const std::exception &e) {
         // Value and runtime errors are the calculation's way of rejecting inputs; any other failure of the
         // three calculations is shown the same way, so a recalculation never ends the program.
@@ -103,7 +117,7 @@ void MainWindow::recalculate() {
             release_place(label);
         show_results(*result);
         show_limits(inputs, *lim);
-        show_curves(*c);
+        show_curve_texts(*c);
     } catch (const std::exception &e) {
         show_error(labels::error_text(e));
     }
@@ -221,8 +235,14 @@ void MainWindow::show_limits(const core::CalculationInputs &inputs, const core::
     label_limits_note->setText(keep_units(qs(core::limit_texts::note(lim, table, formatter()))));
 }
 
-void MainWindow::show_curves(const core::NpshCurves &c) {
+void MainWindow::show_diagram(const core::NpshCurves &c) {
     curves_ = c;
+    diagram_dirty_ = true;
+    if (tabWidget_view->currentWidget() == tab_diagram)
+        draw_diagram();
+}
+
+void MainWindow::show_curve_texts(const core::NpshCurves &c) {
     const std::vector<std::string> sentences = core::curves::describe(
         c, labels::curve_texts().text_table(), formatter(), combo_flow_unit->currentText().toStdString());
     QStringList joined;
@@ -230,9 +250,6 @@ void MainWindow::show_curves(const core::NpshCurves &c) {
         joined << keep_units(qs(s));
     label_curve_result->setText(joined.join(QStringLiteral("<br>")));
     label_diagram_note->setText(joined.join(QStringLiteral("<br>")));
-    diagram_dirty_ = true;
-    if (tabWidget_view->currentWidget() == tab_diagram)
-        draw_diagram();
 }
 
 void MainWindow::show_error(const QString &message) {
@@ -269,8 +286,12 @@ std::vector<QLabel *> MainWindow::held_labels() const {
 }
 
 void MainWindow::set_status(const char *status) {
+    const QString value = QString::fromLatin1(status);
     for (QLabel *label : {label_npsh_value, label_status}) {
-        label->setProperty("status", QString::fromLatin1(status));
+        // Polishing again lays the window out anew; an unchanged status looks the same without it.
+        if (label->property("status").toString() == value)
+            continue;
+        label->setProperty("status", value);
         repolish(label);
     }
 }

@@ -2,14 +2,20 @@
 
 #include "core/format.h"
 #include "core/hydraulics.h"
+#include "render/diagram_fonts.h"
 
 #include <QMouseEvent>
+#include <QRunnable>
+#include <QThreadPool>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <stdexcept>
 
 namespace kavitar::gui {
@@ -56,6 +62,19 @@ const std::string &with_margin_phrase(const core::TextTable &strings) {
     }();
     const auto it = strings.find(std::string_view("dg.with_margin"));
     return it != strings.end() ? it->second : fallback;
+}
+
+// One thread paints the diagram pictures, one after another, for all plots alive; it stays while they do,
+// and so do the fonts it has loaded. It ends with the last plot, while the application still runs.
+std::shared_ptr<QThreadPool> painter_thread() {
+    static std::weak_ptr<QThreadPool> shared;
+    if (std::shared_ptr<QThreadPool> pool = shared.lock())
+        return pool;
+    auto pool = std::make_shared<QThreadPool>();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    shared = pool;
+    return pool;
 }
 
 } // namespace
@@ -115,10 +134,65 @@ void NpshPlot::show_curves(const core::NpshCurves &c, const core::TextTable &str
     readout_.clear();
     picture_valid_ = false;
     frame_valid_ = false;
+    start_rendering();
     update();
 }
 
+QImage::Format NpshPlot::picture_format() {
+    // The format of the window's own off-screen pictures, so that the pixels come out as they always did.
+    static const QImage::Format format = QPixmap(1, 1).toImage().format();
+    return format;
+}
+
+void NpshPlot::start_rendering() {
+    pending_ = {};
+    if (!scene_ || !isVisible())
+        return;
+    try {
+        // The fonts are registered here, on the window's thread, before any painting elsewhere needs them.
+        (void)core::register_fonts();
+    } catch (const std::exception &) {
+        return; // the paint tries again and handles the failure as before
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+    const QRectF area(0.0, 0.0, width(), height());
+    auto task = std::make_shared<std::packaged_task<Rendering()>>(
+        [scene = *scene_, image = std::exchange(spare_, QImage()), pixels, ratio, area]() mutable {
+            return render_scene(scene, std::move(image), pixels, ratio, area);
+        });
+    pending_ = task->get_future();
+    if (!painter_)
+        painter_ = painter_thread();
+    painter_->start(QRunnable::create([task] { (*task)(); }));
+}
+
+NpshPlot::Rendering NpshPlot::render_scene(const core::diagram::Scene &scene, QImage image, QSize pixels,
+                                           qreal ratio, QRectF area) {
+    Rendering out;
+    out.ratio = ratio;
+    if (image.size() == pixels && image.format() == picture_format())
+        out.image = std::move(image);
+    else
+        out.image = QImage(pixels, picture_format());
+    out.image.setDevicePixelRatio(ratio);
+    out.image.fill(colour(C_SURFACE));
+    QPainter painter(&out.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    try {
+        const core::diagram::Layout l = core::diagram::layout(scene, out.image, area);
+        out.frame = core::diagram::paint(painter, scene, l);
+        out.drawn = true;
+    } catch (const std::exception &) {
+        painter.end();
+        out.image.fill(colour(C_SURFACE));
+    }
+    return out;
+}
+
 void NpshPlot::show_message(const QString &text) {
+    pending_ = {};
     curves_.reset();
     scene_.reset();
     message_ = text;
@@ -139,10 +213,28 @@ void NpshPlot::resizeEvent(QResizeEvent *event) {
 void NpshPlot::ensure_picture() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (picture_valid_ && picture_.size() == pixels && qFuzzyCompare(picture_.devicePixelRatio(), ratio))
+    const bool same_size = picture_.size() == pixels.expandedTo(QSize(1, 1)) &&
+                           qFuzzyCompare(picture_.devicePixelRatio(), ratio);
+    if (picture_valid_ && same_size)
         return;
-    picture_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
-    picture_.setDevicePixelRatio(ratio);
+    if (pending_.valid()) {
+        Rendering done = pending_.get();
+        if (done.image.size() == pixels.expandedTo(QSize(1, 1)) && qFuzzyCompare(done.ratio, ratio)) {
+            spare_ = std::exchange(picture_, std::move(done.image));
+            frame_ = done.frame;
+            frame_valid_ = done.drawn;
+            if (done.drawn)
+                ++render_count_;
+            picture_valid_ = true;
+            return;
+        }
+    }
+    // A picture of the same size is painted over (render_picture fills it first); a new one costs an
+    // allocation of several megabytes at every input change.
+    if (!same_size) {
+        picture_ = QImage(pixels.expandedTo(QSize(1, 1)), picture_format());
+        picture_.setDevicePixelRatio(ratio);
+    }
     render_picture();
     picture_valid_ = true;
 }
@@ -181,7 +273,7 @@ void NpshPlot::render_picture() {
 void NpshPlot::paintEvent(QPaintEvent *) {
     ensure_picture();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawImage(0, 0, picture_);
     if (readout_visible_) {
         try {
             paint_readout(painter);
