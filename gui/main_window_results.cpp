@@ -90,22 +90,10 @@ void MainWindow::recalculate() {
     std::optional<core::LimitValues> lim;
     std::optional<core::NpshCurves> c;
     try {
-        // One base calculation serves the limits and the curves as well. The curves come first, so that the
-        // diagram's picture is painted on a thread of its own while the limits are worked out and the values
-        // are shown; an error of the limits still comes before one of the curves, and an error replaces the
-        // diagram by its notice.
+        // One base calculation serves the limits and the curves as well; their errors keep their order.
         result = core::calculate(inputs);
-        std::exception_ptr curves_error;
-        try {
-            c = core::npsh_curves(inputs, *result);
-        } catch (const std::exception &) {
-            curves_error = std::current_exception();
-        }
-        if (c)
-            show_diagram(*c);
         lim = core::limits(inputs, *result);
-        if (curves_error)
-            std::rethrow_exception(curves_error);
+        c = core::npsh_curves(inputs, *result);
     } catch (const std::exception &e) {
         // Value and runtime errors are the calculation's way of rejecting inputs; any other failure of the
         // three calculations is shown the same way, so a recalculation never ends the program.
@@ -118,6 +106,7 @@ void MainWindow::recalculate() {
         show_results(*result);
         show_limits(inputs, *lim);
         show_curve_texts(*c);
+        show_diagram(*c);
     } catch (const std::exception &e) {
         show_error(labels::error_text(e));
     }

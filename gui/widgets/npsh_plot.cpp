@@ -2,20 +2,14 @@
 
 #include "core/format.h"
 #include "core/hydraulics.h"
-#include "render/diagram_fonts.h"
 
 #include <QMouseEvent>
-#include <QRunnable>
-#include <QThreadPool>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <utility>
 #include <stdexcept>
 
 namespace kavitar::gui {
@@ -62,19 +56,6 @@ const std::string &with_margin_phrase(const core::TextTable &strings) {
     }();
     const auto it = strings.find(std::string_view("dg.with_margin"));
     return it != strings.end() ? it->second : fallback;
-}
-
-// One thread paints the diagram pictures, one after another, for all plots alive; it stays while they do,
-// and so do the fonts it has loaded. It ends with the last plot, while the application still runs.
-std::shared_ptr<QThreadPool> painter_thread() {
-    static std::weak_ptr<QThreadPool> shared;
-    if (std::shared_ptr<QThreadPool> pool = shared.lock())
-        return pool;
-    auto pool = std::make_shared<QThreadPool>();
-    pool->setMaxThreadCount(1);
-    pool->setExpiryTimeout(-1);
-    shared = pool;
-    return pool;
 }
 
 } // namespace
@@ -134,65 +115,10 @@ void NpshPlot::show_curves(const core::NpshCurves &c, const core::TextTable &str
     readout_.clear();
     picture_valid_ = false;
     frame_valid_ = false;
-    start_rendering();
     update();
 }
 
-QImage::Format NpshPlot::picture_format() {
-    // The format of the window's own off-screen pictures, so that the pixels come out as they always did.
-    static const QImage::Format format = QPixmap(1, 1).toImage().format();
-    return format;
-}
-
-void NpshPlot::start_rendering() {
-    pending_ = {};
-    if (!scene_ || !isVisible())
-        return;
-    try {
-        // The fonts are registered here, on the window's thread, before any painting elsewhere needs them.
-        (void)core::register_fonts();
-    } catch (const std::exception &) {
-        return; // the paint tries again and handles the failure as before
-    }
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
-    const QRectF area(0.0, 0.0, width(), height());
-    auto task = std::make_shared<std::packaged_task<Rendering()>>(
-        [scene = *scene_, image = std::exchange(spare_, QImage()), pixels, ratio, area]() mutable {
-            return render_scene(scene, std::move(image), pixels, ratio, area);
-        });
-    pending_ = task->get_future();
-    if (!painter_)
-        painter_ = painter_thread();
-    painter_->start(QRunnable::create([task] { (*task)(); }));
-}
-
-NpshPlot::Rendering NpshPlot::render_scene(const core::diagram::Scene &scene, QImage image, QSize pixels,
-                                           qreal ratio, QRectF area) {
-    Rendering out;
-    out.ratio = ratio;
-    if (image.size() == pixels && image.format() == picture_format())
-        out.image = std::move(image);
-    else
-        out.image = QImage(pixels, picture_format());
-    out.image.setDevicePixelRatio(ratio);
-    out.image.fill(colour(C_SURFACE));
-    QPainter painter(&out.image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    try {
-        const core::diagram::Layout l = core::diagram::layout(scene, out.image, area);
-        out.frame = core::diagram::paint(painter, scene, l);
-        out.drawn = true;
-    } catch (const std::exception &) {
-        painter.end();
-        out.image.fill(colour(C_SURFACE));
-    }
-    return out;
-}
-
 void NpshPlot::show_message(const QString &text) {
-    pending_ = {};
     curves_.reset();
     scene_.reset();
     message_ = text;
@@ -217,22 +143,10 @@ void NpshPlot::ensure_picture() {
                            qFuzzyCompare(picture_.devicePixelRatio(), ratio);
     if (picture_valid_ && same_size)
         return;
-    if (pending_.valid()) {
-        Rendering done = pending_.get();
-        if (done.image.size() == pixels.expandedTo(QSize(1, 1)) && qFuzzyCompare(done.ratio, ratio)) {
-            spare_ = std::exchange(picture_, std::move(done.image));
-            frame_ = done.frame;
-            frame_valid_ = done.drawn;
-            if (done.drawn)
-                ++render_count_;
-            picture_valid_ = true;
-            return;
-        }
-    }
     // A picture of the same size is painted over (render_picture fills it first); a new one costs an
     // allocation of several megabytes at every input change.
     if (!same_size) {
-        picture_ = QImage(pixels.expandedTo(QSize(1, 1)), picture_format());
+        picture_ = QPixmap(pixels.expandedTo(QSize(1, 1)));
         picture_.setDevicePixelRatio(ratio);
     }
     render_picture();
@@ -273,7 +187,7 @@ void NpshPlot::render_picture() {
 void NpshPlot::paintEvent(QPaintEvent *) {
     ensure_picture();
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawPixmap(0, 0, picture_);
     if (readout_visible_) {
         try {
             paint_readout(painter);

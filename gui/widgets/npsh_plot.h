@@ -11,13 +11,9 @@
 #include "render/diagram.h"
 #include "core/text_table.h"
 
-#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
-class QThreadPool;
-
-#include <future>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,18 +60,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // A picture of the diagram painted away from the window's thread.
-    struct Rendering {
-        QImage image;
-        qreal ratio = 1.0;
-        core::diagram::PlotFrame frame;
-        bool drawn = false; // false: the diagram could not be laid out, the image is the empty surface
-    };
-    static Rendering render_scene(const core::diagram::Scene &scene, QImage image, QSize pixels, qreal ratio,
-                                  QRectF area);
-    static QImage::Format picture_format();
-
-    void start_rendering();
     void ensure_picture();
     void render_picture();
     void update_readout(QPointF pos);
@@ -88,16 +72,11 @@ private:
     core::NumberFormatter num_;
     QString message_;
 
-    QImage picture_;
+    QPixmap picture_;
     bool picture_valid_ = false;
-    QImage spare_; // the picture before the shown one, painted over by the next rendering
     core::diagram::PlotFrame frame_;
     bool frame_valid_ = false;
     int render_count_ = 0;
-    // The picture of the latest record, started by show_curves while the window goes on with its other
-    // work; the paint takes it when the size still fits.
-    std::future<Rendering> pending_;
-    std::shared_ptr<QThreadPool> painter_; // the thread that paints, shared by all plots
 
     bool readout_visible_ = false;
     double cursor_q_ = 0.0;

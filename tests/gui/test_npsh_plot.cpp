@@ -161,37 +161,6 @@ private slots:
         QTest::mouseMove(&plot, plot.rect().center());
         QVERIFY(!plot.readout_visible());
     }
-
-    void picture_painted_aside_equals_the_one_painted_in_place() {
-        // A plot shown before the record arrives paints its picture on the painter thread; a plot that gets
-        // the record while hidden paints it when it is first shown. Both give the same pixels and frame.
-        NpshPlot aside, in_place;
-        for (NpshPlot *plot : {&aside, &in_place})
-            plot->resize(640, 420);
-        aside.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&aside));
-        aside.show_curves(real_curves(), {}, comma);
-        in_place.show_curves(real_curves(), {}, comma);
-        in_place.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&in_place));
-        const QImage a = aside.grab().toImage();
-        const QImage b = in_place.grab().toImage();
-        QCOMPARE(aside.render_count(), 1);
-        QCOMPARE(in_place.render_count(), 1);
-        QCOMPARE(a.size(), b.size());
-        QVERIFY(a == b);
-        QCOMPARE(aside.frame().plot, in_place.frame().plot);
-
-        // A new record while shown, and a size that changed before the paint, paint anew as well.
-        NpshCurves other = real_curves();
-        for (double &v : other.npsh_a)
-            v += 0.5;
-        aside.show_curves(other, {}, comma);
-        aside.resize(600, 400);
-        in_place.resize(600, 400);
-        in_place.show_curves(other, {}, comma);
-        QVERIFY(aside.grab().toImage() == in_place.grab().toImage());
-    }
 };
 
 QTEST_MAIN(TestNpshPlot)
