@@ -25,6 +25,31 @@ bool holds(double excess) {
 // The root-search function gives NaN where the liquid model has no answer; the search then stops there.
 class NoValue : public std::exception {};
 
+// The limit inside the grid's bracket [t_ok, t_fail], whose excesses the grid has already worked out.
+template <class Excess>
+TemperatureLimit refine_bracket(double t_ok, double e_ok, double t_fail, double e_fail, const Excess &excess) {
+    // Without an excess at the failing end there is no sign change to refine: the last temperature known
+    // to hold is the limit.
+    if (std::isnan(e_fail))
+        return {"ok", t_ok};
+    // The search asks for the ends first; they are answered from the grid.
+    const auto f = [&](double t) {
+        if (t == t_ok)
+            return e_ok;
+        if (t == t_fail)
+            return e_fail;
+        const double value = excess(t);
+        if (std::isnan(value))
+            throw NoValue{};
+        return value;
+    };
+    try {
+        return {"ok", brent_root(f, t_ok, t_fail, T_TOLERANCE, BRENT_RTOL, BRENT_MAXITER)};
+    } catch (const NoValue &) {
+        return {"ok", t_ok};
+    }
+}
+
 // The temperature limit of completed inputs whose base calculation passed. NPSHa at another temperature
 // is the base calculation with the liquid's properties of that temperature: everything else it reads was
 // checked by the base calculation and does not depend on the temperature, so the only error a temperature
@@ -141,24 +166,7 @@ TemperatureLimit temperature_limit_of(const CalculationInputs &data, double requ
     settle_rest(i + 1);
 
     // From here on as temperature_limit().
-    const double t_ok = grid[i - 1], t_fail = grid[i];
-    if (std::isnan(e_fail))
-        return {"ok", t_ok};
-    const auto f = [&](double t) {
-        if (t == t_ok)
-            return e_ok;
-        if (t == t_fail)
-            return e_fail;
-        const double value = excess(t);
-        if (std::isnan(value))
-            throw NoValue{};
-        return value;
-    };
-    try {
-        return {"ok", brent_root(f, t_ok, t_fail, T_TOLERANCE, BRENT_RTOL, BRENT_MAXITER)};
-    } catch (const NoValue &) {
-        return {"ok", t_ok};
-    }
+    return refine_bracket(grid[i - 1], e_ok, grid[i], e_fail, excess);
 }
 
 } // namespace
@@ -186,28 +194,7 @@ TemperatureLimit temperature_limit(std::span<const double> grid,
         return {"above_range", grid.back()};
 
     const std::size_t i = static_cast<std::size_t>(first_failing - e.begin());
-    const double t_ok = grid[i - 1], t_fail = grid[i];
-    // Without an excess at the failing end there is no sign change to refine: the last temperature known
-    // to hold is the limit.
-    if (std::isnan(e[i]))
-        return {"ok", t_ok};
-
-    // The grid already knows both ends of the bracket; the search asks for them first.
-    const auto f = [&](double t) {
-        if (t == t_ok)
-            return e[i - 1];
-        if (t == t_fail)
-            return e[i];
-        const double value = excess(t);
-        if (std::isnan(value))
-            throw NoValue{};
-        return value;
-    };
-    try {
-        return {"ok", brent_root(f, t_ok, t_fail, T_TOLERANCE, BRENT_RTOL, BRENT_MAXITER)};
-    } catch (const NoValue &) {
-        return {"ok", t_ok};
-    }
+    return refine_bracket(grid[i - 1], e[i - 1], grid[i], e[i], excess);
 }
 
 LimitValues limits(const CalculationInputs &inputs) {

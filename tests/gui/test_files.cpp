@@ -46,20 +46,8 @@ enum class Answer { clean, save, discard, cancel, save_fails, save_cancelled };
 
 } // namespace
 
-class TestFiles : public QObject {
+class TestFiles : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<MainWindow> window;
-    WindowScript script;
-
-    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
-
-    void make_window() {
-        window = std::make_unique<MainWindow>();
-        script = {};
-        script.attach(*window);
-    }
 
     int questions() const {
         int n = 0;

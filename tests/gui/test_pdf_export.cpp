@@ -16,14 +16,8 @@
 
 namespace core = kavitar::core;
 
-class TestPdfExport : public QObject {
+class TestPdfExport : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<MainWindow> window;
-    WindowScript script;
-
-    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
 
     void open_project_file(const QString &name, const core::ProjectDocument &doc = core::new_project()) {
         core::save_project(doc, file(name).toStdString());
@@ -45,9 +39,7 @@ private slots:
         clear_test_settings();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        window = std::make_unique<MainWindow>();
-        script = {};
-        script.attach(*window);
+        make_window();
     }
     void cleanup() {
         QVERIFY(!QApplication::overrideCursor());

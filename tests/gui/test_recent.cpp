@@ -17,20 +17,8 @@ namespace core = kavitar::core;
 using kavitar::gui::MAX_RECENT;
 using kavitar::gui::RECENT_READ_LIMIT;
 
-class TestRecent : public QObject {
+class TestRecent : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<MainWindow> window;
-    WindowScript script;
-
-    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
-
-    void make_window() {
-        window = std::make_unique<MainWindow>();
-        script = {};
-        script.attach(*window);
-    }
 
     QStringList stored() const { return QSettings().value("recent/files").toStringList(); }
 

@@ -72,20 +72,8 @@ double spin_number(QWidget *w) {
 
 } // namespace
 
-class TestTypedInput : public QObject {
+class TestTypedInput : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<MainWindow> window;
-    WindowScript script;
-
-    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
-
-    void make_window() {
-        window = std::make_unique<MainWindow>();
-        script = {};
-        script.attach(*window);
-    }
 
     void show_active() {
         window->show();

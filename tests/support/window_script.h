@@ -18,7 +18,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -90,3 +92,20 @@ inline void write_project_file(const QString &path, double flow = 10.0, const st
         doc.meta.date = *date;
     kavitar::core::save_project(doc, path.toStdString());
 }
+
+// What the window tests share: a throw-away folder, the window under test and the script that answers its
+// boxes and dialogs. A test class derives from it in place of QObject.
+class WindowTest : public QObject {
+protected:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+    WindowScript script;
+
+    QString file(const QString &name) const { return native_path(dir->filePath(name)); }
+
+    void make_window() {
+        window = std::make_unique<MainWindow>();
+        script = {};
+        script.attach(*window);
+    }
+};
