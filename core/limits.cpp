@@ -27,7 +27,8 @@ class NoValue : public std::exception {};
 
 // The limit inside the grid's bracket [t_ok, t_fail], whose excesses the grid has already worked out.
 template <class Excess>
-TemperatureLimit refine_bracket(double t_ok, double e_ok, double t_fail, double e_fail, const Excess &excess) {
+TemperatureLimit refine_bracket(double t_ok, double e_ok, double t_fail, double e_fail,
+                                const Excess &excess) {
     // Without an excess at the failing end there is no sign change to refine: the last temperature known
     // to hold is the limit.
     if (std::isnan(e_fail))

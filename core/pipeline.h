@@ -29,10 +29,10 @@ class Pipeline {
 public:
     // The flow-independent values of one segment, as pipe_losses computes them.
     struct Segment {
-        double length = 0.0;      // m
-        double diameter_m = 0.0;  // m
-        double area = 0.0;        // m², (π·d²)/4
-        double roughness = 0.0;   // mm
+        double length = 0.0;     // m
+        double diameter_m = 0.0; // m
+        double area = 0.0;       // m², (π·d²)/4
+        double roughness = 0.0;  // mm
         double rel_roughness = 0.0;
         double zeta_fittings = 0.0;
         double zeta_extra = 0.0;

@@ -3,7 +3,6 @@
 #include "gui/labels.h"
 #include "core/cases.h"
 #include "core/curves.h"
-#include "render/diagram.h"
 #include "core/errors.h"
 #include "core/fittings.h"
 #include "core/fluid.h"
@@ -11,6 +10,7 @@
 #include "core/hydraulics.h"
 #include "core/limits.h"
 #include "core/project.h"
+#include "render/diagram.h"
 #include "render/report.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/npsh.h"
 #include "core/project.h"
-#include "render/report.h"
 #include "core/version.h"
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"
@@ -13,6 +12,7 @@
 #include "gui/paths.h"
 #include "gui/project_dialog.h"
 #include "gui/report_strings.h"
+#include "render/report.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,11 +22,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QImage>
-#include <QIconEngine>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -75,7 +75,8 @@ public:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             if (on) {
-                painter.setPen(QPen(QColor(0x1a, 0x2a, 0x6c), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.setPen(
+                    QPen(QColor(0x1a, 0x2a, 0x6c), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 const QPointF tick[] = {{2.5, 8.5}, {5.5, 11.5}, {11.5, 4.5}};
                 painter.drawPolyline(tick, 3);
             }

@@ -17,11 +17,11 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QSizePolicy>
-#include <QVariant>
 #include <QSignalBlocker>
+#include <QSizePolicy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QVariant>
 
 #include <algorithm>
 #include <exception>

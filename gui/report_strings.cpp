@@ -1,8 +1,8 @@
 // The core's headers come first: core/json.h declares a function emit(), which Qt's keyword macro of that
 // name would swallow.
 #include "gui/report_strings.h"
-#include "render/report.h"
 #include "gui/labels.h"
+#include "render/report.h"
 
 #include <QCoreApplication>
 

@@ -8,8 +8,8 @@
 #include "core/npsh.h"
 #include "core/paths.h"
 #include "core/project.h"
-#include "render/report.h"
 #include "core/version.h"
+#include "render/report.h"
 
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"

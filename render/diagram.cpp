@@ -1,8 +1,8 @@
 #include "render/diagram.h"
 
-#include "render/diagram_fonts.h"
 #include "core/format.h"
 #include "core/hydraulics.h"
+#include "render/diagram_fonts.h"
 
 #include <QBuffer>
 #include <QColor>

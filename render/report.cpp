@@ -2,10 +2,10 @@
 
 #include "core/atomic_file.h"
 #include "core/cases.h"
+#include "core/version.h"
 #include "render/diagram.h"
 #include "render/report_format.h"
 #include "render/report_page.h"
-#include "core/version.h"
 
 #include <algorithm>
 #include <optional>

@@ -7,11 +7,11 @@
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "core/project.h"
+#include "core/text_marker.h"
+#include "core/text_table.h"
 #include "render/report_layout.h"
 #include "render/report_sections.h"
 #include "render/report_style.h"
-#include "core/text_marker.h"
-#include "core/text_table.h"
 
 #include <array>
 #include <filesystem>

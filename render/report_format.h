@@ -23,8 +23,8 @@ std::string fmt(double value, int decimals = 2);
 std::string fmt_signed(double value, int decimals = 2);
 
 // A calendar date given exactly as YYYY-MM-DD, written in `pattern` (fields d, m and y, integer format
-// specs such as "{d:02d}" allowed, "{{" and "}}" for braces). Any text that is no such existing date comes back
-// unchanged (the empty text gives the empty text). A faulty pattern throws (FormatError or
+// specs such as "{d:02d}" allowed, "{{" and "}}" for braces). Any text that is no such existing date comes
+// back unchanged (the empty text gives the empty text). A faulty pattern throws (FormatError or
 // std::out_of_range).
 std::string fmt_date(std::string_view iso, std::string_view pattern = DEFAULT_DATE_PATTERN);
 

@@ -307,5 +307,4 @@ void add_author(QByteArray &pdf, const QString &author);
 // The same with any entries: they take the place of those of the same key; the other entries are kept.
 void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QString>> &entries);
 
-
 } // namespace kavitar::core::report

@@ -2,8 +2,8 @@
 
 #include "core/format.h"
 #include "core/paths.h"
-#include "render/report_format.h"
 #include "core/version.h"
+#include "render/report_format.h"
 
 #include <QDate>
 #include <QImage>

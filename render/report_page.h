@@ -3,8 +3,8 @@
 // report title, project name at the right) and the footer band (rule, program and date, engineer, the
 // page's number with the total). Header and footer texts are plain one-line texts: no markup, no escaping;
 // control characters print as blanks.
-#include "render/report_layout.h"
 #include "core/text_table.h"
+#include "render/report_layout.h"
 
 #include <QString>
 

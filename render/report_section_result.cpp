@@ -1,8 +1,8 @@
 // The result section (NPSHa, result values, status, limits, warnings) and the diagram section.
 #include "render/report_sections.h"
 
-#include "render/diagram.h"
 #include "core/hydraulics.h"
+#include "render/diagram.h"
 #include "render/report_format.h"
 
 #include <QImage>

@@ -12,10 +12,10 @@
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "core/project.h"
+#include "core/text_table.h"
 #include "render/report_layout.h"
 #include "render/report_style.h"
 #include "render/report_tables.h"
-#include "core/text_table.h"
 
 #include <filesystem>
 #include <memory>

@@ -8,8 +8,8 @@
 // cached picture and only painted anew when the data, the widget's size or the screen's pixel ratio
 // change; pointer movements repaint the cached picture with the line and the box on top.
 #include "core/curves.h"
-#include "render/diagram.h"
 #include "core/text_table.h"
+#include "render/diagram.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -2,6 +2,8 @@
 // reference: the losses through the array form pipe_losses, the temperature limit over the whole grid by
 // temperature_limit, the curves' NPSHr from npsh_r_at. Over random inputs of every liquid kind and case both
 // must give the same result to the last bit, or the same error.
+#include "core/atmosphere.h"
+#include "core/cases.h"
 #include "core/curves.h"
 #include "core/errors.h"
 #include "core/fittings.h"
@@ -11,8 +13,6 @@
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "core/pipeline.h"
-#include "core/atmosphere.h"
-#include "core/cases.h"
 #include "core/pump_curve.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +22,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
-#include <string_view>
 #include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -103,7 +103,8 @@ CalculationResult reference_evaluate(const CalculationInputs &inputs) {
     const double rho_in = custom ? number_of(raw, "rho", data.rho) : data.rho;
     const double nu_in = custom ? number_of(raw, "nu", data.nu) : data.nu;
     const double p_v_in = custom ? number_of(raw, "p_v", data.p_v) : data.p_v;
-    const WorkingFluid props = fluid_properties(FluidInputs{kind, temperature, salinity, rho_in, nu_in, p_v_in});
+    const WorkingFluid props =
+        fluid_properties(FluidInputs{kind, temperature, salinity, rho_in, nu_in, p_v_in});
     if (custom)
         number_of(raw, "temperature", data.temperature);
     const double rho = props.rho;
@@ -536,7 +537,8 @@ public:
             const double top = uniform(5.0, 200.0) * per_m3h;
             for (int i = 0; i < points; ++i) {
                 const double q = top * (i + uniform(0.0, 0.9)) / points;
-                in.npsh_r_curve.push_back({q, uniform(0.5, 4.0) + uniform(0.0, 12.0) * (q / top) * (q / top)});
+                in.npsh_r_curve.push_back(
+                    {q, uniform(0.5, 4.0) + uniform(0.0, 12.0) * (q / top) * (q / top)});
             }
             if (chance(0.03) && !in.npsh_r_curve.empty())
                 in.npsh_r_curve.back()[1] = -1.0;
@@ -633,18 +635,42 @@ CalculationInputs partial_record(const CalculationInputs &in, int spoil) {
     o.set("npsh_r_curve", std::move(curve));
     o.set("margin", in.margin);
     switch (spoil % 12) {
-    case 0: o.set("case", 5); break;
-    case 1: o.set("altitude", "high"); break;
-    case 2: o.set("p_e", "abc"); break;
-    case 3: o.set("salinity", json::Value()); break;
-    case 4: o.set("rho", "dense"); break;
-    case 5: o.set("temperature", "warm"); break;
-    case 6: o.set("flow_unit", 3); break;
-    case 7: o.set("fluid_kind", true); break;
-    case 8: segments.back().as_object().set("fittings", "none"); break;
-    case 9: segments.front().as_object().set("fittings", json::Object{{"gate_valve", json::Value("many")}}); break;
-    case 10: segments.front().as_object().set("length", "long"); break;
-    default: o.set("margin", "1,0"); break;
+    case 0:
+        o.set("case", 5);
+        break;
+    case 1:
+        o.set("altitude", "high");
+        break;
+    case 2:
+        o.set("p_e", "abc");
+        break;
+    case 3:
+        o.set("salinity", json::Value());
+        break;
+    case 4:
+        o.set("rho", "dense");
+        break;
+    case 5:
+        o.set("temperature", "warm");
+        break;
+    case 6:
+        o.set("flow_unit", 3);
+        break;
+    case 7:
+        o.set("fluid_kind", true);
+        break;
+    case 8:
+        segments.back().as_object().set("fittings", "none");
+        break;
+    case 9:
+        segments.front().as_object().set("fittings", json::Object{{"gate_valve", json::Value("many")}});
+        break;
+    case 10:
+        segments.front().as_object().set("length", "long");
+        break;
+    default:
+        o.set("margin", "1,0");
+        break;
     }
     o.set("segments", std::move(segments));
     return complete_inputs(o);
@@ -697,7 +723,8 @@ TEST(FastEvaluation, EveryLiquidAndCaseGivesTheReferenceResultToTheLastBit) {
         const std::string kind(FLUID_KINDS[std::size_t(round) % FLUID_KINDS.size()]);
         const std::string code(CASES[std::size_t(round / 4) % CASES.size()].code);
         const CalculationInputs in = partial_record(maker.make(kind, code), round);
-        const std::string where = kind + ", case " + code + ", spoilt value " + std::to_string(round % 12) + ": ";
+        const std::string where =
+            kind + ", case " + code + ", spoilt value " + std::to_string(round % 12) + ": ";
         const auto calc = outcome<CalculationResult>([&] { return calculate(in); });
         EXPECT_EQ(difference(calc, outcome<CalculationResult>([&] { return reference_calculate(in); })), "")
             << where << "calculate";
@@ -730,10 +757,14 @@ TEST(FastEvaluation, TemperatureLimitsOfEveryStatusMatchTheReference) {
         const char *t_status;
     };
     const Case cases[] = {
-        {"water", 0.0, 40.0, "none"},         {"water", 0.0, 2.0, "ok"},
-        {"water", 30000.0, 2.0, "above_range"}, {"water_iapws", 0.0, 40.0, "none"},
-        {"water_iapws", 0.0, 2.0, "ok"},      {"water_iapws", 30000.0, 2.0, "above_range"},
-        {"seawater", 0.0, 40.0, "none"},      {"seawater", 0.0, 2.0, "ok"},
+        {"water", 0.0, 40.0, "none"},
+        {"water", 0.0, 2.0, "ok"},
+        {"water", 30000.0, 2.0, "above_range"},
+        {"water_iapws", 0.0, 40.0, "none"},
+        {"water_iapws", 0.0, 2.0, "ok"},
+        {"water_iapws", 30000.0, 2.0, "above_range"},
+        {"seawater", 0.0, 40.0, "none"},
+        {"seawater", 0.0, 2.0, "ok"},
         {"seawater", 500.0, 2.0, "above_range"},
     };
     for (const Case &c : cases) {
@@ -759,8 +790,9 @@ TEST(FastEvaluation, TheLiquidHasPropertiesAtEveryPointOfTheTemperatureGrid) {
         const std::vector<double> grid = temperature_grid(range.first, range.second);
         ASSERT_EQ(grid.front(), range.first);
         ASSERT_EQ(grid.back(), range.second);
-        const std::vector<double> salinities = kind == "seawater" ? std::vector<double>{0.0, 1e-9, 35.0, 119.99, 120.0}
-                                                                  : std::vector<double>{35.0};
+        const std::vector<double> salinities = kind == "seawater"
+                                                   ? std::vector<double>{0.0, 1e-9, 35.0, 119.99, 120.0}
+                                                   : std::vector<double>{35.0};
         for (double s : salinities) {
             for (double t : grid) {
                 EXPECT_TRUE(range.first <= t && t <= range.second) << kind << " at " << t;

@@ -2,8 +2,8 @@
 // messages of caught errors.
 // core/json.h (a function named emit) before any Qt header.
 #include "core/project.h"
-#include "render/report.h"
 #include "gui/labels.h"
+#include "render/report.h"
 
 #include "core/cases.h"
 #include "core/curves.h"

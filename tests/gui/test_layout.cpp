@@ -51,12 +51,12 @@ void settle() {
 
 // The labels that carry a result or a limit, with their captions where the window writes those.
 QList<QLabel *> value_labels(MainWindow &w) {
-    return {w.label_npsh_value,    w.label_reserve,       w.label_status,      w.label_warnings,
-            w.label_curve_result,  w.label_p_atm,         w.label_p_surface,   w.label_p_v_value,
-            w.label_pressure_head, w.label_static_head,   w.label_h_loss,      w.label_p_inlet,
-            w.label_velocity,      w.label_velocity_head, w.label_reynolds,    w.label_regime,
-            w.label_lambda,        w.label_h_friction,    w.label_h_local,     w.caption_limit_h_s,
-            w.caption_limit_t,     w.caption_limit_p_e,   w.label_limit_h_s,   w.label_limit_t,
+    return {w.label_npsh_value,    w.label_reserve,       w.label_status,       w.label_warnings,
+            w.label_curve_result,  w.label_p_atm,         w.label_p_surface,    w.label_p_v_value,
+            w.label_pressure_head, w.label_static_head,   w.label_h_loss,       w.label_p_inlet,
+            w.label_velocity,      w.label_velocity_head, w.label_reynolds,     w.label_regime,
+            w.label_lambda,        w.label_h_friction,    w.label_h_local,      w.caption_limit_h_s,
+            w.caption_limit_t,     w.caption_limit_p_e,   w.label_limit_h_s,    w.label_limit_t,
             w.label_limit_p_e,     w.label_limits_note,   w.label_diagram_note, w.label_zeta_total};
 }
 

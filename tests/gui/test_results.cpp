@@ -302,7 +302,8 @@ private slots:
                 for (std::size_t i = 0; i < 3; ++i)
                     QCOMPARE(QString(limit_values[i]->text()).replace(NBSP, " "),
                              QString::fromStdString(rows[i].value));
-                QVERIFY(window->label_limits_note->text().contains(plain(r.npsh_r + r.margin, 2) + NBSP + "m"));
+                QVERIFY(
+                    window->label_limits_note->text().contains(plain(r.npsh_r + r.margin, 2) + NBSP + "m"));
             } else {
                 for (const QLabel *label : limit_values)
                     QCOMPARE(label->text(), DASH);

@@ -1,10 +1,10 @@
 // The translation files: every message of the sources is in the English file and translated, every
 // translation keeps what the program fills in or renders (placeholders, rich-text tags, leading and trailing
 // blanks), and the compiled files answer each lookup the program makes, in the context it makes it.
+#include "gui/labels.h"
+#include "gui/report_strings.h"
 #include "render/report.h"
 #include "render/report_format.h"
-#include "gui/report_strings.h"
-#include "gui/labels.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -265,15 +265,17 @@ private slots:
         QCoreApplication::installTranslator(&qt);
         const std::pair<const char *, const char *> buttons[] = {
             {"OK", "U redu"},     {"Save", "Snimi"}, {"Discard", "Odbaci"},
-            {"Cancel", "Otkaži"}, {"&Yes", "&Da"},     {"&No", "&Ne"},
+            {"Cancel", "Otkaži"}, {"&Yes", "&Da"},   {"&No", "&Ne"},
         };
         for (const auto &[source, expected] : buttons)
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", source), QString::fromUtf8(expected));
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Traži u:"));
         // Saving has one verb in the program's menus and in Qt's own buttons and file dialog.
-        for (const auto &[context, source] : {std::pair{"QPlatformTheme", "Save All"}, {"QGnomeTheme", "&Save"},
-                                             {"QFileDialog", "&Save"}, {"QFileDialog", "Save As"},
-                                             {"QGnomeTheme", "Close without Saving"}}) {
+        for (const auto &[context, source] : {std::pair{"QPlatformTheme", "Save All"},
+                                              {"QGnomeTheme", "&Save"},
+                                              {"QFileDialog", "&Save"},
+                                              {"QFileDialog", "Save As"},
+                                              {"QGnomeTheme", "Close without Saving"}}) {
             const QString text = QCoreApplication::translate(context, source);
             QVERIFY2(text.contains(QStringLiteral("Snimi")) || text.contains(QStringLiteral("snimanja")),
                      qPrintable(text));

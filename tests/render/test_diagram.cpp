@@ -1,8 +1,8 @@
 // The NPSH diagram: its number formats, axis ranges and ticks, legend, flow-limit labels, danger area,
 // layout at different sizes and the PNG picture for the report.
+#include "core/format.h"
 #include "render/diagram.h"
 #include "render/diagram_fonts.h"
-#include "core/format.h"
 
 #include <QImage>
 #include <QPainter>

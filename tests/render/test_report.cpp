@@ -2,8 +2,8 @@
 #include "render/report.h"
 
 #include "core/errors.h"
-#include "render/report_format.h"
 #include "core/version.h"
+#include "render/report_format.h"
 #include "support/run_command.h"
 
 #include <gmock/gmock.h>

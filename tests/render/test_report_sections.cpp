@@ -876,7 +876,8 @@ TEST(WholeReportNumbers, AbsurdButAcceptedInputsPrintNoInfinityOrNaN) {
          }},
         {"density near zero", [](CalculationInputs &in) { in.fluid_kind = "custom", in.rho = 5e-324; }},
     };
-    const fs::path out = fs::temp_directory_path() / ("kavitar_absurd_" + std::to_string(::getpid()) + ".pdf");
+    const fs::path out =
+        fs::temp_directory_path() / ("kavitar_absurd_" + std::to_string(::getpid()) + ".pdf");
     const std::regex word("(^|[^A-Za-z])(inf|nan)([^A-Za-z]|$)", std::regex::icase);
     for (const Case &c : cases) {
         ProjectDocument project = new_project();
