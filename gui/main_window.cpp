@@ -17,6 +17,7 @@
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
 #include "gui/widgets/npsh_plot.h"
+#include "gui/widgets/text_label.h"
 #include "gui/widgets/svg_view.h"
 
 #include <QAbstractSpinBox>
@@ -242,7 +243,8 @@ MainWindow::~MainWindow() {
 void MainWindow::bind_form() {
     const Form form = load_ui(QStringLiteral("main_window"), this,
                               {{QStringLiteral("SvgView"), widget_factory<SvgView>()},
-                               {QStringLiteral("NpshPlot"), widget_factory<NpshPlot>()}});
+                               {QStringLiteral("NpshPlot"), widget_factory<NpshPlot>()},
+                               {QStringLiteral("QLabel"), widget_factory<TextLabel>()}});
     // Every object the code uses is bound here, so a form that lacks one fails at once, naming it.
     const auto get = [&form]<class T>(T *&member, const char *name) {
         member = form.get<T>(QLatin1String(name));
