@@ -154,7 +154,10 @@ void NpshPlot::ensure_picture() {
 }
 
 void NpshPlot::render_picture() {
-    picture_.fill(colour(C_SURFACE));
+    // The diagram fills its whole area first; at a pixel ratio of 1 that area covers every pixel of the
+    // picture, elsewhere a rounded-up last row or column would be only partly covered.
+    if (!scene_ || picture_.devicePixelRatio() != 1.0 || picture_.size() != size())
+        picture_.fill(colour(C_SURFACE));
     QPainter painter(&picture_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
