@@ -17,8 +17,8 @@
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
 #include "gui/widgets/npsh_plot.h"
-#include "gui/widgets/text_label.h"
 #include "gui/widgets/svg_view.h"
+#include "gui/widgets/text_label.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

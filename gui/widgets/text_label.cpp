@@ -9,8 +9,8 @@ TextLabel::TextLabel(QWidget *parent) : QLabel(parent) {
 }
 
 TextLabel::Key TextLabel::key() const {
-    return {text(),       font(),   contentsMargins(),  frameWidth(), margin(),
-            indent(),     int(alignment()), int(textFormat()), wordWrap()};
+    return {text(),   font(),           contentsMargins(), frameWidth(), margin(),
+            indent(), int(alignment()), int(textFormat()), wordWrap()};
 }
 
 int TextLabel::heightForWidth(int width) const {

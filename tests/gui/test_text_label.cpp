@@ -11,9 +11,9 @@ using kavitar::gui::TextLabel;
 
 namespace {
 
-const QString LONG_TEXT = QStringLiteral(
-    "Najveća visina usisa pri kojoj je rezerva još pozitivna: 4,37\u00a0m pri protoku 60\u00a0m³/h; iznad nje "
-    "pumpa kavitira.");
+const QString LONG_TEXT = QStringLiteral("Najveća visina usisa pri kojoj je rezerva još pozitivna: "
+                                         "4,37\u00a0m pri protoku 60\u00a0m³/h; iznad nje "
+                                         "pumpa kavitira.");
 const QString RICH_TEXT = QStringLiteral("NPSH<sub>a</sub> je veći od NPSH<sub>r</sub> + rezerva za "
                                          "1,25\u00a0m u cijelom opsegu protoka od 0 do 112,5\u00a0m³/h.");
 
@@ -65,7 +65,8 @@ private slots:
             {"indent", [](QLabel &l) { l.setIndent(12); }},
             {"contents margins", [](QLabel &l) { l.setContentsMargins(3, 2, 7, 1); }},
             {"frame", [](QLabel &l) { l.setFrameStyle(QFrame::Box | QFrame::Plain); }},
-            {"style sheet", [](QLabel &l) { l.setStyleSheet(QStringLiteral("QLabel { font-size: 15pt; }")); }},
+            {"style sheet",
+             [](QLabel &l) { l.setStyleSheet(QStringLiteral("QLabel { font-size: 15pt; }")); }},
             {"short text again", [](QLabel &l) { l.setText(QStringLiteral("—")); }},
         };
         for (const auto &[what, change] : changes) {
