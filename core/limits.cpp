@@ -116,12 +116,7 @@ TemperatureLimit temperature_limit_of(const CalculationInputs &data, double requ
         const WorkingFluid props = fluid_properties(liquid);
         const double p_v = props.p_v * 1000.0;
         pipe.at(q, props.nu * 1e-06, loss);
-        double h_friction = loss[0].h_friction;
-        double h_local = loss[0].h_local;
-        for (std::size_t i = 1; i < loss.size(); ++i) {
-            h_friction += loss[i].h_friction;
-            h_local += loss[i].h_local;
-        }
+        const auto [h_friction, h_local] = sum_losses(loss);
         const double h_loss = h_friction + h_local;
         const double pressure_head = (p_surface - p_v) / (props.rho * G0);
         const double npsh_a = (pressure_head + static_head) - h_loss;

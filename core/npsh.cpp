@@ -465,13 +465,7 @@ CalculationResult evaluate(const CalculationInputs &inputs) {
     pipe.at(q, props.nu * 1e-06, loss);
     const std::vector<Pipeline::Segment> &prepared = pipe.segments();
 
-    // Sums over the segments, first to last.
-    double h_friction = loss[0].h_friction;
-    double h_local = loss[0].h_local;
-    for (std::size_t i = 1; i < loss.size(); ++i) {
-        h_friction += loss[i].h_friction;
-        h_local += loss[i].h_local;
-    }
+    const auto [h_friction, h_local] = sum_losses(loss);
     const double h_loss = h_friction + h_local;
     const double v_head = loss.back().velocity_head;
 

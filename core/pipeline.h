@@ -25,6 +25,21 @@ struct SegmentLoss {
     double h_loss = 0.0;     // m
 };
 
+// The friction and local losses of all segments, each added first to last (the order fixes the last bits).
+struct LossSums {
+    double h_friction = 0.0; // m
+    double h_local = 0.0;    // m
+};
+
+inline LossSums sum_losses(std::span<const SegmentLoss> loss) {
+    LossSums sums{loss[0].h_friction, loss[0].h_local};
+    for (std::size_t i = 1; i < loss.size(); ++i) {
+        sums.h_friction += loss[i].h_friction;
+        sums.h_local += loss[i].h_local;
+    }
+    return sums;
+}
+
 class Pipeline {
 public:
     // The flow-independent values of one segment, as pipe_losses computes them.
