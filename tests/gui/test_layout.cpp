@@ -218,6 +218,13 @@ class TestLayout : public QObject {
 
     QTranslator english_;
 
+    // The English interface while the returned guard lives, the source language without one.
+    [[nodiscard]] auto in_language(bool english) {
+        if (english)
+            QCoreApplication::installTranslator(&english_);
+        return qScopeGuard([this] { QCoreApplication::removeTranslator(&english_); });
+    }
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
@@ -242,9 +249,7 @@ private slots:
     void values_are_never_clipped() {
         QFETCH(bool, english);
         QFETCH(QSize, size);
-        if (english)
-            QCoreApplication::installTranslator(&english_);
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+        const auto restore = in_language(english);
 
         MainWindow w;
         w.resize(size);
@@ -289,9 +294,7 @@ private slots:
     void segment_editor() {
         QFETCH(bool, english);
         QFETCH(QSize, size);
-        if (english)
-            QCoreApplication::installTranslator(&english_);
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+        const auto restore = in_language(english);
         MainWindow w;
         w.resize(size);
         w.show();
@@ -329,9 +332,7 @@ private slots:
     void error_state_keeps_places() {
         QFETCH(bool, english);
         QFETCH(QSize, size);
-        if (english)
-            QCoreApplication::installTranslator(&english_);
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+        const auto restore = in_language(english);
 
         MainWindow w;
         w.resize(size);
@@ -370,9 +371,7 @@ private slots:
     // Alt and a letter reaches every menu of the menu bar and every entry of a menu, in both languages.
     void mnemonics_are_unique() {
         for (const bool english : {false, true}) {
-            if (english)
-                QCoreApplication::installTranslator(&english_);
-            const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english_); });
+            const auto restore = in_language(english);
             MainWindow w;
             QList<QMenu *> menus;
             QList<QAction *> bar = w.menuBar()->actions();
