@@ -270,22 +270,56 @@ void danger_fill(QPainter &p) {
     p.setBrush(c);
 }
 
+// Distance of `p` from the segment a–b.
+double distance_to_segment(QPointF p, QPointF a, QPointF b) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x() - (a.x() + t * dx), p.y() - (a.y() + t * dy));
+}
+
+// Appends one unbroken run of points to the path, leaving out the points that lie within `tolerance` of the
+// straight line their neighbours make: a curve sampled every few pixels is mostly such points, and each
+// costs a join in the stroke. Every point kept is a point of the run, its ends always among them. At a
+// tolerance of a ninth of a device pixel (the usual path simplification of plotting libraries) the line
+// looks the same.
+void add_run(QPainterPath &path, const std::vector<QPointF> &run, double tolerance) {
+    constexpr std::size_t longest = 64; // bounds the work of a straight run
+    if (run.empty())
+        return;
+    path.moveTo(run.front());
+    std::size_t anchor = 0;
+    while (anchor + 1 < run.size()) {
+        std::size_t end = anchor + 1;
+        while (end + 1 < run.size() && end + 1 - anchor <= longest) {
+            bool fits = true;
+            for (std::size_t k = anchor + 1; k <= end && fits; ++k)
+                fits = distance_to_segment(run[k], run[anchor], run[end + 1]) <= tolerance;
+            if (!fits)
+                break;
+            ++end;
+        }
+        path.lineTo(run[end]);
+        anchor = end;
+    }
+}
+
 // A line through the points, broken at every non-finite value.
-QPainterPath polyline(const PlotFrame &f, const std::vector<double> &q, const std::vector<double> &h) {
+QPainterPath polyline(const PlotFrame &f, const std::vector<double> &q, const std::vector<double> &h,
+                      double tolerance) {
     QPainterPath path;
-    bool open = false;
+    std::vector<QPointF> run;
+    run.reserve(q.size());
     for (std::size_t i = 0; i < q.size(); ++i) {
         if (!std::isfinite(q[i]) || !std::isfinite(h[i])) {
-            open = false;
+            add_run(path, run, tolerance);
+            run.clear();
             continue;
         }
-        const QPointF pt(f.x_of(q[i]), f.y_of(h[i]));
-        if (open)
-            path.lineTo(pt);
-        else
-            path.moveTo(pt);
-        open = true;
+        run.emplace_back(f.x_of(q[i]), f.y_of(h[i]));
     }
+    add_run(path, run, tolerance);
     return path;
 }
 
@@ -739,13 +773,15 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
     p.save();
     p.setClipRect(plot.adjusted(-l.px(1.0), -l.px(1.0), l.px(1.0), l.px(1.0)), Qt::IntersectClip);
     p.setBrush(Qt::NoBrush);
+    // A ninth of a device pixel in the painter's coordinates.
+    const double tolerance = 1.0 / 9.0 / std::sqrt(std::abs(p.deviceTransform().determinant()));
     p.setPen(pen(AVAILABLE_LINE, l));
-    p.drawPath(polyline(f, c.q, c.npsh_a));
+    p.drawPath(polyline(f, c.q, c.npsh_a, tolerance));
     if (c.has_curve) {
         p.setPen(pen(REQUIRED_LINE, l));
-        p.drawPath(polyline(f, c.q, c.npsh_r));
+        p.drawPath(polyline(f, c.q, c.npsh_r, tolerance));
         p.setPen(pen(MARGIN_LINE, l));
-        p.drawPath(polyline(f, c.q, c.required));
+        p.drawPath(polyline(f, c.q, c.required, tolerance));
     }
     p.restore();
 

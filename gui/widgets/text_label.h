@@ -1,12 +1,24 @@
 #pragma once
-// A QLabel that remembers the heights it worked out for given widths while its text and everything else
-// that decides them stay the same. Qt's label lays its whole text document out twice for every height
-// question (once at the width asked, once back at its own), and the window's nested layouts ask a wrapping
-// label the same question many times in one pass. The answers are Qt's own, so the label looks, wraps and
-// sizes exactly as a QLabel.
+// A QLabel that answers its size questions with less work and the same answers. A label whose text is laid
+// out by a text document (rich text, or selectable text) costs Qt about ten layouts of that document for
+// every new text: each size it works out sets the document to another width and back, and every width
+// change shapes the whole text anew. The window changes about fifteen such labels at every keystroke.
+//
+// This label keeps a second document set up as Qt's label sets up its own, lays it out only at the widths
+// asked (once for a label that does not wrap) and applies the label's margins, indent and minimum size as
+// Qt's label does, so it wraps and sizes exactly as a QLabel. The answers are remembered while the text and
+// everything else that decides them stay the same. It also paints its text from that document, as Qt's
+// label paints its own, which then is never laid out at all until the user clicks into the text; while the
+// label has the focus or a selection, is disabled or under the mouse (states a style sheet may colour
+// differently), Qt's label paints itself. Labels whose text Qt measures without a document (plain text
+// that cannot be selected), buddies and empty labels are left to QLabel.
 #include <QLabel>
 
 #include <array>
+#include <memory>
+#include <optional>
+
+class QTextDocument;
 
 namespace kavitar::gui {
 
@@ -14,29 +26,50 @@ class TextLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TextLabel(QWidget *parent = nullptr);
+    ~TextLabel() override;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    // What Qt's answer depends on besides the width.
+    // What the answers depend on besides the width asked.
     struct Key {
         QString text;
         QFont font;
         QMargins contents;
+        QSize minimum;
         int frame = 0;
         int margin = 0;
         int indent = 0;
         int alignment = 0;
         int format = 0;
+        int interaction = 0;
         bool wrap = false;
+        bool buddy = false;
         bool operator==(const Key &) const = default;
     };
     Key key() const;
+    // Brings the remembered answers up to date with the label; true when this label measures its text
+    // itself.
+    bool refresh() const;
+    QTextDocument &document() const;
+    void set_document_width(qreal width) const;
+    // The label's size when it is `width` wide (-1: its preferred shape), as Qt's label works it out.
+    QSize size_for_width(int width) const;
+    // The part of the label the text is laid out in, as Qt's label works it out.
+    QRect document_rect() const;
 
     mutable Key key_;
+    mutable bool valid_ = false; // key_ and what follows belong to the label as it is
+    mutable bool own_ = false;
+    mutable std::unique_ptr<QTextDocument> document_;
+    mutable qreal document_width_ = -2.0; // the width the document was last laid out at; -2 for none
+    mutable std::optional<std::pair<QSize, QSize>> hints_; // size hint, minimum size hint
     mutable std::array<std::pair<int, int>, 4> heights_{}; // width, height; width -1 for an empty place
     mutable std::size_t next_ = 0;
 };

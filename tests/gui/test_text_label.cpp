@@ -1,8 +1,13 @@
 // The window's label answers every size question exactly as Qt's own label does, also after its text,
-// font, margins or style changed (a height remembered for the old text must never be given for the new).
+// font, margins or style changed (a height remembered for the old text must never be given for the new),
+// and paints exactly the same pixels under the program's style sheet.
+#include "gui/startup.h"
 #include "gui/widgets/text_label.h"
 
 #include <QFont>
+#include <QMainWindow>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -29,6 +34,33 @@ void compare_heights(const TextLabel &ours, const QLabel &qt) {
             QCOMPARE(ours.heightForWidth(width), qt.heightForWidth(width));
     QCOMPARE(ours.sizeHint(), qt.sizeHint());
     QCOMPARE(ours.minimumSizeHint(), qt.minimumSizeHint());
+}
+
+// Two labels of one name in one styled window, side by side: Qt's and ours.
+struct Pair {
+    QMainWindow window;
+    QLabel *qt = nullptr;
+    kavitar::gui::TextLabel *ours = nullptr;
+
+    explicit Pair(const QString &name) {
+        auto *centre = new QWidget;
+        auto *column = new QVBoxLayout(centre);
+        qt = new QLabel;
+        ours = new kavitar::gui::TextLabel;
+        for (QLabel *l : {qt, static_cast<QLabel *>(ours)}) {
+            l->setObjectName(name);
+            column->addWidget(l);
+        }
+        window.setCentralWidget(centre);
+    }
+    template <typename F> void both(F change) {
+        change(*qt);
+        change(*ours);
+    }
+};
+
+QImage picture(QLabel &label) {
+    return label.grab().toImage();
 }
 
 } // namespace
@@ -77,6 +109,68 @@ private slots:
             qDebug("after the change of the %s", what);
             compare_heights(ours, qt);
         }
+    }
+
+    // The labels of the result area as the window sets them up, in the program's own style.
+    void paints_as_qt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("texts");
+        const int right = Qt::AlignRight | Qt::AlignVCenter, top = Qt::AlignLeft | Qt::AlignTop;
+        QTest::newRow("value") << "label_h_loss" << false << right << QString() << QSize(110, 24)
+                               << QStringList{"3,142\u00a0m", "12,5\u00a0m"};
+        QTest::newRow("NPSHa with its status")
+            << "label_npsh_value" << false << right << "ok" << QSize(160, 48)
+            << QStringList{"5,23\u00a0m", "−0,41\u00a0m"};
+        QTest::newRow("status sentence") << "label_status" << true << top << "fail" << QSize(280, 70)
+                                         << QStringList{RICH_TEXT, "✔ Uslov je ispunjen."};
+        QTest::newRow("limit note") << "label_limits_note" << true << top << QString() << QSize(230, 90)
+                                    << QStringList{LONG_TEXT, RICH_TEXT};
+        QTest::newRow("limit value, set in") << "label_limit_h_s" << true << top << QString()
+                                             << QSize(150, 40) << QStringList{"≤ 4,37\u00a0m", "—"};
+        QTest::newRow("warnings") << "label_warnings" << true << top << QString() << QSize(260, 80)
+                                  << QStringList{"⚠ Prva napomena.<br>⚠ Druga, duža napomena o protoku.",
+                                                 "⚠ Jedna."};
+    }
+
+    void paints_as_qt() {
+        QFETCH(QString, name);
+        QFETCH(bool, wrap);
+        QFETCH(int, align);
+        QFETCH(QString, status);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, texts);
+        QVERIFY(
+            kavitar::gui::startup::load_stylesheet(*qApp, QStringLiteral(KAVITAR_TEST_APP_DIR "/resources")));
+        Pair pair(name);
+        pair.both([&](QLabel &l) {
+            l.setWordWrap(wrap);
+            l.setAlignment(Qt::Alignment(align));
+            l.setTextInteractionFlags(Qt::TextSelectableByMouse);
+            l.setFixedSize(size);
+        });
+        pair.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+        for (const QString &text : texts) {
+            pair.both([&](QLabel &l) { l.setText(text); });
+            QCOMPARE(picture(*pair.ours), picture(*pair.qt));
+            if (!status.isEmpty()) {
+                // A changed status property takes effect when the style is applied again.
+                pair.both([&](QLabel &l) {
+                    l.setProperty("status", status);
+                    l.style()->unpolish(&l);
+                    l.style()->polish(&l);
+                });
+                QCOMPARE(picture(*pair.ours), picture(*pair.qt));
+            }
+        }
+        // With a selection Qt's label paints itself.
+        pair.both([](QLabel &l) { l.setSelection(0, 2); });
+        QCOMPARE(picture(*pair.ours), picture(*pair.qt));
+        qApp->setStyleSheet({});
     }
 };
 

@@ -521,6 +521,22 @@ TEST(DiagramPicture, CurvesAppearInTheirColours) {
     EXPECT_GT(orange, 1000);
 }
 
+// The lines leave out points that lie on the straight line of their neighbours, never a turn: a dip of
+// one grid point keeps its tip.
+TEST(DiagramPicture, LinesKeepTheTurnsOfTheirData) {
+    NpshCurves c = with_curve();
+    c.npsh_a[120] -= 3.0; // 6 m³/h: 4,2 m instead of 7,2 m, still above NPSHr + margin
+    QImage img(600, 400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const PlotFrame f = draw(p, QRectF(0, 0, 600, 400), c, nullptr, window_number, 9.0, 100.0);
+    p.end();
+    // The tip lies on the middle of the line; half the width above it there is still line.
+    const QPoint tip(qRound(f.x_of(c.q[120])), qRound(f.y_of(c.npsh_a[120])));
+    EXPECT_EQ(img.pixel(tip), QColor(C_AVAILABLE.data()).rgb());
+    EXPECT_EQ(img.pixel(tip - QPoint(0, 1)), QColor(C_AVAILABLE.data()).rgb());
+}
+
 TEST(DiagramPicture, RedrawingReplacesTheEarlierPicture) {
     QImage first(600, 400, QImage::Format_RGB32), second(600, 400, QImage::Format_RGB32);
     first.fill(Qt::white);
