@@ -13,6 +13,7 @@
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "core/pipeline.h"
+#include "core/project.h"
 #include "core/pump_curve.h"
 
 #include <gtest/gtest.h>
@@ -602,38 +603,8 @@ private:
 
 // A partial record of typed inputs, as a project file holds it, with one value that is not of its kind.
 CalculationInputs partial_record(const CalculationInputs &in, int spoil) {
-    json::Object o;
-    o.set("case", in.case_);
-    o.set("altitude", in.altitude);
-    o.set("h_s", in.h_s);
-    o.set("p_e", in.p_e);
-    o.set("flow", in.flow);
-    o.set("flow_unit", in.flow_unit);
-    o.set("fluid_kind", in.fluid_kind);
-    o.set("temperature", in.temperature);
-    o.set("salinity", in.salinity);
-    o.set("rho", in.rho);
-    o.set("nu", in.nu);
-    o.set("p_v", in.p_v);
-    json::Array segments;
-    for (const PipeSegment &seg : in.segments) {
-        json::Object s;
-        s.set("length", seg.length);
-        s.set("diameter", seg.diameter);
-        s.set("roughness", seg.roughness);
-        json::Object fittings;
-        for (const auto &[id, count] : seg.fittings)
-            fittings.set(id, count);
-        s.set("fittings", std::move(fittings));
-        s.set("zeta_extra", seg.zeta_extra);
-        segments.emplace_back(std::move(s));
-    }
-    json::Array curve;
-    for (const CurvePoint &p : in.npsh_r_curve)
-        curve.emplace_back(json::Array{p[0], p[1]});
-    o.set("npsh_r", in.npsh_r);
-    o.set("npsh_r_curve", std::move(curve));
-    o.set("margin", in.margin);
+    json::Object o = project_file(ProjectDocument{ProjectMeta{}, in}).as_object().at("inputs").as_object();
+    json::Array &segments = o.at("segments").as_array();
     switch (spoil % 12) {
     case 0:
         o.set("case", 5);
@@ -672,7 +643,6 @@ CalculationInputs partial_record(const CalculationInputs &in, int spoil) {
         o.set("margin", "1,0");
         break;
     }
-    o.set("segments", std::move(segments));
     return complete_inputs(o);
 }
 
