@@ -64,16 +64,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
         use_test_settings("Kavitar files test");
     }
-    void init() {
-        clear_test_settings();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        make_window();
-    }
-    void cleanup() {
-        window->setWindowModified(false);
-        window.reset();
-    }
+    void init() { fresh_window(); }
+    void cleanup() { close_window(); }
 
     // New, Open, a recent file and closing replace the project only when it is unchanged, saved, or
     // discarded by the user; Cancel, a failed save and a cancelled save dialog keep it, still modified.

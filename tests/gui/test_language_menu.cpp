@@ -53,11 +53,8 @@ bool link(const QString &target, const QString &name) {
 
 } // namespace
 
-class TestLanguageMenu : public QObject {
+class TestLanguageMenu : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<MainWindow> window;
-    WindowScript script;
 
     QAction *entry(const QString &name) const {
         for (QAction *a : window->menu_language->actions())
@@ -74,13 +71,10 @@ private slots:
     void init() {
         clear_test_settings();
         i18n::settings()->remove("ui/language");
-        window = std::make_unique<MainWindow>();
-        script = {};
-        script.attach(*window);
+        make_window();
     }
     void cleanup() {
-        window->setWindowModified(false);
-        window.reset();
+        close_window();
         i18n::settings()->remove("ui/language");
     }
 

@@ -35,16 +35,10 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
         use_test_settings("Kavitar PDF test");
     }
-    void init() {
-        clear_test_settings();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        make_window();
-    }
+    void init() { fresh_window(); }
     void cleanup() {
         QVERIFY(!QApplication::overrideCursor());
-        window->setWindowModified(false);
-        window.reset();
+        close_window();
     }
 
     // Inputs the calculation rejects: a warning with the error's message, no dialog, no cursor change.

@@ -48,16 +48,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
         use_test_settings("Kavitar recent test");
     }
-    void init() {
-        clear_test_settings();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        make_window();
-    }
-    void cleanup() {
-        window->setWindowModified(false);
-        window.reset();
-    }
+    void init() { fresh_window(); }
+    void cleanup() { close_window(); }
 
     void empty_list() {
         QVERIFY(!window->menu_recent->isEnabled());

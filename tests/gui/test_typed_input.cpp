@@ -101,16 +101,8 @@ private slots:
         use_test_settings("Kavitar typed input test");
         kavitar::gui::install_wheel_guard(qApp);
     }
-    void init() {
-        clear_test_settings();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        make_window();
-    }
-    void cleanup() {
-        window->setWindowModified(false);
-        window.reset();
-    }
+    void init() { fresh_window(); }
+    void cleanup() { close_window(); }
 
     // The form keeps Qt's default: a field's value follows every keystroke.
     void form_fields_track_the_keyboard() {

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -107,5 +108,19 @@ protected:
         window = std::make_unique<MainWindow>();
         script = {};
         script.attach(*window);
+    }
+
+    // Before a test: an empty settings store, a new folder and a new window.
+    void fresh_window() {
+        clear_test_settings();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        make_window();
+    }
+
+    // After a test: the window goes without asking about unsaved changes.
+    void close_window() {
+        window->setWindowModified(false);
+        window.reset();
     }
 };
