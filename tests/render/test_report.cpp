@@ -5,6 +5,7 @@
 #include "core/version.h"
 #include "render/report_format.h"
 #include "support/run_command.h"
+#include "support/test_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,25 +33,15 @@ std::string read_file(const fs::path &p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Report : public ::testing::Test {
+class Report : public FolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kavitar_report_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    Report() : FolderTest("kavitar_report_") {}
     fs::path file(const std::string &name) const { return dir_ / name; }
-    std::string q(const fs::path &p) const { return "'" + p.string() + "'"; }
 
-    std::string info(const fs::path &pdf) const { return run("pdfinfo " + q(pdf) + " 2>&1"); }
+    std::string info(const fs::path &pdf) const { return run("pdfinfo " + shell_path(pdf) + " 2>&1"); }
     std::string text(const fs::path &pdf, int page = 0) const {
         const std::string range = page ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
-        return run("pdftotext -layout" + range + " " + q(pdf) + " - 2>&1");
+        return run("pdftotext -layout" + range + " " + shell_path(pdf) + " - 2>&1");
     }
 
     static ProjectDocument sample() {
@@ -61,8 +52,6 @@ protected:
         p.meta.date = "2024-05-01";
         return p;
     }
-
-    fs::path dir_;
 };
 
 } // namespace
@@ -84,13 +73,13 @@ TEST_F(Report, DocumentInformationFontsAndPageFrame) {
     EXPECT_THAT(pdfinfo, HasSubstr("Page size:       595 x 842 pts (A4)"));
     EXPECT_THAT(pdfinfo, Not(HasSubstr("Error")));
 
-    const std::string meta = run("pdfinfo -meta " + q(out));
+    const std::string meta = run("pdfinfo -meta " + shell_path(out));
     EXPECT_THAT(meta, HasSubstr("<dc:creator><rdf:Seq><rdf:li>Ana Anić</rdf:li></rdf:Seq></dc:creator>"));
     EXPECT_THAT(meta, HasSubstr("Pumpna stanica &lt;Sjever&gt; &amp; co</rdf:li>"));
     EXPECT_THAT(meta, HasSubstr("<xmp:CreatorTool>Kavitar 1.0.0</xmp:CreatorTool>"));
 
     // Every font of the file is one of the report's faces, embedded.
-    const std::string fonts = run("pdffonts " + q(out));
+    const std::string fonts = run("pdffonts " + shell_path(out));
     EXPECT_THAT(fonts, HasSubstr("DejaVuSans "));
     EXPECT_THAT(fonts, HasSubstr("DejaVuSans-Bold "));
     std::istringstream rows(fonts);
@@ -126,7 +115,7 @@ TEST_F(Report, HeaderAndFooterStandAtTheirPlaces) {
         std::string text;
     };
     std::vector<Word> words;
-    std::istringstream in(run("pdftotext -bbox " + q(out) + " -"));
+    std::istringstream in(run("pdftotext -bbox " + shell_path(out) + " -"));
     std::string row;
     while (std::getline(in, row)) {
         Word w{};
@@ -203,7 +192,7 @@ TEST_F(Report, ControlCharactersOfTheProjectStayOnTheirLine) {
     EXPECT_THAT(pdfinfo, HasSubstr("— Linija 1 Linija 2 kraj  \n"));
     EXPECT_THAT(pdfinfo, HasSubstr("Author:          Ana  Anić  \n"));
     EXPECT_THAT(pdfinfo, Not(HasSubstr("Error")));
-    const std::string meta = run("pdfinfo -meta " + q(out));
+    const std::string meta = run("pdfinfo -meta " + shell_path(out));
     EXPECT_THAT(meta, HasSubstr("<rdf:li>Ana  Anić  </rdf:li>"));
     const std::string t = text(out, 1);
     EXPECT_THAT(t, HasSubstr("Linija 1 Linija 2 kraj"));

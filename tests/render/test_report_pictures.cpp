@@ -5,6 +5,7 @@
 #include "render/report_pictures.h"
 #include "render/report_style.h"
 #include "support/run_command.h"
+#include "support/test_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,20 +42,10 @@ struct Listed {
     int width, height, object, ppi;
 };
 
-class Pictures : public ::testing::Test {
+class Pictures : public FolderTest {
 protected:
     static void SetUpTestSuite() { register_fonts(); }
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kavitar_pictures_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string q(const fs::path &p) const { return "'" + p.string() + "'"; }
+    Pictures() : FolderTest("kavitar_pictures_") {}
 
     fs::path write(const QByteArray &pdf, const std::string &name) const {
         const fs::path out = dir_ / name;
@@ -64,7 +55,7 @@ protected:
 
     // The images as poppler lists them; every complaint of poppler about the file fails the test.
     std::vector<Listed> list(const fs::path &pdf) const {
-        const std::string listing = run("pdfimages -list " + q(pdf) + " 2>&1");
+        const std::string listing = run("pdfimages -list " + shell_path(pdf) + " 2>&1");
         EXPECT_THAT(listing, Not(HasSubstr("Error"))) << "the file reads without repair";
         std::vector<Listed> out;
         std::istringstream rows(listing);
@@ -85,15 +76,13 @@ protected:
     // The pixels of one image of the file, exactly as stored.
     QImage extracted(const fs::path &pdf, int number) const {
         const fs::path prefix = dir_ / ("img" + std::to_string(number));
-        run("pdfimages -png -f 1 -l 99 " + q(pdf) + " " + q(prefix) + " 2>&1");
+        run("pdfimages -png -f 1 -l 99 " + shell_path(pdf) + " " + shell_path(prefix) + " 2>&1");
         char name[32];
         std::snprintf(name, sizeof name, "-%03d.png", number);
         QImage image;
         image.load(QString::fromStdString(prefix.string() + name));
         return image.convertToFormat(QImage::Format_RGB32);
     }
-
-    fs::path dir_;
 };
 
 } // namespace
@@ -142,7 +131,7 @@ TEST_F(Pictures, PackedPicturesReplaceTheirStandInsWithoutLoss) {
     EXPECT_EQ(extracted(pdf, 1), second);
     EXPECT_EQ(extracted(pdf, 2).pixel(0, 0) & 0xffffffu, 0x4b5654u);
     // The reader finds the text of the file where the cross-reference table says it is.
-    EXPECT_THAT(run("pdfinfo " + q(pdf) + " 2>&1"), Not(HasSubstr("Error")));
+    EXPECT_THAT(run("pdfinfo " + shell_path(pdf) + " 2>&1"), Not(HasSubstr("Error")));
 }
 
 TEST_F(Pictures, StandInWrittenWithItsLengthInPlaceAndUnpackedIsReplacedToo) {

@@ -2,6 +2,7 @@
 // Runs a shell command and returns what it printed on standard output: the tests read the written PDF back
 // through poppler's tools (pdftotext, pdfinfo, pdffonts) as a reader of the report would.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 inline std::string run(const std::string &command) {
@@ -15,4 +16,9 @@ inline std::string run(const std::string &command) {
         out.append(buf, n);
     pclose(pipe);
     return out;
+}
+
+// A path as one word of a shell command (the tests' paths hold no quote).
+inline std::string shell_path(const std::filesystem::path &p) {
+    return "'" + p.string() + "'";
 }
