@@ -47,14 +47,14 @@ bool TextLabel::refresh() const {
     // Qt's label lays its text out in a document when the text is rich or can be selected. Markdown, a
     // buddy's underlined shortcut letter, pictures from a resource provider and an empty label (which may
     // show nothing at all) stay Qt's.
-    Qt::TextFormat format = textFormat();
-    if (format == Qt::AutoText)
-        format = Qt::mightBeRichText(key_.text) ? Qt::RichText : Qt::PlainText;
+    format_ = textFormat();
+    if (format_ == Qt::AutoText)
+        format_ = Qt::mightBeRichText(key_.text) ? Qt::RichText : Qt::PlainText;
     const bool selectable =
         textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     own_ = !key_.text.isEmpty() && !key_.buddy && pixmap().isNull() && picture().isNull() &&
            movie() == nullptr && !resourceProvider() &&
-           (format == Qt::RichText || (format == Qt::PlainText && selectable));
+           (format_ == Qt::RichText || (format_ == Qt::PlainText && selectable));
     return own_;
 }
 
@@ -66,10 +66,7 @@ QTextDocument &TextLabel::document() const {
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
     doc->setDefaultFont(font());
-    Qt::TextFormat format = textFormat();
-    if (format == Qt::AutoText)
-        format = Qt::mightBeRichText(key_.text) ? Qt::RichText : Qt::PlainText;
-    if (format == Qt::RichText)
+    if (format_ == Qt::RichText)
         doc->setHtml(key_.text);
     else
         doc->setPlainText(key_.text);

@@ -67,6 +67,7 @@ private:
     mutable Key key_;
     mutable bool valid_ = false; // key_ and what follows belong to the label as it is
     mutable bool own_ = false;
+    mutable Qt::TextFormat format_ = Qt::PlainText; // the text's format, AutoText decided as Qt decides it
     mutable std::unique_ptr<QTextDocument> document_;
     mutable qreal document_width_ = -2.0; // the width the document was last laid out at; -2 for none
     mutable std::optional<std::pair<QSize, QSize>> hints_; // size hint, minimum size hint
