@@ -33,7 +33,7 @@ void Measure::draw_text(QPainter &p, const QString &text, std::string_view face,
     p.restore();
 }
 
-Element::Parts Element::split(const Measure &, double, double, bool) {
+Element::Parts Element::split(const Measure &, double, double, double, bool) {
     return {};
 }
 

@@ -37,14 +37,12 @@ public:
                 place(flow[i]);
                 continue;
             }
-            // Elements kept with the next one, and that one, stay together like a group when they fit on a
-            // page; when the last one is taller, the run starts where the beginning of the last one fits.
+            // Elements kept with the next one (headings) stay on one page with the start of that one: a
+            // table's header and first two body rows, a paragraph's first two lines, anything else whole.
+            // Only the start goes with them, not the whole element, so that no page foot is left white.
             std::size_t j = i;
             while (j + 1 < flow.size() && flow[j]->keep_with_next())
                 ++j;
-            const Flow run(flow.begin() + static_cast<std::ptrdiff_t>(i),
-                           flow.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-            const double whole = group_height(run, m_, f_.width, at_top_);
             double start = 0.0;
             for (std::size_t k = i; k <= j; ++k) {
                 if (!(k == i && at_top_))
@@ -52,12 +50,9 @@ public:
                 if (k < j)
                     start += block_height(flow[k], m_, f_.width, at_top_ && k == i) + flow[k]->space_after();
                 else
-                    start += first_height(flow[k]);
+                    start += start_height(flow[k]);
             }
-            const double fresh = group_height(run, m_, f_.width, true);
-            const bool fits_here = whole <= remaining() + EPS;
-            const bool fits_a_page = fresh <= f_.height + EPS;
-            if (!at_top_ && !fits_here && (fits_a_page || start > remaining() + EPS))
+            if (!at_top_ && start > remaining() + EPS)
                 new_page();
             for (std::size_t k = i; k <= j; ++k)
                 place(flow[k]);
@@ -76,12 +71,12 @@ private:
         at_top_ = true;
     }
 
-    double first_height(const ElementPtr &e) {
+    double start_height(const ElementPtr &e) {
         if (auto *k = dynamic_cast<KeepTogether *>(e.get()))
             return group_height(k->content(), m_, f_.width, false);
         if (dynamic_cast<CondPageBreak *>(e.get()))
             return 0.0;
-        return e->min_first_height(m_, f_.width);
+        return e->start_height(m_, f_.width, f_.height);
     }
 
     void put(const ElementPtr &e, double h) {
@@ -124,7 +119,7 @@ private:
                 new_page();
                 return;
             }
-            auto parts = e->split(m_, f_.width, remaining() - before, at_top_);
+            auto parts = e->split(m_, f_.width, remaining() - before, f_.height, at_top_);
             if (parts.first) {
                 y_ += before;
                 if (!parts.rest) {

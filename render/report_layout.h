@@ -77,14 +77,19 @@ public:
     virtual double space_after() const { return 0.0; }
     virtual bool keep_with_next() const { return false; }
     // Parts of a wrapped element: the first no taller than `height` and the rest. No first part when the
-    // element cannot be divided there. With `at_least_one` the first part holds at least one line or body
-    // row whatever its height, so an element taller than a page still moves on.
+    // element cannot be divided there. `page_height` is the height of a whole page's flow area: what is
+    // taller than it is divided wherever it starts. With `at_least_one` the first part holds at least one
+    // line or body row whatever its height, so an element taller than a page still moves on.
     struct Parts {
         ElementPtr first, rest;
     };
-    virtual Parts split(const Measure &m, double avail_width, double height, bool at_least_one);
-    // Height of the smallest first part that split() can give (the whole element if it never divides).
-    virtual double min_first_height(const Measure &m, double avail_width) { return wrap(m, avail_width); }
+    virtual Parts split(const Measure &m, double avail_width, double height, double page_height,
+                        bool at_least_one);
+    // Height of the start of the element that a heading before it keeps on its page: the whole element
+    // unless it divides (a paragraph: its first two lines; a table: its header and first two body rows).
+    virtual double start_height(const Measure &m, double avail_width, double /*page_height*/) {
+        return wrap(m, avail_width);
+    }
     // Draws at (x, y) = upper-left corner, with the width the element was wrapped for. The painter works in
     // points.
     virtual void draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const = 0;
@@ -101,8 +106,9 @@ public:
     double space_before() const override { return space_before_; }
     double space_after() const override { return space_after_; }
     bool keep_with_next() const override { return style_.keep_with_next; }
-    Parts split(const Measure &m, double avail_width, double height, bool at_least_one) override;
-    double min_first_height(const Measure &m, double avail_width) override;
+    Parts split(const Measure &m, double avail_width, double height, double page_height,
+                bool at_least_one) override;
+    double start_height(const Measure &m, double avail_width, double page_height) override;
     void draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const override;
 
     const ParagraphStyle &style() const { return style_; }
@@ -128,7 +134,7 @@ class Spacer : public Element {
 public:
     explicit Spacer(double height) : height_(height) {}
     double wrap(const Measure &, double) override { return height_; }
-    double min_first_height(const Measure &, double) override { return height_; }
+    double start_height(const Measure &, double, double) override { return height_; }
     void draw(QPainter &, const Measure &, double, double, double) const override {}
 
 private:
@@ -179,9 +185,10 @@ struct CellRule {
 };
 
 // A table of layout elements (usually paragraphs) with fixed column widths. It divides between body rows
-// only and repeats its first `repeat_rows` rows on every continuation; a one-row table (a box) never
-// divides. Only a row taller than a whole page is divided between the lines of its cells, so that nothing
-// runs off the page.
+// only, with at least two body rows on each side, and repeats its first `repeat_rows` rows on every
+// continuation; a one-row table (a box) never divides. Only a row taller than a whole page is divided
+// between the lines of its cells, so that nothing runs off the page: it starts where it would start, right
+// after the rows before it, and is divided from its first lines that fit there.
 class Table : public Element {
 public:
     Table(std::vector<std::vector<ElementPtr>> rows, std::vector<double> col_widths,
@@ -189,8 +196,9 @@ public:
     double wrap(const Measure &m, double avail_width) override;
     double width(double) const override;
     Align placement() const override { return placement_; }
-    Parts split(const Measure &m, double avail_width, double height, bool at_least_one) override;
-    double min_first_height(const Measure &m, double avail_width) override;
+    Parts split(const Measure &m, double avail_width, double height, double page_height,
+                bool at_least_one) override;
+    double start_height(const Measure &m, double avail_width, double page_height) override;
     void draw(QPainter &p, const Measure &m, double x, double y, double avail_width) const override;
 
     // Rows of this part, as indices into the whole table (the repeated header first).
@@ -211,7 +219,11 @@ private:
     struct Data;
     Table(std::shared_ptr<Data> data, std::vector<int> rows, Align placement);
     double rows_height(const std::vector<int> &rows) const;
-    Parts divide_row(const Measure &m, int row, double room) const;
+    // Whether a body row is taller than a page holds below the repeated header.
+    bool too_tall(int row, double page_height) const;
+    // Height of a body row's start: each cell's start_height(), padded.
+    double row_start_height(const Measure &m, int row, double page_height) const;
+    Parts divide_row(const Measure &m, int row, double room, double page_height, bool at_least_one) const;
 
     std::shared_ptr<Data> data_;
     std::vector<int> rows_;

@@ -51,6 +51,9 @@ struct Paragraph::Lines {
 
 namespace {
 
+// Lines of a paragraph that a heading before it keeps on its page.
+constexpr int START_LINES = 2;
+
 constexpr int PIECE = 16384;
 constexpr int PIECE_MARGIN = 512;
 constexpr qsizetype LAYOUT_BUDGET = 4'000'000;
@@ -196,12 +199,13 @@ double Paragraph::wrap(const Measure &m, double avail_width) {
     return (end_line_ - first_line_) * style_.leading;
 }
 
-double Paragraph::min_first_height(const Measure &m, double avail_width) {
+double Paragraph::start_height(const Measure &m, double avail_width, double) {
     wrap(m, avail_width);
-    return std::min(1, end_line_ - first_line_) * style_.leading;
+    return std::min(START_LINES, end_line_ - first_line_) * style_.leading;
 }
 
-Element::Parts Paragraph::split(const Measure &m, double avail_width, double height, bool at_least_one) {
+Element::Parts Paragraph::split(const Measure &m, double avail_width, double height, double,
+                                bool at_least_one) {
     wrap(m, avail_width);
     const int total = end_line_ - first_line_;
     int fit = static_cast<int>(std::floor((height + EPS) / style_.leading));

@@ -138,24 +138,50 @@ double Table::rows_height(const std::vector<int> &rows) const {
     return h;
 }
 
-double Table::min_first_height(const Measure &m, double avail_width) {
-    wrap(m, avail_width);
-    const std::size_t body = static_cast<std::size_t>(
-        std::count_if(rows_.begin(), rows_.end(), [&](int r) { return r >= data_->repeat_rows; }));
-    // A table divides only where at least MIN_SPLIT_ROWS body rows stand on each side.
-    if (body < 2 * MIN_SPLIT_ROWS)
-        return rows_height(rows_);
-    std::vector<int> first;
-    std::size_t taken = 0;
-    for (int r : rows_) {
-        first.push_back(r);
-        if (r >= data_->repeat_rows && ++taken == MIN_SPLIT_ROWS)
-            break;
-    }
-    return rows_height(first);
+bool Table::too_tall(int row, double page_height) const {
+    double header = 0.0;
+    for (int r = 0; r < data_->repeat_rows; ++r)
+        header += data_->row_heights[static_cast<std::size_t>(r)];
+    return data_->row_heights[static_cast<std::size_t>(row)] > page_height - header + EPS;
 }
 
-Element::Parts Table::split(const Measure &m, double avail_width, double height, bool at_least_one) {
+double Table::row_start_height(const Measure &m, int row, double page_height) const {
+    const Data &d = *data_;
+    const auto r = static_cast<std::size_t>(row);
+    double h = 0.0;
+    for (std::size_t c = 0; c < d.cells[r].size(); ++c) {
+        const CellLook &l = d.looks[r][c];
+        const double pads = l.pad_top + l.pad_bottom;
+        const ElementPtr &cell = d.cells[r][c];
+        const double start =
+            cell ? cell->start_height(m, d.col_widths[c] - l.pad_left - l.pad_right, page_height - pads)
+                 : 0.0;
+        h = std::max(h, start + pads);
+    }
+    return h;
+}
+
+double Table::start_height(const Measure &m, double avail_width, double page_height) {
+    wrap(m, avail_width);
+    std::vector<int> header, body;
+    for (int r : rows_)
+        (r < data_->repeat_rows ? header : body).push_back(r);
+    // A table divides only where at least MIN_SPLIT_ROWS body rows stand on each side, or inside a row
+    // taller than a page; one that cannot divide goes whole.
+    const bool tall = std::any_of(body.begin(), body.end(), [&](int r) { return too_tall(r, page_height); });
+    if (body.size() < 2 * MIN_SPLIT_ROWS && !tall)
+        return rows_height(rows_);
+    double h = rows_height(header);
+    for (std::size_t i = 0; i < body.size() && i < MIN_SPLIT_ROWS; ++i) {
+        if (too_tall(body[i], page_height))
+            return h + row_start_height(m, body[i], page_height);
+        h += data_->row_heights[static_cast<std::size_t>(body[i])];
+    }
+    return h;
+}
+
+Element::Parts Table::split(const Measure &m, double avail_width, double height, double page_height,
+                            bool at_least_one) {
     wrap(m, avail_width);
     std::vector<int> header, body;
     for (int r : rows_)
@@ -167,7 +193,14 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
         used += data_->row_heights[static_cast<std::size_t>(body[fit])];
         ++fit;
     }
-    if (fit > 0 && fit < body.size()) {
+    if (fit < body.size() && too_tall(body[fit], page_height)) {
+        // A row that no page holds would run off a page's foot wherever it starts: it starts here, right
+        // after the rows before it (however few), and its cells are divided from their first lines that
+        // fit. When not one line fits, it starts on the next page.
+        Parts divided = divide_row(m, body[fit], height - used, page_height, at_least_one && fit == 0);
+        if (divided.first)
+            return divided;
+    } else if (fit > 0 && fit < body.size()) {
         // No lone row (nor one alone) on either side of the break: at least MIN_SPLIT_ROWS body rows on
         // each. Only a table that must divide here anyway (at the top of a page) may do with fewer.
         const std::size_t kept = std::min(fit, body.size() - std::min(body.size(), MIN_SPLIT_ROWS));
@@ -176,12 +209,8 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
         else if (!at_least_one)
             fit = 0;
     }
-    if (fit == 0 && at_least_one && !body.empty()) {
-        // A row taller than a whole page would run off its foot: its cells are divided between lines.
-        if (Parts divided = divide_row(m, body.front(), height - rows_height(header)); divided.first)
-            return divided;
-        fit = 1;
-    }
+    if (fit == 0 && at_least_one && !body.empty())
+        fit = 1; // a row that cannot be divided runs over the foot of a page of its own
     if (fit == 0) {
         if (at_least_one)
             return {std::shared_ptr<Table>(new Table(data_, rows_, placement_)), nullptr};
@@ -197,7 +226,8 @@ Element::Parts Table::split(const Measure &m, double avail_width, double height,
     return {a, b};
 }
 
-Element::Parts Table::divide_row(const Measure &m, int row, double room) const {
+Element::Parts Table::divide_row(const Measure &m, int row, double room, double page_height,
+                                 bool at_least_one) const {
     const Data &d = *data_;
     const auto r = static_cast<std::size_t>(row);
     std::vector<ElementPtr> top(static_cast<std::size_t>(d.cols())), bottom(top.size());
@@ -208,13 +238,16 @@ Element::Parts Table::divide_row(const Measure &m, int row, double room) const {
             continue;
         const CellLook &l = d.looks[r][c];
         const double inner = d.col_widths[c] - l.pad_left - l.pad_right;
-        Parts parts = cell->split(m, inner, room - l.pad_top - l.pad_bottom, true);
+        const double pads = l.pad_top + l.pad_bottom;
+        Parts parts = cell->split(m, inner, room - pads, page_height - pads, at_least_one);
         if (parts.first && parts.rest) {
             top[c] = parts.first;
             bottom[c] = parts.rest;
             divided = true;
-        } else {
+        } else if (parts.first || at_least_one || cell->wrap(m, inner) <= room - pads + EPS) {
             top[c] = cell;
+        } else {
+            return {}; // not even its first line fits here
         }
     }
     if (!divided)

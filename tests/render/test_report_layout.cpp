@@ -284,18 +284,20 @@ TEST_F(Layout, TableBreakLeavesTwoRowsOnEachSide) {
 }
 
 TEST_F(Layout, RowTallerThanAPageIsDividedBetweenLines) {
-    // A box divides only when it could never fit on a page; then it starts on a fresh page.
+    // A box divides only when it could never fit on a page; then it starts where it stands, right after
+    // what comes before it, and is divided from its first lines that fit there.
     auto big = box(lines(15), C_LIGHT, C_BORDER); // 300 pt of text and 2 × 4 mm padding
     auto after = line();
     const auto pages = lay({line(), big, after});
     ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages[0].items.size(), 2u) << "the box starts on the first page";
     ASSERT_EQ(pages[1].items.size(), 1u);
-    ASSERT_EQ(pages[2].items.size(), 2u);
     EXPECT_EQ(page_of(pages, after.get()), 2);
     int shown = 0;
-    for (std::size_t p = 1; p <= 2; ++p) {
-        const auto &part = dynamic_cast<const Table &>(*pages[p].items[0].element);
-        EXPECT_LE(pages[p].items[0].height, frame.height) << "page " << p;
+    for (std::size_t p = 0; p <= 1; ++p) {
+        const auto &part = dynamic_cast<const Table &>(*pages[p].items.back().element);
+        EXPECT_LE(pages[p].items.back().y + pages[p].items.back().height, frame.y + frame.height + 1e-6)
+            << "page " << p;
         const int row = part.rows().front();
         shown += dynamic_cast<const Paragraph &>(*part.cell(row, 0)).line_count();
         EXPECT_EQ(part.look(row, 0).background, C_LIGHT);
