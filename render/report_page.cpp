@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kavitar::core::report {
 namespace {
@@ -28,6 +30,12 @@ QString qstr(std::string_view s) {
 
 QString program_line() {
     return qstr(APP_NAME) + u' ' + qstr(version);
+}
+
+// The page count's text of one page: "{0}" the page's number, "{1}" the total.
+QString page_line(const std::string &page_text, int page, int total) {
+    return one_line(core::format(
+        page_text, NamedArgs{}, PositionalArgs{static_cast<long long>(page), static_cast<long long>(total)}));
 }
 
 } // namespace
@@ -67,6 +75,20 @@ QString fit_name(const QString &name, double room, const std::function<double(co
     return cut + QChar(0x2026);
 }
 
+FooterText fit_engineer(const QString &text, double left_end, double right_start,
+                        const std::function<double(const QString &)> &width) {
+    const double w = width(text);
+    const double middle = PAGE_W / 2.0;
+    if (middle - w / 2.0 >= left_end + FOOTER_GAP && middle + w / 2.0 <= right_start - FOOTER_GAP)
+        return {text, middle};
+    const double from = left_end + FOOTER_GAP, to = right_start - FOOTER_GAP;
+    const double room = to - from, centre = (from + to) / 2.0;
+    if (w <= room)
+        return {text, centre};
+    // fit_name lets the ellipsis stand beyond its room: here it must stay inside.
+    return {fit_name(text, room - width(QString(QChar(0x2026))), width), centre};
+}
+
 PdfDocument::PageHook decorate(std::string project_name, std::string engineer, const TextTable &S) {
     const QString name = one_line(project_name);
     const QString engineer_text =
@@ -75,6 +97,7 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
             : one_line(core::format(text_of(S, "engineer"), NamedArgs{}, PositionalArgs{engineer}));
     const QString title = one_line(text_of(S, "title"));
     const std::string date_pattern = text_of(S, "date_fmt");
+    const std::string page_text = text_of(S, "page");
     auto logo = std::make_shared<QImage>();
     // The fitted name of the last room it was fitted to: every page has the same room, so a long name is
     // measured once per report, not once per page.
@@ -83,8 +106,14 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
         QString shown;
     };
     auto fitted = std::make_shared<Fitted>();
+    // The engineer's text of the last room between the footer's other texts, likewise.
+    struct Placed {
+        std::optional<std::pair<double, double>> room;
+        FooterText text;
+    };
+    auto placed = std::make_shared<Placed>();
 
-    return [=](QPainter &p, const Measure &m, int, int) {
+    return [=](QPainter &p, const Measure &m, int page, int total) {
         p.save();
         p.setPen(QPen(C_PRIMARY, 1.2));
         p.drawLine(QPointF(MARGIN_X, HEADER_RULE_Y), QPointF(RIGHT_X, HEADER_RULE_Y));
@@ -126,18 +155,28 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
         const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
         const QString left = program + QStringLiteral(" \u00b7 ") + qstr(fmt_date(today, date_pattern));
         m.draw_text(p, left, FONT, 7.5, C_GRAY, MARGIN_X, FOOTER_BASE_Y);
-        if (!engineer_text.isEmpty())
-            m.draw_text(p, engineer_text, FONT, 7.5, C_GRAY, PAGE_W / 2.0, FOOTER_BASE_Y, Align::centre);
+        if (!engineer_text.isEmpty()) {
+            const auto width = [&](const QString &t) { return m.text_width(t, FONT, 7.5); };
+            // The page count of the last page is the widest as a rule: the engineer keeps clear of it on
+            // every page, so that every page shows the engineer alike.
+            const std::pair<double, double> room{
+                MARGIN_X + width(left), RIGHT_X - std::max(width(page_line(page_text, page, total)),
+                                                           width(page_line(page_text, total, total)))};
+            if (placed->room != room) {
+                placed->text = fit_engineer(engineer_text, room.first, room.second, width);
+                placed->room = room;
+            }
+            m.draw_text(p, placed->text.shown, FONT, 7.5, C_GRAY, placed->text.centre, FOOTER_BASE_Y,
+                        Align::centre);
+        }
         p.restore();
     };
 }
 
 PdfDocument::PageHook page_count(std::string page_text) {
     return [page_text = std::move(page_text)](QPainter &p, const Measure &m, int page, int total) {
-        const QString text = one_line(
-            core::format(page_text, NamedArgs{},
-                         PositionalArgs{static_cast<long long>(page), static_cast<long long>(total)}));
-        m.draw_text(p, text, FONT, 7.5, C_GRAY, RIGHT_X, FOOTER_BASE_Y, Align::right);
+        m.draw_text(p, page_line(page_text, page, total), FONT, 7.5, C_GRAY, RIGHT_X, FOOTER_BASE_Y,
+                    Align::right);
     };
 }
 

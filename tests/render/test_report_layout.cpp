@@ -246,8 +246,9 @@ TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
         const auto &items = pages[static_cast<std::size_t>(hp)].items;
         EXPECT_NE(items.back().element.get(), heading.get())
             << c.what << ": the table follows on the same page";
-        if (c.rows_on_first_page)
+        if (c.rows_on_first_page) {
             EXPECT_EQ(table_rows(pages[0].items.back()).size(), c.rows_on_first_page) << c.what;
+        }
     }
 }
 
@@ -474,6 +475,40 @@ TEST_F(Layout, FittedNameIsTheOneByOneResult) {
         for (double room = -20; room <= 420; room += 7.5)
             EXPECT_EQ(fit_name(name, room, width), one_by_one(name, room))
                 << name.toStdString() << " in " << room;
+}
+
+TEST(ReportPage, EngineerIsCentredOnThePageThenBetweenItsNeighboursThenShortened) {
+    // Ten points per code point; the page's middle is at 297.6 pt and the gap 11.34 pt.
+    const auto width = [](const QString &t) { return 10.0 * static_cast<double>(t.toUcs4().size()); };
+    const double middle = PAGE_W / 2.0;
+    struct Case {
+        const char *what;
+        int length;
+        double left_end, right_start;
+        int shown; // code points shown, the ellipsis included
+        double centre;
+    };
+    const double between = (250.0 + 450.0) / 2.0;
+    const Case cases[] = {
+        {"clear of both", 20, 100.0, 500.0, 20, middle},
+        {"just clear of the left text", 20, middle - 100.0 - FOOTER_GAP, 500.0, 20, middle},
+        {"too close to the left text", 20, middle - 99.0 - FOOTER_GAP, 500.0, 20,
+         (middle - 99.0 + 500.0 - FOOTER_GAP) / 2.0},
+        {"too close to the page count", 20, 100.0, middle + 99.0 + FOOTER_GAP, 20,
+         (100.0 + FOOTER_GAP + middle + 99.0) / 2.0},
+        {"fills the room between", 17, 250.0 - FOOTER_GAP, 450.0 + FOOTER_GAP, 17, between},
+        {"wider than the room: shortened inside it", 30, 250.0 - FOOTER_GAP, 450.0 + FOOTER_GAP, 20, between},
+        {"far too wide", 300, 250.0 - FOOTER_GAP, 450.0 + FOOTER_GAP, 20, between},
+    };
+    for (const Case &c : cases) {
+        const QString text(c.length, u'e');
+        const FooterText f = fit_engineer(text, c.left_end, c.right_start, width);
+        EXPECT_EQ(f.shown.size(), c.shown) << c.what;
+        EXPECT_EQ(f.shown.endsWith(QChar(0x2026)), c.shown != c.length) << c.what;
+        EXPECT_NEAR(f.centre, c.centre, 1e-9) << c.what;
+        EXPECT_GE(f.centre - width(f.shown) / 2.0, c.left_end + FOOTER_GAP - 1e-9) << c.what;
+        EXPECT_LE(f.centre + width(f.shown) / 2.0, c.right_start - FOOTER_GAP + 1e-9) << c.what;
+    }
 }
 
 TEST(ReportPage, LongNameIsFittedWithFewMeasurements) {
