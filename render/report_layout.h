@@ -219,7 +219,7 @@ private:
     struct Data;
     Table(std::shared_ptr<Data> data, std::vector<int> rows, Align placement);
     double rows_height(const std::vector<int> &rows) const;
-    // Whether a body row is taller than a page holds below the repeated header.
+    // Whether a body row is taller than what a page holds below the repeated header.
     bool too_tall(int row, double page_height) const;
     // Height of a body row's start: each cell's start_height(), padded.
     double row_start_height(const Measure &m, int row, double page_height) const;

@@ -88,6 +88,16 @@ std::string joined(const std::vector<Word> &words, std::size_t from, std::size_t
     return out;
 }
 
+// The text of each page's flow, its words joined by blanks.
+std::vector<std::string> flow_texts(const std::vector<std::vector<Word>> &pages) {
+    std::vector<std::string> texts;
+    for (const auto &page : pages) {
+        const std::vector<Word> flow = flow_words(page);
+        texts.push_back(joined(flow, 0, flow.size()));
+    }
+    return texts;
+}
+
 // White below the last text of the page's flow, in millimetres.
 double white_foot_mm(const std::vector<Word> &page) {
     double lowest = FLOW_TOP;
@@ -528,11 +538,7 @@ TEST_F(Report, NoPageEndsWithAWhiteFoot) {
         const ReportOutcome o = create_report(c.project, out);
         const auto pages = page_words(out);
         ASSERT_EQ(pages.size(), static_cast<std::size_t>(o.pages)) << c.name;
-        std::vector<std::string> texts;
-        for (const auto &page : pages) {
-            const std::vector<Word> flow = flow_words(page);
-            texts.push_back(joined(flow, 0, flow.size()));
-        }
+        const std::vector<std::string> texts = flow_texts(pages);
         for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
             const double white = white_foot_mm(pages[i]);
             if (white <= 60.0)
@@ -563,11 +569,10 @@ TEST_F(Report, NoPageEndsWithAWhiteFoot) {
     // The note taller than a page starts on the first page, right below the rows before it.
     const fs::path out = file("napomena.pdf");
     create_report(tall, out);
-    const auto pages = page_words(out);
-    ASSERT_GE(pages.size(), 2u);
-    const std::string page1 = joined(flow_words(pages[0]), 0, pages[0].size());
-    EXPECT_THAT(page1, HasSubstr("Napomena"));
-    EXPECT_THAT(page1, HasSubstr(code_points(tall.meta.note, 20)));
+    const std::vector<std::string> texts = flow_texts(page_words(out));
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_THAT(texts[0], HasSubstr("Napomena"));
+    EXPECT_THAT(texts[0], HasSubstr(code_points(tall.meta.note, 20)));
 }
 
 // A note of about 4 000 characters that fits on a page but not in the rest of the first one: its row is never
@@ -581,11 +586,7 @@ TEST_F(Report, NoteThatFitsOnAPageIsNeverDivided) {
     create_report(p, out);
     const auto pages = page_words(out);
     ASSERT_GE(pages.size(), 2u);
-    std::vector<std::string> texts;
-    for (const auto &page : pages) {
-        const std::vector<Word> flow = flow_words(page);
-        texts.push_back(joined(flow, 0, flow.size()));
-    }
+    const std::vector<std::string> texts = flow_texts(pages);
     EXPECT_THAT(texts[0], HasSubstr("1. Podaci o projektu Naziv projekta"));
     const std::string head = code_points(p.meta.note, 30), tail = p.meta.note.substr(p.meta.note.size() - 20);
     int head_page = -1, tail_page = -1;
