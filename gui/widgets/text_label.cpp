@@ -158,15 +158,23 @@ QSize TextLabel::minimumSizeHint() const {
     if (!refresh())
         return QLabel::minimumSizeHint();
     if (!hints_) {
-        const QSize hint = size_for_width(-1);
+        QSize hint = size_for_width(-1);
+        text_width_ = hint.width();
         QSize minimum = hint; // without wrapping the width asked changes nothing
         if (wordWrap()) {
             minimum = QSize(size_for_width(0).width(), size_for_width(QWIDGETSIZE_MAX).height());
             minimum.setHeight(std::min(minimum.height(), hint.height()));
+            // A word longer than the label breaks, so the longest word does not set the least width.
+            if (anywhere_)
+                minimum.setWidth(
+                    std::min(minimum.width(), 16 * fontMetrics().averageCharWidth() + extra().width()));
         }
-        if (elide_usual_ && !wordWrap())
-            minimum.setWidth(
-                std::min(hint.width(), fontMetrics().horizontalAdvance(*elide_usual_) + extra().width()));
+        if (elide_usual_ && !wordWrap()) {
+            // A longer value asks for twice the usual room at most, and is elided where it gets less.
+            const int usual = fontMetrics().horizontalAdvance(*elide_usual_) + extra().width();
+            minimum.setWidth(std::min(hint.width(), usual));
+            hint.setWidth(std::min(hint.width(), 2 * usual));
+        }
         hints_.emplace(hint, minimum);
     }
     return hints_->second;
@@ -244,8 +252,10 @@ void TextLabel::set_wrap_anywhere() {
 }
 
 bool TextLabel::elided() const {
-    return elide_usual_ && !wordWrap() && refresh() && format_ == Qt::PlainText &&
-           width() < sizeHint().width();
+    if (!elide_usual_ || wordWrap() || !refresh() || format_ != Qt::PlainText)
+        return false;
+    (void)sizeHint();
+    return width() < text_width_;
 }
 
 QString TextLabel::tooltip_text() const {

@@ -90,6 +90,7 @@ private:
     mutable std::unique_ptr<QTextDocument> document_;
     mutable qreal document_width_ = -2.0; // the width the document was last laid out at; -2 for none
     mutable std::optional<std::pair<QSize, QSize>> hints_; // size hint, minimum size hint
+    mutable int text_width_ = 0;                           // the width the whole text needs on one line
     mutable std::array<std::pair<int, int>, 4> heights_{}; // width, height; width -1 for an empty place
     mutable std::size_t next_ = 0;
     mutable std::optional<qreal> word_width_; // width of the text's longest word

@@ -365,6 +365,63 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
+    // A result of some −10⁹ m (a diameter of 1 mm) and a segment 1e300 m long, with some 300 digits
+    // in the results, leave the window's size and its minimum size as they were, and so does a normal
+    // project opened after them; the values they cannot show whole are elided with their text in the tooltip.
+    void long_values_keep_the_window_size_data() { values_are_never_clipped_data(); }
+    void long_values_keep_the_window_size() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        const auto restore = in_language(english);
+        MainWindow w;
+        w.resize(size);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString example =
+            QDir(EXAMPLES).filePath(QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name).first());
+        w.open_file(example);
+        settle();
+        const QSize least = w.minimumSizeHint();
+        const auto unchanged = [&](const QString &what) {
+            settle();
+            QVERIFY2(w.size() == size && w.minimumSizeHint() == least,
+                     qPrintable(QStringLiteral("%1: window %2×%3, minimum %4×%5")
+                                    .arg(what)
+                                    .arg(w.width())
+                                    .arg(w.height())
+                                    .arg(w.minimumSizeHint().width())
+                                    .arg(w.minimumSizeHint().height())));
+            const QStringList faults = clipped(w);
+            QVERIFY2(faults.isEmpty(), qPrintable(what + QStringLiteral(": ") + faults.join('\n')));
+        };
+
+        // A diameter as the user begins to type it anew: 1 mm.
+        show_input_page(w, w.spin_diameter);
+        w.spin_diameter->setValue(1.0);
+        QVERIFY(w.last_result().has_value() && w.last_result()->npsh_a < -1e9);
+        unchanged(QStringLiteral("diameter 1 mm"));
+
+        QFile in(example);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        QVERIFY(text.contains("\"length\": 4.0"));
+        text.replace("\"length\": 4.0", "\"length\": 1e300");
+        QTemporaryDir dir;
+        const QString long_pipe = dir.filePath(QStringLiteral("dugacak.npsh"));
+        QFile out(long_pipe);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        w.open_file(long_pipe);
+        QVERIFY(w.path().has_value() && w.path()->endsWith(QStringLiteral("dugacak.npsh")));
+        QVERIFY(w.label_h_loss->text().size() > 250);
+        unchanged(QStringLiteral("segment 1e300 m long"));
+
+        w.open_file(example);
+        unchanged(QStringLiteral("the example again"));
+        w.setWindowModified(false);
+    }
+
     // With ten segments the caption of the segment form stays on one line, and at the window's own size the
     // list shows all ten without scrolling.
     void segment_editor_data() { values_are_never_clipped_data(); }
