@@ -112,10 +112,11 @@ void apply(QWidget &window, const Placement &p) {
         window.show();
 }
 
-// A frame for the time the window system does not tell the real one: thin borders and a title bar of the
-// title font's height with room around it.
+// A frame for the time the window system does not tell the real one: borders as wide as the widest usual
+// ones (Windows counts its resize margins in) and a title bar of the title font's height with room around
+// it.
 QMargins estimated_frame(const QWidget &window) {
-    const int border = 4;
+    const int border = 8;
     const int title = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
                                window.fontMetrics().height() + 12);
     return {border, title + border, border, border};

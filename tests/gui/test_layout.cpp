@@ -150,6 +150,13 @@ QStringList unreachable(MainWindow &w) {
     return faults;
 }
 
+// Shows the window at the size of a screen, and waits until it is shown.
+void show_at(MainWindow &w, const QSize &size) {
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
 // Shows the page of the inputs that holds `widget`.
 void show_input_page(MainWindow &w, QWidget *widget) {
     for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
@@ -316,11 +323,8 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QSize, size);
         const auto restore = in_language(english);
-
         MainWindow w;
-        w.resize(size);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        show_at(w, size);
 
         QStringList faults;
         const auto check = [&](const QString &situation) {
@@ -374,9 +378,7 @@ private slots:
         QFETCH(QSize, size);
         const auto restore = in_language(english);
         MainWindow w;
-        w.resize(size);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        show_at(w, size);
         const QString example =
             QDir(EXAMPLES).filePath(QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name).first());
         w.open_file(example);
@@ -430,9 +432,7 @@ private slots:
         QFETCH(QSize, size);
         const auto restore = in_language(english);
         MainWindow w;
-        w.resize(size);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        show_at(w, size);
         show_input_page(w, w.table_segments);
         while (w.button_add_segment->isEnabled())
             w.button_add_segment->click();
@@ -467,11 +467,8 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QSize, size);
         const auto restore = in_language(english);
-
         MainWindow w;
-        w.resize(size);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        show_at(w, size);
         const QStringList examples = QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name);
         w.open_file(QDir(EXAMPLES).filePath(examples.first()));
         settle();
