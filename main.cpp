@@ -142,12 +142,8 @@ int run_program(int &argc, char **argv) {
     if (!screen) {
         window.resize(gui::startup::WINDOW_SIZE);
         window.show();
-    } else if (const QRect area = screen->availableGeometry(); gui::startup::maximise_on(area)) {
-        window.showMaximized();
     } else {
-        window.resize(gui::startup::WINDOW_SIZE);
-        window.move(gui::startup::centred_position(area, window.size()));
-        window.show();
+        gui::startup::show_placed(window, screen->availableGeometry());
     }
     if (const auto project = gui::startup::project_argument(args))
         window.open_file(*project);

@@ -219,6 +219,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     // take the focus from the wheel itself.
     strong_focus(this);
 
+    fit_small_screens();
     splitter->setStretchFactor(0, 5);
     splitter->setStretchFactor(1, 7);
 

@@ -206,6 +206,8 @@ private:
     void setup_fittings_table();
     void setup_segments_table();
     void setup_curve_table();
+    // Scroll areas, eliding and wrapping values, room for the diagram (main_window_layout.cpp).
+    void fit_small_screens();
     void connect_signals();
     // Runs a slot's work; whatever it throws ends here: the error state for the calculation, an error
     // box for everything else. No exception leaves a slot.

@@ -7,15 +7,22 @@
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +40,40 @@ QString text_of(const std::string &text) {
 
 std::string trimmed(const QString &text) {
     return text.trimmed().toStdString();
+}
+
+// The calendar of a date field shows its heading row and all six weeks of a month. Its popup takes the
+// calendar's own size, which leaves out what the style sheet adds to the rows: when shown, it grows by what
+// its table of days lacks.
+class WholeMonth : public QObject {
+public:
+    WholeMonth(QWidget *popup, QTableView *days) : QObject(popup), days_(days) {
+        popup->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show) {
+            int need = 2 * days_->frameWidth();
+            // A row is at least as tall as the style sheet lets a header section be.
+            const int least = days_->verticalHeader()->minimumSectionSize();
+            for (int row = 0; row < days_->model()->rowCount(); ++row)
+                need += std::max(static_cast<QAbstractItemView *>(days_)->sizeHintForRow(row), least);
+            auto *popup = static_cast<QWidget *>(watched);
+            if (const int missing = need - days_->height(); missing > 0)
+                popup->resize(popup->width(), popup->height() + missing);
+        }
+        return false;
+    }
+
+private:
+    QTableView *days_;
+};
+
+void show_whole_month(QDateEdit *field) {
+    QCalendarWidget *calendar = field->calendarWidget();
+    QTableView *days = calendar ? calendar->findChild<QTableView *>() : nullptr;
+    if (days && calendar->parentWidget())
+        new WholeMonth(calendar->parentWidget(), days);
 }
 
 } // namespace
@@ -55,6 +96,7 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
     };
     date_edit_ = form.get<QDateEdit>(QStringLiteral("date_edit"));
     edit_note_ = form.get<QPlainTextEdit>(QStringLiteral("edit_note"));
+    show_whole_month(date_edit_);
 
     const gui::labels::LabelTable captions = gui::labels::meta_labels();
     for (std::size_t i = 0; i < core::META_FIELDS.size(); ++i)

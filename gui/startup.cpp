@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -83,12 +88,81 @@ std::optional<QString> project_argument(const QStringList &args) {
     return std::nullopt;
 }
 
-bool maximise_on(const QRect &available) {
-    return available.width() < WINDOW_SIZE.width() || available.height() < WINDOW_SIZE.height();
+Placement placement(const QRect &available, const QMargins &frame) {
+    const int frame_width = frame.left() + frame.right();
+    const int frame_height = frame.top() + frame.bottom();
+    Placement p;
+    p.maximised = available.width() < WINDOW_SIZE.width() + frame_width ||
+                  available.height() < WINDOW_SIZE.height() + frame_height;
+    const QSize client(std::min(WINDOW_SIZE.width(), available.width() - frame_width),
+                       std::min(WINDOW_SIZE.height(), available.height() - frame_height));
+    const QRect framed(QPoint(0, 0), client + QSize(frame_width, frame_height));
+    const QPoint corner = available.center() - framed.center();
+    p.normal = QRect(corner + QPoint(frame.left(), frame.top()), client);
+    return p;
 }
 
-QPoint centred_position(const QRect &available, const QSize &size) {
-    return available.center() - QRect(QPoint(0, 0), size).center();
+namespace {
+
+void apply(QWidget &window, const Placement &p) {
+    window.setGeometry(p.normal);
+    if (p.maximised)
+        window.showMaximized();
+    else
+        window.show();
+}
+
+// A frame for the time the window system does not tell the real one: borders as wide as the widest usual
+// ones (Windows counts its resize margins in) and a title bar of the title font's height with room around
+// it.
+QMargins estimated_frame(const QWidget &window) {
+    const int border = 8;
+    const int title = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                               window.fontMetrics().height() + 12);
+    return {border, title + border, border, border};
+}
+
+// Places a window shown with an estimated frame once more when the real frame is known (the window system
+// tells it after it has framed the window), unless the window is maximised or has been sized meanwhile.
+class PlacementWatch : public QObject {
+public:
+    PlacementWatch(QWidget &window, const QRect &available, const QMargins &assumed)
+        : QObject(&window), window_(window), available_(available), assumed_(assumed),
+          placed_(window.geometry().size()) {
+        auto *timer = new QTimer(this);
+        QObject::connect(timer, &QTimer::timeout, this, [this] { look(); });
+        timer->start(50);
+    }
+
+private:
+    void look() {
+        const QWindow *handle = window_.windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        if (frame.isNull() && ++looks_ < 60)
+            return;
+        const bool normal = !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (!frame.isNull() && frame != assumed_ && normal && window_.geometry().size() == placed_)
+            apply(window_, placement(available_, frame));
+        deleteLater();
+    }
+
+    QWidget &window_;
+    QRect available_;
+    QMargins assumed_;
+    QSize placed_;
+    int looks_ = 0;
+};
+
+} // namespace
+
+void show_placed(QWidget &window, const QRect &available) {
+    (void)window.winId(); // some window systems know the frame of a native window before it is shown
+    const QWindow *handle = window.windowHandle();
+    const QMargins known = handle ? handle->frameMargins() : QMargins();
+    const QMargins frame = known.isNull() ? estimated_frame(window) : known;
+    apply(window, placement(available, frame));
+    if (known.isNull())
+        new PlacementWatch(window, available, frame);
 }
 
 std::string kind_of(const std::exception &e) {

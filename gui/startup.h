@@ -1,6 +1,7 @@
 #pragma once
 // The decisions of the program's start-up that do not need a running program: the style sheet, where the
 // self-test writes, which command-line argument names a project to open, and where the window goes.
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -12,6 +13,7 @@
 #include <string>
 
 class QApplication;
+class QWidget;
 
 namespace kavitar::gui::startup {
 
@@ -36,9 +38,20 @@ QString self_test_folder(const QStringList &args, const QString &res_dir, const 
 std::optional<QString> project_argument(const QStringList &args);
 // The readable type name of an exception, for the start-up failure and the self-test's report.
 std::string kind_of(const std::exception &e);
-// A screen area smaller than the window in either direction shows the window maximised.
-bool maximise_on(const QRect &available);
-// The top-left corner that centres a window of `size` in the area, as Qt computes centres.
-QPoint centred_position(const QRect &available, const QSize &size);
+// Where the main window goes in the available area of a screen (the screen less its task bars): shown
+// maximised when the window at WINDOW_SIZE with its frame (title bar and borders, `frame`) does not fit the
+// area, else at WINDOW_SIZE. `normal` is the client area of the window's normal (restored) state, in
+// screen coordinates: WINDOW_SIZE, or less where the area less the frame is smaller, with the framed window
+// centred in the area.
+struct Placement {
+    bool maximised = false;
+    QRect normal;
+    bool operator==(const Placement &) const = default;
+};
+Placement placement(const QRect &available, const QMargins &frame);
+// Places `window` by placement() on its screen and shows it. The frame is the window system's once it is
+// known; before the window has been mapped some window systems do not tell it, and an estimate serves
+// until the real frame is known, when the window is placed once more (unless the user moved it first).
+void show_placed(QWidget &window, const QRect &available);
 
 } // namespace kavitar::gui::startup

@@ -2,11 +2,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -42,6 +44,7 @@ bool TextLabel::refresh() const {
     valid_ = true;
     heights_.fill({-1, 0});
     hints_.reset();
+    word_width_.reset();
     document_.reset();
     document_width_ = -2.0;
     // Qt's label lays its text out in a document when the text is rich or can be selected. Markdown, a
@@ -75,7 +78,9 @@ QTextDocument &TextLabel::document() const {
     if (wordWrap())
         align |= Qt::TextWordWrap;
     option.setAlignment(Qt::Alignment(align));
-    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    option.setWrapMode(!wordWrap() ? QTextOption::ManualWrap
+                       : anywhere_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                   : QTextOption::WordWrap);
     doc->setDefaultTextOption(option);
     QTextFrameFormat frame = doc->rootFrame()->frameFormat();
     frame.setMargin(0);
@@ -92,11 +97,8 @@ void TextLabel::set_document_width(qreal width) const {
     document_width_ = width;
 }
 
-QSize TextLabel::size_for_width(int width) const {
-    if (minimumWidth() > 0)
-        width = std::max(width, minimumWidth());
+QSize TextLabel::extra() const {
     const QMargins m = contentsMargins();
-    const QSize contents_margin(m.left() + m.right(), m.top() + m.bottom());
     int hextra = 2 * margin();
     int vextra = hextra;
     // The document's text direction is left automatic, which mirrors nothing.
@@ -110,10 +112,17 @@ QSize TextLabel::size_for_width(int width) const {
         if (align & (Qt::AlignTop | Qt::AlignBottom))
             vextra += indent_px;
     }
+    return {hextra + m.left() + m.right(), vextra + m.top() + m.bottom()};
+}
+
+QSize TextLabel::size_for_width(int width) const {
+    if (minimumWidth() > 0)
+        width = std::max(width, minimumWidth());
+    const QSize around = extra();
     QTextDocument &doc = document();
     if (wordWrap()) {
         if (width >= 0) {
-            set_document_width(std::max(width - hextra - contents_margin.width(), 0));
+            set_document_width(std::max(width - around.width(), 0));
         } else {
             doc.adjustSize();
             document_width_ = doc.textWidth();
@@ -122,8 +131,7 @@ QSize TextLabel::size_for_width(int width) const {
         set_document_width(-1.0);
     }
     const QSizeF text = doc.size();
-    const QSize contents(qCeil(text.width()) + hextra, qCeil(text.height()) + vextra);
-    return (contents + contents_margin).expandedTo(minimumSize());
+    return (QSize(qCeil(text.width()), qCeil(text.height())) + around).expandedTo(minimumSize());
 }
 
 QRect TextLabel::document_rect() const {
@@ -150,11 +158,22 @@ QSize TextLabel::minimumSizeHint() const {
     if (!refresh())
         return QLabel::minimumSizeHint();
     if (!hints_) {
-        const QSize hint = size_for_width(-1);
+        QSize hint = size_for_width(-1);
+        text_width_ = hint.width();
         QSize minimum = hint; // without wrapping the width asked changes nothing
         if (wordWrap()) {
             minimum = QSize(size_for_width(0).width(), size_for_width(QWIDGETSIZE_MAX).height());
             minimum.setHeight(std::min(minimum.height(), hint.height()));
+            // A word longer than the label breaks, so the longest word does not set the least width.
+            if (anywhere_)
+                minimum.setWidth(
+                    std::min(minimum.width(), 16 * fontMetrics().averageCharWidth() + extra().width()));
+        }
+        if (elide_usual_ && !wordWrap()) {
+            // A longer value asks for twice the usual room at most, and is elided where it gets less.
+            const int usual = fontMetrics().horizontalAdvance(*elide_usual_) + extra().width();
+            minimum.setWidth(std::min(hint.width(), usual));
+            hint.setWidth(std::min(hint.width(), 2 * usual));
         }
         hints_.emplace(hint, minimum);
     }
@@ -184,7 +203,14 @@ int TextLabel::heightForWidth(int width) const {
 }
 
 void TextLabel::paintEvent(QPaintEvent *event) {
-    if (!refresh() || hasFocus() || hasSelectedText() || !isEnabled() || underMouse()) {
+    const bool own = refresh();
+    if (own && elided()) {
+        QPainter painter(this);
+        drawFrame(&painter);
+        paint_elided(painter);
+        return;
+    }
+    if (!own || ((hasFocus() || hasSelectedText() || !isEnabled() || underMouse()) && !breaks_words())) {
         QLabel::paintEvent(event);
         return;
     }
@@ -211,6 +237,63 @@ void TextLabel::paintEvent(QPaintEvent *event) {
     painter.translate(lr.topLeft());
     painter.setClipRect(lr.translated(-lr.x(), -lr.y()));
     doc.documentLayout()->draw(&painter, context);
+}
+
+void TextLabel::set_elide(const QString &usual) {
+    elide_usual_ = usual;
+    valid_ = false;
+    updateGeometry();
+}
+
+void TextLabel::set_wrap_anywhere() {
+    anywhere_ = true;
+    valid_ = false;
+    updateGeometry();
+}
+
+bool TextLabel::elided() const {
+    if (!elide_usual_ || wordWrap() || !refresh() || format_ != Qt::PlainText)
+        return false;
+    (void)sizeHint();
+    return width() < text_width_;
+}
+
+QString TextLabel::tooltip_text() const {
+    if (!elided())
+        return toolTip();
+    return toolTip().isEmpty() ? text() : text() + QLatin1Char('\n') + toolTip();
+}
+
+bool TextLabel::breaks_words() const {
+    if (!anywhere_ || !wordWrap())
+        return false;
+    if (!word_width_) {
+        // Qt's label wraps at word boundaries only: its narrowest layout is as wide as the longest word.
+        std::unique_ptr<QTextDocument> words(document().clone());
+        QTextOption option = words->defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        words->setDefaultTextOption(option);
+        words->setTextWidth(0);
+        word_width_ = words->size().width();
+    }
+    return *word_width_ > document_rect().width();
+}
+
+void TextLabel::paint_elided(QPainter &painter) {
+    const QRect cr = document_rect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, cr.width());
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, cr, int(alignment()), option.palette, isEnabled(), shown,
+                          foregroundRole());
+}
+
+bool TextLabel::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTip && elided()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tooltip_text(), this);
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void TextLabel::changeEvent(QEvent *event) {

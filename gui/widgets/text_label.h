@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class QTextDocument;
 
 namespace kavitar::gui {
@@ -32,7 +33,20 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
+    // How a text too long for the label's column is shown; so it never asks for more width than the
+    // column gives, and the text never sizes the window. Both modes leave every text that fits as it was.
+    // A one-line label narrower than its text shows it elided at the right, the whole text in its tooltip;
+    // it keeps at least the room of `usual`, a value of the usual length.
+    void set_elide(const QString &usual);
+    // A wrapping label breaks a word longer than its width (a long number) at the width.
+    void set_wrap_anywhere();
+    // True while the label shows its text elided.
+    bool elided() const;
+    // What the label's tooltip shows: its tooltip, after the whole text while that is elided.
+    QString tooltip_text() const;
+
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -63,6 +77,11 @@ private:
     QSize size_for_width(int width) const;
     // The part of the label the text is laid out in, as Qt's label works it out.
     QRect document_rect() const;
+    // Room the label adds around its text: margins, indent and contents margins, as Qt's label adds it.
+    QSize extra() const;
+    // True when a word of the text is wider than the label (Qt's own painting would cut it).
+    bool breaks_words() const;
+    void paint_elided(QPainter &painter);
 
     mutable Key key_;
     mutable bool valid_ = false; // key_ and what follows belong to the label as it is
@@ -71,8 +90,13 @@ private:
     mutable std::unique_ptr<QTextDocument> document_;
     mutable qreal document_width_ = -2.0; // the width the document was last laid out at; -2 for none
     mutable std::optional<std::pair<QSize, QSize>> hints_; // size hint, minimum size hint
+    mutable int text_width_ = 0;                           // the width the whole text needs on one line
     mutable std::array<std::pair<int, int>, 4> heights_{}; // width, height; width -1 for an empty place
     mutable std::size_t next_ = 0;
+    mutable std::optional<qreal> word_width_; // width of the text's longest word
+
+    std::optional<QString> elide_usual_;
+    bool anywhere_ = false;
 };
 
 } // namespace kavitar::gui

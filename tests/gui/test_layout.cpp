@@ -1,14 +1,20 @@
-// The window as users size it — maximised on a 1280 × 720 screen and at its own 1400 × 900 — in both
-// interface languages, with every example project and in the error state: no result or limit value is cut
-// off, no number is parted from its unit, every field shows its whole value with its unit, the segment list
-// holds its segments, and the result area stays in place when an input turns wrong. Also the menus: one
-// mnemonic per letter, and the language entries with check mark and flag.
+// The window as users size it — from a 960 × 500 scaled laptop screen to its own 1400 × 900 — in both
+// interface languages, with every example project and in the error state: every control can be reached,
+// directly or by scrolling its side, no result or limit value is cut off (a value too long for its column
+// is elided with the whole text in its tooltip), no number is parted from its unit, every field shows its
+// whole value with its unit, the segment list holds its segments, the diagram keeps its plotting area, no
+// text changes the window's size, and the result area stays in place when an input turns wrong. Also the
+// menus: one mnemonic per letter, and the language entries with check mark and flag.
 #include "gui/main_window.h"
 
 #include "gui/paths.h"
 #include "gui/startup.h"
+#include "gui/widgets/npsh_plot.h"
+#include "gui/widgets/text_label.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFont>
@@ -17,6 +23,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
@@ -24,15 +31,20 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -60,14 +72,33 @@ QList<QLabel *> value_labels(MainWindow &w) {
             w.label_limit_p_e,     w.label_limits_note,   w.label_diagram_note, w.label_zeta_total};
 }
 
+// The smallest window the interface must serve: a 1920 × 1080 screen at scale factor 2 less its task bar.
+const QSize SMALLEST(960, 500);
+
+// Where a widget lies uncut: inside every parent up to the window, or inside what a scroll area (the result
+// side, a page of the inputs, a table) scrolls to show. Empty when it does, else the parent that cuts it.
+QString cut_by(QWidget *widget, MainWindow &w) {
+    const QRect rect(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+    for (QWidget *p = widget->parentWidget(); p && p != &w; p = p->parentWidget()) {
+        const auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget());
+        if (area && area->viewport() == p)
+            return {};
+        if (!QRect(p->mapTo(&w, QPoint(0, 0)), p->size()).contains(rect))
+            return p->objectName();
+    }
+    return QRect(QPoint(0, 0), w.size()).contains(rect) ? QString() : QStringLiteral("the window");
+}
+
 // A label shows all of its text: a wrapping label is as tall as its text needs at its width, any other
-// label as wide and as tall as its text; and no parent cuts it.
+// label as wide and as tall as its text, or shows it elided with the whole text in its tooltip; and no
+// parent cuts it.
 QStringList clipped(MainWindow &w) {
     QStringList faults;
     for (QLabel *label : value_labels(w)) {
         if (!label->isVisibleTo(&w) || label->text().isEmpty())
             continue;
         const QString name = label->objectName();
+        const auto *own = qobject_cast<kavitar::gui::TextLabel *>(label);
         if (label->wordWrap()) {
             const int need = label->heightForWidth(label->width());
             if (label->height() < need)
@@ -77,6 +108,9 @@ QStringList clipped(MainWindow &w) {
                               .arg(need)
                               .arg(label->width())
                               .arg(label->text());
+        } else if (own && own->elided()) {
+            if (!own->tooltip_text().contains(label->text()))
+                faults << QStringLiteral("%1: elided without its text in the tooltip").arg(name);
         } else {
             const QSize hint = label->sizeHint();
             if (label->width() < hint.width() || label->height() < label->minimumSizeHint().height())
@@ -88,17 +122,55 @@ QStringList clipped(MainWindow &w) {
                               .arg(label->minimumSizeHint().height())
                               .arg(label->text());
         }
-        // The label's whole rectangle lies inside every parent up to the window.
-        QRect rect(label->mapTo(&w, QPoint(0, 0)), label->size());
-        for (QWidget *p = label->parentWidget(); p && p != &w; p = p->parentWidget()) {
-            const QRect area(p->mapTo(&w, QPoint(0, 0)), p->size());
-            if (!area.contains(rect)) {
-                faults << QStringLiteral("%1: cut by %2").arg(name, p->objectName());
-                break;
-            }
-        }
+        if (const QString by = cut_by(label, w); !by.isEmpty())
+            faults << QStringLiteral("%1: cut by %2").arg(name, by);
     }
     return faults;
+}
+
+// Every control of the current pages, every scroll area and the status bar lie where the user can reach
+// them.
+QStringList unreachable(MainWindow &w) {
+    QStringList faults;
+    QList<QWidget *> widgets{static_cast<QWidget *>(w.statusBar()), w.tabWidget_inputs->tabBar(),
+                             w.tabWidget_view->tabBar()};
+    for (QWidget *child : w.findChildren<QWidget *>())
+        if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractSpinBox *>(child) ||
+            qobject_cast<QComboBox *>(child) || qobject_cast<QAbstractItemView *>(child) ||
+            qobject_cast<QScrollArea *>(child) || qobject_cast<QLabel *>(child) ||
+            qobject_cast<kavitar::gui::NpshPlot *>(child))
+            widgets << child;
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(&w))
+            continue;
+        if (const QString by = cut_by(widget, w); !by.isEmpty())
+            faults << QStringLiteral("%1 (%2): cut by %3")
+                          .arg(widget->objectName(), widget->metaObject()->className(), by);
+    }
+    return faults;
+}
+
+// Shows the window at the size of a screen, and waits until it is shown.
+void show_at(MainWindow &w, const QSize &size) {
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+// Shows the page of the inputs that holds `widget`.
+void show_input_page(MainWindow &w, QWidget *widget) {
+    for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
+        if (w.tabWidget_inputs->widget(i)->isAncestorOf(widget))
+            w.tabWidget_inputs->setCurrentIndex(i);
+    settle();
+}
+
+// The diagram's plotting area, once painted.
+int plot_height(MainWindow &w) {
+    w.tabWidget_view->setCurrentWidget(w.tab_diagram);
+    settle();
+    (void)w.plot_npsh->grab();
+    return int(w.plot_npsh->frame().plot.height());
 }
 
 // A spin box shows its whole text, suffix included, left of its buttons: at its present value and at
@@ -240,9 +312,10 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QSize>("size");
         for (const bool english : {false, true})
-            // 1280 × 650: what a window maximised on a 1280 × 720 screen keeps under a title bar and above a
-            // taskbar.
-            for (const QSize size : {QSize(1280, 720), QSize(1280, 650), QSize(1400, 900)})
+            // 960 × 500: a 1920 × 1080 screen at scale factor 2 less a task bar; 1280 × 650: what a window
+            // maximised on a 1280 × 720 screen keeps under a title bar and above a task bar.
+            for (const QSize size :
+                 {SMALLEST, QSize(1024, 560), QSize(1280, 650), QSize(1280, 720), QSize(1400, 900)})
                 QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height())
                     << english << size;
     }
@@ -250,24 +323,32 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QSize, size);
         const auto restore = in_language(english);
-
         MainWindow w;
-        w.resize(size);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        show_at(w, size);
 
         QStringList faults;
         const auto check = [&](const QString &situation) {
             settle();
-            // The window fits the screen: its contents need no more room than the screen gives.
-            if (w.size() != size || w.minimumSizeHint().width() > size.width())
+            // The window keeps its size, and its contents would let it be as small as the smallest screen.
+            const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+            if (w.size() != size || least.width() > SMALLEST.width() || least.height() > SMALLEST.height())
                 faults << situation + QStringLiteral(": window %1×%2, needs at least %3×%4")
                                           .arg(w.width())
                                           .arg(w.height())
-                                          .arg(w.minimumSizeHint().width())
-                                          .arg(w.minimumSizeHint().height());
-            w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
-            settle();
+                                          .arg(least.width())
+                                          .arg(least.height());
+            if (const int plot = plot_height(w); plot < 200)
+                faults << situation + QStringLiteral(": plotting area %1 px high").arg(plot);
+            for (QWidget *page : {w.tab_scheme, w.tab_diagram}) {
+                w.tabWidget_view->setCurrentWidget(page);
+                for (int i = 0; i < w.tabWidget_inputs->count(); ++i) {
+                    w.tabWidget_inputs->setCurrentIndex(i);
+                    settle();
+                    for (const QString &f : unreachable(w))
+                        faults << situation + QStringLiteral(", page %1: ").arg(i) + f;
+                }
+            }
+            show_input_page(w, w.table_segments);
             for (const QString &f :
                  clipped(w) + parted_units(w) + cut_spin_texts(w) + elided_segment_cells(w))
                 faults << situation + QStringLiteral(": ") + f;
@@ -288,6 +369,61 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
+    // A result of some −10⁹ m (a diameter of 1 mm) and a segment 1e300 m long, with some 300 digits
+    // in the results, leave the window's size and its minimum size as they were, and so does a normal
+    // project opened after them; the values they cannot show whole are elided with their text in the tooltip.
+    void long_values_keep_the_window_size_data() { values_are_never_clipped_data(); }
+    void long_values_keep_the_window_size() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        const auto restore = in_language(english);
+        MainWindow w;
+        show_at(w, size);
+        const QString example =
+            QDir(EXAMPLES).filePath(QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name).first());
+        w.open_file(example);
+        settle();
+        const QSize least = w.minimumSizeHint();
+        const auto unchanged = [&](const QString &what) {
+            settle();
+            QVERIFY2(w.size() == size && w.minimumSizeHint() == least,
+                     qPrintable(QStringLiteral("%1: window %2×%3, minimum %4×%5")
+                                    .arg(what)
+                                    .arg(w.width())
+                                    .arg(w.height())
+                                    .arg(w.minimumSizeHint().width())
+                                    .arg(w.minimumSizeHint().height())));
+            const QStringList faults = clipped(w);
+            QVERIFY2(faults.isEmpty(), qPrintable(what + QStringLiteral(": ") + faults.join('\n')));
+        };
+
+        // A diameter as the user begins to type it anew: 1 mm.
+        show_input_page(w, w.spin_diameter);
+        w.spin_diameter->setValue(1.0);
+        QVERIFY(w.last_result().has_value() && w.last_result()->npsh_a < -1e9);
+        unchanged(QStringLiteral("diameter 1 mm"));
+
+        QFile in(example);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        QVERIFY(text.contains("\"length\": 4.0"));
+        text.replace("\"length\": 4.0", "\"length\": 1e300");
+        QTemporaryDir dir;
+        const QString long_pipe = dir.filePath(QStringLiteral("dugacak.npsh"));
+        QFile out(long_pipe);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        w.open_file(long_pipe);
+        QVERIFY(w.path().has_value() && w.path()->endsWith(QStringLiteral("dugacak.npsh")));
+        QVERIFY(w.label_h_loss->text().size() > 250);
+        unchanged(QStringLiteral("segment 1e300 m long"));
+
+        w.open_file(example);
+        unchanged(QStringLiteral("the example again"));
+        w.setWindowModified(false);
+    }
+
     // With ten segments the caption of the segment form stays on one line, and at the window's own size the
     // list shows all ten without scrolling.
     void segment_editor_data() { values_are_never_clipped_data(); }
@@ -296,10 +432,8 @@ private slots:
         QFETCH(QSize, size);
         const auto restore = in_language(english);
         MainWindow w;
-        w.resize(size);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.tabWidget_inputs->setCurrentWidget(w.table_segments->parentWidget());
+        show_at(w, size);
+        show_input_page(w, w.table_segments);
         while (w.button_add_segment->isEnabled())
             w.button_add_segment->click();
         QCOMPARE(w.table_segments->rowCount(), kavitar::gui::MAX_SEGMENTS);
@@ -333,11 +467,8 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QSize, size);
         const auto restore = in_language(english);
-
         MainWindow w;
-        w.resize(size);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        show_at(w, size);
         const QStringList examples = QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name);
         w.open_file(QDir(EXAMPLES).filePath(examples.first()));
         settle();

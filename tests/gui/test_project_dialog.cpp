@@ -3,7 +3,9 @@
 #include "core/project.h"
 
 #include "gui/project_dialog.h"
+#include "gui/startup.h"
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using kavitar::core::ProjectMeta;
@@ -108,6 +111,28 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         buttons->button(QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // Under the program's style sheet the date field's calendar shows its heading row and all six weeks.
+    void calendar_shows_the_whole_month() {
+        QVERIFY(kavitar::gui::startup::load_stylesheet(*qApp));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        ProjectDialog dialog(ProjectMeta{});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCalendarWidget *calendar = dialog.findChild<QDateEdit *>("date_edit")->calendarWidget();
+        QVERIFY(calendar && calendar->parentWidget());
+        calendar->parentWidget()->show(); // the popup, as the field's button opens it
+        QCoreApplication::processEvents();
+        auto *days = calendar->findChild<QTableView *>();
+        QCOMPARE(days->model()->rowCount(), 7);
+        for (int row = 0; row < 7; ++row)
+            QVERIFY2(days->rowViewportPosition(row) + days->rowHeight(row) <= days->viewport()->height(),
+                     qPrintable(QStringLiteral("row %1 ends at %2, the calendar shows %3")
+                                    .arg(row)
+                                    .arg(days->rowViewportPosition(row) + days->rowHeight(row))
+                                    .arg(days->viewport()->height())));
+        calendar->parentWidget()->hide();
     }
 };
 

@@ -107,19 +107,47 @@ private slots:
             QCOMPARE(project_argument(c.args), c.expected);
     }
 
-    void placement() {
+    // The window at 1400 × 900 with its frame fits the available area, or it is shown maximised; its
+    // restored geometry is 1400 × 900 or what the area less the frame leaves, with the frame centred.
+    void window_placement() {
+        const QMargins title_bar(0, 30, 0, 0);
+        const QMargins framed(8, 31, 8, 8);
         struct Case {
+            const char *name;
             QRect area;
-            bool maximised;
+            QMargins frame;
+            Placement expected;
         };
         const Case cases[] = {
-            {{0, 0, 1366, 768}, true}, {{0, 0, 1400, 900}, false},  {{0, 0, 1399, 2000}, true},
-            {{0, 0, 2000, 899}, true}, {{0, 0, 1920, 1040}, false},
+            {"exactly the window: the title bar does not fit",
+             {0, 0, 1400, 900},
+             title_bar,
+             {true, {0, 30, 1400, 870}}},
+            {"room for window and title bar", {0, 0, 1440, 960}, title_bar, {false, {20, 45, 1400, 900}}},
+            {"laptop less its task bar", {0, 0, 1366, 728}, title_bar, {true, {0, 30, 1366, 698}}},
+            {"area below a top panel", {0, 40, 1920, 1040}, title_bar, {false, {260, 125, 1400, 900}}},
+            {"borders all round", {0, 0, 1416, 939}, framed, {false, {8, 31, 1400, 900}}},
+            {"one pixel short", {0, 0, 1415, 939}, framed, {true, {8, 31, 1399, 900}}},
+            {"scaled screen", {0, 0, 960, 510}, title_bar, {true, {0, 30, 960, 480}}},
+            {"second screen to the left",
+             {-1920, 0, 1920, 1080},
+             QMargins(),
+             {false, {-1659, 90, 1400, 900}}},
+            {"no frame, exactly the window", {0, 0, 1400, 900}, QMargins(), {false, {0, 0, 1400, 900}}},
+            {"no frame, one pixel short", {0, 0, 1400, 899}, QMargins(), {true, {0, 0, 1400, 899}}},
         };
-        for (const Case &c : cases)
-            QCOMPARE(maximise_on(c.area), c.maximised);
-        QCOMPARE(centred_position({0, 0, 1400, 900}, WINDOW_SIZE), QPoint(0, 0));
-        QCOMPARE(centred_position({0, 40, 1920, 1040}, WINDOW_SIZE), QPoint(260, 110));
+        for (const Case &c : cases) {
+            const Placement p = kavitar::gui::startup::placement(c.area, c.frame);
+            QVERIFY2(p == c.expected, qPrintable(QStringLiteral("%1: %2 %3,%4 %5×%6")
+                                                     .arg(c.name)
+                                                     .arg(p.maximised ? "maximised" : "normal")
+                                                     .arg(p.normal.x())
+                                                     .arg(p.normal.y())
+                                                     .arg(p.normal.width())
+                                                     .arg(p.normal.height())));
+            // The framed window lies inside the area.
+            QVERIFY(c.area.contains(p.normal.marginsAdded(c.frame)));
+        }
     }
 
     void style_sheet() {

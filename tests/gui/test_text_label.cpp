@@ -172,6 +172,51 @@ private slots:
         QCOMPARE(picture(*pair.ours), picture(*pair.qt));
         qApp->setStyleSheet({});
     }
+
+    // A value too long for its column shows elided, with the whole text before the label's own tooltip;
+    // a long number in a wrapping text breaks at the label's width. Neither asks for the width of the
+    // whole text, and texts that fit are measured as Qt's label measures them.
+    void long_texts_fit_their_column() {
+        const QString digits(300, u'9');
+        const QString usual = QStringLiteral("−00000,000 kPa");
+        TextLabel value;
+        QLabel qt_value;
+        for (QLabel *l : {static_cast<QLabel *>(&value), &qt_value}) {
+            set_up(*l, false, true);
+            l->setToolTip(QStringLiteral("Vrijednost u posljednjoj dionici."));
+        }
+        value.set_elide(usual);
+        value.setText(digits + QStringLiteral("\u00a0m"));
+        const int room = value.fontMetrics().horizontalAdvance(usual);
+        QVERIFY(value.minimumSizeHint().width() < room + 10);
+        QVERIFY(value.sizeHint().width() < 2 * (room + 10));
+        value.resize(value.sizeHint());
+        QVERIFY(value.elided());
+        QCOMPARE(value.tooltip_text(), value.text() + QStringLiteral("\nVrijednost u posljednjoj dionici."));
+        for (QLabel *l : {static_cast<QLabel *>(&value), &qt_value})
+            l->setText(QStringLiteral("97,539\u00a0kPa"));
+        compare_heights(value, qt_value);
+        value.resize(value.sizeHint());
+        QVERIFY(!value.elided());
+        QCOMPARE(value.tooltip_text(), value.toolTip());
+
+        TextLabel text;
+        QLabel qt_text;
+        for (QLabel *l : {static_cast<QLabel *>(&text), &qt_text}) {
+            set_up(*l, true, true);
+            l->setTextFormat(Qt::RichText);
+        }
+        text.set_wrap_anywhere();
+        text.setText(QStringLiteral("nivo bar ") + digits + QStringLiteral("&nbsp;m iznad ose pumpe"));
+        QVERIFY(text.minimumSizeHint().width() < 300);
+        QVERIFY(text.heightForWidth(200) > 5 * text.fontMetrics().height());
+        // Where every word fits, the lines break where Qt's label breaks them.
+        for (QLabel *l : {static_cast<QLabel *>(&text), &qt_text})
+            l->setText(RICH_TEXT);
+        for (int width : {150, 900})
+            QCOMPARE(text.heightForWidth(width), qt_text.heightForWidth(width));
+        QCOMPARE(text.sizeHint(), qt_text.sizeHint());
+    }
 };
 
 QTEST_MAIN(TestTextLabel)
