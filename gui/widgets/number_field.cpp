@@ -21,18 +21,6 @@ std::optional<Bounds> bounds_of(const QAbstractSpinBox *spin) {
     return std::nullopt;
 }
 
-// The text with the field's bound in place of a well-formed number outside the range; no value otherwise.
-std::optional<QString> bounded_text(const QAbstractSpinBox *spin, const QString &text) {
-    const std::optional<double> typed = number_outside_range(spin, text);
-    const std::optional<Bounds> b = bounds_of(spin);
-    if (!typed || !b)
-        return std::nullopt;
-    const double bound = *typed < b->low ? b->low : b->high;
-    QLocale locale = spin->locale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return b->prefix + locale.toString(bound, 'f', b->decimals) + b->suffix;
-}
-
 } // namespace
 
 std::optional<double> number_outside_range(const QAbstractSpinBox *spin, const QString &text) {
@@ -84,38 +72,15 @@ std::optional<double> number_outside_range(const QAbstractSpinBox *spin, const Q
     return value;
 }
 
-// A number outside the range is corrected to the nearer bound by fixup(); any other text the field cannot
-// take goes back to the previous value (Qt's CorrectToNearestValue would give it the bound nearest zero).
-DoubleField::DoubleField(QWidget *parent) : QDoubleSpinBox(parent) {}
-
-QValidator::State DoubleField::validate(QString &input, int &pos) const {
-    const QValidator::State state = QDoubleSpinBox::validate(input, pos);
-    if (state == QValidator::Invalid && number_outside_range(this, input))
-        return QValidator::Intermediate;
-    return state;
-}
-
-void DoubleField::fixup(QString &input) const {
-    if (const std::optional<QString> bounded = bounded_text(this, input))
-        input = *bounded;
-    else
-        QDoubleSpinBox::fixup(input);
-}
-
-IntField::IntField(QWidget *parent) : QSpinBox(parent) {}
-
-QValidator::State IntField::validate(QString &input, int &pos) const {
-    const QValidator::State state = QSpinBox::validate(input, pos);
-    if (state == QValidator::Invalid && number_outside_range(this, input))
-        return QValidator::Intermediate;
-    return state;
-}
-
-void IntField::fixup(QString &input) const {
-    if (const std::optional<QString> bounded = bounded_text(this, input))
-        input = *bounded;
-    else
-        QSpinBox::fixup(input);
+std::optional<QString> bounded_text(const QAbstractSpinBox *spin, const QString &text) {
+    const std::optional<double> typed = number_outside_range(spin, text);
+    const std::optional<Bounds> b = bounds_of(spin);
+    if (!typed || !b)
+        return std::nullopt;
+    const double bound = *typed < b->low ? b->low : b->high;
+    QLocale locale = spin->locale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return b->prefix + locale.toString(bound, 'f', b->decimals) + b->suffix;
 }
 
 } // namespace kavitar::gui

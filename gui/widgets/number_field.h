@@ -15,20 +15,31 @@ namespace kavitar::gui {
 // QDoubleSpinBox.
 std::optional<double> number_outside_range(const QAbstractSpinBox *spin, const QString &text);
 
-class DoubleField : public QDoubleSpinBox {
-    Q_OBJECT
+// The field's text with its nearer bound in place of such a number; no value for any other text.
+std::optional<QString> bounded_text(const QAbstractSpinBox *spin, const QString &text);
+
+// A QSpinBox or QDoubleSpinBox that takes a number outside its range as an intermediate text and corrects
+// it to the nearer bound. Any other text it cannot take goes back to the previous value, as in Qt.
+template <class Spin> class NumberField : public Spin {
 public:
-    explicit DoubleField(QWidget *parent = nullptr);
-    QValidator::State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
+    explicit NumberField(QWidget *parent = nullptr) : Spin(parent) {}
+
+    QValidator::State validate(QString &input, int &pos) const override {
+        const QValidator::State state = Spin::validate(input, pos);
+        if (state == QValidator::Invalid && number_outside_range(this, input))
+            return QValidator::Intermediate;
+        return state;
+    }
+
+    void fixup(QString &input) const override {
+        if (const std::optional<QString> bounded = bounded_text(this, input))
+            input = *bounded;
+        else
+            Spin::fixup(input);
+    }
 };
 
-class IntField : public QSpinBox {
-    Q_OBJECT
-public:
-    explicit IntField(QWidget *parent = nullptr);
-    QValidator::State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
-};
+using DoubleField = NumberField<QDoubleSpinBox>;
+using IntField = NumberField<QSpinBox>;
 
 } // namespace kavitar::gui
