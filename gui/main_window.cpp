@@ -675,15 +675,12 @@ QStringList MainWindow::apply_inputs(const core::CalculationInputs &given) {
     }
     for (std::size_t n = 0; n < completed.npsh_r_curve.size(); ++n) {
         auto &point = completed.npsh_r_curve[n];
-        const auto label = [&](const char *quantity) {
-            return fill(tr("Tačka krive {0}: {1}"), {QString::number(n + 1), QLatin1String(quantity)});
-        };
         keep_in_range({CURVE_FLOW_RANGE.first, CURVE_FLOW_RANGE.second, CURVE_FLOW_DECIMALS,
                        combo_flow_unit->currentText()},
-                      label("Q"), point[0]);
+                      curve_cell_label(n, true), point[0]);
         keep_in_range(
             {CURVE_NPSH_R_RANGE.first, CURVE_NPSH_R_RANGE.second, CURVE_NPSH_R_DECIMALS, QStringLiteral("m")},
-            label("NPSHr"), point[1]);
+            curve_cell_label(n, false), point[1]);
     }
 
     segments_ = completed.segments;
@@ -808,14 +805,17 @@ QString MainWindow::field_label(const QAbstractSpinBox *spin) const {
         for (std::size_t row = 0; row < curve_spins_.size(); ++row) {
             const auto &[q, r] = curve_spins_[row];
             if (q == spin || r == spin)
-                caption = fill(
-                    tr("Tačka krive {0}: {1}"),
-                    {QString::number(row + 1), q == spin ? QStringLiteral("Q") : QStringLiteral("NPSHr")});
+                caption = curve_cell_label(row, q == spin);
         }
     }
     if (Qt::mightBeRichText(caption))
         caption = QTextDocumentFragment::fromHtml(caption).toPlainText();
     return caption.simplified();
+}
+
+QString MainWindow::curve_cell_label(std::size_t row, bool flow) const {
+    return fill(tr("Tačka krive {0}: {1}"),
+                {QString::number(row + 1), flow ? QStringLiteral("Q") : QStringLiteral("NPSHr")});
 }
 
 QString MainWindow::field_unit(const QAbstractSpinBox *spin) const {

@@ -244,6 +244,8 @@ private:
     void on_field_text_edited(QAbstractSpinBox *spin);
     // The field's caption as plain text, its unit as the window shows it, and the error text of its range.
     QString field_label(const QAbstractSpinBox *spin) const;
+    // "Tačka krive 2: Q" for the flow cell (else the NPSHr cell) of the curve's row 2 (index 1).
+    QString curve_cell_label(std::size_t row, bool flow) const;
     QString field_unit(const QAbstractSpinBox *spin) const;
     QString range_error_text(const QAbstractSpinBox *spin) const;
     // The table cell that holds a focused cell field comes into view.
