@@ -156,6 +156,35 @@ LabelTable error_templates() {
     return table;
 }
 
+QString field_out_of_range(const QString &field, const QString &low, const QString &high,
+                           const QString &unit) {
+    static constexpr const char *SOURCE =
+        QT_TRANSLATE_NOOP("Errors", "{field} mora biti između {low} i {high} {unit}.");
+    const auto filled = [&](QString text) {
+        if (unit.isEmpty())
+            text.replace(QStringLiteral(" {unit}"), QString());
+        // One pass over the template, so a caption that holds a brace is never filled again.
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            bool matched = false;
+            for (const auto &[name, value] :
+                 {std::pair{QStringLiteral("{field}"), field}, std::pair{QStringLiteral("{low}"), low},
+                  std::pair{QStringLiteral("{high}"), high}, std::pair{QStringLiteral("{unit}"), unit}}) {
+                if (QStringView(text).mid(i).startsWith(name)) {
+                    out += value;
+                    i += name.size() - 1;
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched)
+                out += text[i];
+        }
+        return out;
+    };
+    return filled(translated(ERRORS, SOURCE));
+}
+
 QString app_description() {
     return QCoreApplication::translate(
         "Labels", "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi");

@@ -77,6 +77,13 @@ LabelTable meta_labels();   // keys of core::META_FIELDS
 // Context "Errors": the message templates of the keyed errors under their message keys.
 LabelTable error_templates();
 
+// The window's own keyed text (context "Errors", key field_out_of_range) for a field whose typed number lies
+// outside its range: the field's caption, both bounds as the range tooltips write them, and the unit (none:
+// the text ends with the upper bound).
+inline constexpr const char *FIELD_OUT_OF_RANGE_KEY = "field_out_of_range";
+QString field_out_of_range(const QString &field, const QString &low, const QString &high,
+                           const QString &unit);
+
 // The program's one-line description (context "Labels").
 QString app_description();
 

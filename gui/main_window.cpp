@@ -17,11 +17,14 @@
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
 #include "gui/widgets/npsh_plot.h"
+#include "gui/widgets/number_field.h"
 #include "gui/widgets/svg_view.h"
 #include "gui/widgets/text_label.h"
+#include "render/diagram.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -43,6 +46,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 #include <limits>
@@ -118,8 +123,33 @@ bool holds_exact_value(const QAbstractSpinBox *spin) {
     return spin->property(EXACT_PROPERTY).isValid();
 }
 
+bool is_editing(const QAbstractSpinBox *spin) {
+    return spin->property(TYPED_PROPERTY).toBool();
+}
+
+void show_field_value(QAbstractSpinBox *spin, double value) {
+    // Writing a field rewrites its text even when the value stays: never under the user's cursor.
+    if (is_editing(spin) || field_value(spin) == value)
+        return;
+    set_field_value(spin, value);
+}
+
+void show_computed_value(QDoubleSpinBox *spin, double value) {
+    if (is_editing(spin))
+        return;
+    const double shown =
+        std::isfinite(value)
+            ? QString::number(std::clamp(value, spin->minimum(), spin->maximum()), 'f', spin->decimals())
+                  .toDouble()
+            : spin->minimum();
+    if (!holds_exact_value(spin) && spin->value() == shown)
+        return;
+    spin->setValue(value);
+    release_field_value(spin);
+}
+
 void watch_typing(QAbstractSpinBox *spin, const std::function<void()> &changed) {
-    spin->setFocusPolicy(Qt::StrongFocus);
+    no_wheel_focus(spin);
     if (auto *edit = spin->findChild<QLineEdit *>())
         QObject::connect(edit, &QLineEdit::textEdited, spin,
                          [spin] { spin->setProperty(TYPED_PROPERTY, true); });
@@ -143,6 +173,17 @@ void commit_typing(QWidget *root) {
     for (QAbstractSpinBox *spin : root->findChildren<QAbstractSpinBox *>())
         if (spin->property(TYPED_PROPERTY).toBool())
             emit spin->editingFinished();
+}
+
+void tab_through_cells(QTableWidget *table, const std::vector<QWidget *> &cells) {
+    // The view's own Tab walks every cell, and gives a cell field focus without selecting its text.
+    table->setTabKeyNavigation(false);
+    table->setFocusPolicy(Qt::ClickFocus);
+    QWidget *previous = table;
+    for (QWidget *cell : cells) {
+        QWidget::setTabOrder(previous, cell);
+        previous = cell;
+    }
 }
 
 } // namespace kavitar::gui
@@ -170,6 +211,40 @@ QString fill(const QString &tmpl, const QStringList &args) {
             out.replace(QStringLiteral("{%1}").arg(i), args[i]);
         return out;
     }
+}
+
+// A field's range as loading checks a value against it, with the decimals and unit the field shows.
+struct FieldRange {
+    double low = 0.0;
+    double high = 0.0;
+    int decimals = 0;
+    QString unit;
+
+    // A value as the field would show it, before any clamping. A number too large for fixed notation is
+    // written as the report's diagram writes its ticks; one that is not finite as its project-file token.
+    QString text(const QLocale &loc, double value) const {
+        QString number;
+        if (std::isnan(value))
+            number = QStringLiteral("NaN");
+        else if (std::isinf(value))
+            number = value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        else if (std::fabs(value) < 1e15)
+            number = loc.toString(value, 'f', decimals);
+        else
+            number = QString::fromStdString(core::diagram::_decimal_comma(value));
+        const QString u = unit.trimmed();
+        if (u.isEmpty())
+            return number;
+        return u == QStringLiteral("°") ? number + u : number + QLatin1Char(' ') + u;
+    }
+};
+
+FieldRange range_of(const QAbstractSpinBox *spin, const QString &unit) {
+    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
+        return {d->minimum(), d->maximum(), d->decimals(), unit};
+    if (const auto *i = qobject_cast<const QSpinBox *>(spin))
+        return {double(i->minimum()), double(i->maximum()), 0, unit};
+    return {};
 }
 
 } // namespace
@@ -201,6 +276,18 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     diagram_dirty_ = true;
 
     npsh_r_caption_ = label_npsh_r->text();
+    const std::pair<QAbstractSpinBox *, const char *> captions[] = {
+        {spin_altitude, "cap_1"},      {spin_h_s, "cap_2"},         {spin_p_e, "label_p_e"},
+        {spin_flow, "cap_3"},          {spin_temperature, "cap_5"}, {spin_salinity, "label_salinity"},
+        {spin_rho, "cap_6"},           {spin_nu, "cap_7"},          {spin_p_v, "cap_8"},
+        {spin_npsh_r, "label_npsh_r"}, {spin_margin, "cap_14"},     {spin_length, "cap_9"},
+        {spin_diameter, "cap_10"},     {spin_roughness, "cap_11"},  {spin_zeta_extra, "cap_12"}};
+    for (const auto &[spin, name] : captions) {
+        auto *caption = findChild<QLabel *>(QLatin1String(name));
+        if (caption == nullptr)
+            throw std::runtime_error(std::string("main_window: no caption ") + name);
+        captions_.emplace_back(spin, caption);
+    }
     inlet_labels_ = {label_velocity, label_velocity_head, label_reynolds, label_regime, label_lambda};
     detail_labels_ = {label_p_atm,         label_p_surface, label_p_v_value, label_pressure_head,
                       label_static_head,   label_h_loss,    label_p_inlet,   label_velocity,
@@ -236,6 +323,7 @@ MainWindow::~MainWindow() {
         spin->blockSignals(true);
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->blockSignals(true);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -245,6 +333,7 @@ void MainWindow::bind_form() {
     const Form form = load_ui(QStringLiteral("main_window"), this,
                               {{QStringLiteral("SvgView"), widget_factory<SvgView>()},
                                {QStringLiteral("NpshPlot"), widget_factory<NpshPlot>()},
+                               {QStringLiteral("QDoubleSpinBox"), widget_factory<DoubleField>()},
                                {QStringLiteral("QLabel"), widget_factory<TextLabel>()}});
     // Every object the code uses is bound here, so a form that lacks one fails at once, naming it.
     const auto get = [&form]<class T>(T *&member, const char *name) {
@@ -370,7 +459,7 @@ void MainWindow::setup_fittings_table() {
         zeta->setFlags(Qt::ItemIsEnabled);
         zeta->setTextAlignment(Qt::AlignCenter);
         table_fittings->setItem(row, 1, zeta);
-        auto *count = new QSpinBox(table_fittings);
+        auto *count = new IntField(table_fittings);
         count->setRange(0, 99);
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         count->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -383,6 +472,10 @@ void MainWindow::setup_fittings_table() {
     h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(2, QHeaderView::Fixed);
     table_fittings->setColumnWidth(2, 72);
+    std::vector<QWidget *> counts;
+    for (const auto &[id, count] : fitting_spins_)
+        counts.push_back(count);
+    tab_through_cells(table_fittings, counts);
     table_fittings->verticalHeader()->setDefaultSectionSize(26);
 }
 
@@ -426,34 +519,26 @@ void MainWindow::connect_signals() {
     for (QDoubleSpinBox *spin : input_spins_) {
         if (spin == spin_npsh_r)
             continue;
-        const auto changed = [this, spin] {
+        watch_field(spin, [this, spin] {
             release_field_value(spin);
             guarded([&] { on_input_changed(); });
-        };
-        connect(spin, &QDoubleSpinBox::valueChanged, this, changed);
-        watch_typing(spin, changed);
+        });
     }
-    const auto npsh_r_changed = [this] {
+    watch_field(spin_npsh_r, [this] {
         release_field_value(spin_npsh_r);
         guarded([&] { on_npsh_r_edited(spin_npsh_r->value()); });
-    };
-    connect(spin_npsh_r, &QDoubleSpinBox::valueChanged, this, npsh_r_changed);
-    watch_typing(spin_npsh_r, npsh_r_changed);
+    });
     connect(button_add_point, &QPushButton::clicked, this, [this] { guarded([&] { add_curve_point(); }); });
     connect(button_remove_point, &QPushButton::clicked, this,
             [this] { guarded([&] { remove_curve_point(); }); });
     connect(tabWidget_view, &QTabWidget::currentChanged, this,
             [this] { guarded([&] { on_view_tab_changed(); }); });
-    for (const auto &[key, spin] : segment_spins_) {
-        const auto changed = [this, s = spin] { guarded([&] { on_segment_changed(s); }); };
-        connect(spin, &QDoubleSpinBox::valueChanged, this, changed);
-        watch_typing(spin, changed);
-    }
-    for (const auto &[id, spin] : fitting_spins_) {
-        const auto changed = [this, s = spin] { guarded([&] { on_segment_changed(s); }); };
-        connect(spin, &QSpinBox::valueChanged, this, changed);
-        watch_typing(spin, changed);
-    }
+    for (const auto &[key, spin] : segment_spins_)
+        watch_field(spin, [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+    for (const auto &[id, spin] : fitting_spins_)
+        watch_field(spin, [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { guarded([&] { scroll_to_cell(now); }); });
     connect(table_segments, &QTableWidget::currentCellChanged, this,
             [this](int row) { guarded([&] { on_segment_selected(row); }); });
     connect(button_add_segment, &QPushButton::clicked, this, [this] { guarded([&] { add_segment(); }); });
@@ -529,7 +614,17 @@ core::ProjectDocument MainWindow::current_project() const {
     return {meta_, collect_inputs()};
 }
 
-void MainWindow::apply_inputs(const core::CalculationInputs &data) {
+QStringList MainWindow::apply_inputs(const core::CalculationInputs &given) {
+    core::CalculationInputs data = given;
+    QStringList replaced;
+    const auto keep_in_range = [&](const FieldRange &range, const QString &label, double &value) {
+        if (std::isfinite(value) && value >= range.low && value <= range.high)
+            return;
+        const double used = std::isfinite(value) ? std::clamp(value, range.low, range.high) : range.low;
+        replaced << label + QStringLiteral(": ") + range.text(loc_, value) + QStringLiteral(" → ") +
+                        range.text(loc_, used);
+        value = used;
+    };
     {
         std::vector<std::unique_ptr<QSignalBlocker>> blockers;
         for (QDoubleSpinBox *spin : input_spins_)
@@ -550,14 +645,45 @@ void MainWindow::apply_inputs(const core::CalculationInputs &data) {
         combo_fluid->setCurrentIndex(combo_fluid->findData(qs(data.fluid_kind)));
         update_fluid_mode();
 
-        const double values[] = {data.altitude,    data.h_s,      data.p_e,   data.flow,
-                                 data.temperature, data.salinity, data.rho,   data.nu,
-                                 data.p_v,         data.npsh_r,   data.margin};
-        for (std::size_t i = 0; i < input_spins_.size(); ++i)
-            set_field_value(input_spins_[i], values[i]);
+        // The window calculates with what its fields show: a value beyond a field's range takes the
+        // field's bound (the temperature range is already the new liquid's).
+        double *values[] = {&data.altitude,    &data.h_s,      &data.p_e,   &data.flow,
+                            &data.temperature, &data.salinity, &data.rho,   &data.nu,
+                            &data.p_v,         &data.npsh_r,   &data.margin};
+        for (std::size_t i = 0; i < input_spins_.size(); ++i) {
+            QDoubleSpinBox *spin = input_spins_[i];
+            keep_in_range(range_of(spin, field_unit(spin)), field_label(spin), *values[i]);
+            set_field_value(spin, *values[i]);
+        }
     }
 
-    const core::CalculationInputs completed = core::complete_inputs(data);
+    core::CalculationInputs completed = core::complete_inputs(data);
+    for (std::size_t n = 0; n < completed.segments.size(); ++n) {
+        core::PipeSegment &seg = completed.segments[n];
+        const auto label = [&](const QAbstractSpinBox *spin) {
+            return fill(tr("Dionica {0}: {1}"), {QString::number(n + 1), field_label(spin)});
+        };
+        double *fields[] = {&seg.length, &seg.diameter, &seg.roughness, &seg.zeta_extra};
+        for (std::size_t i = 0; i < segment_spins_.size(); ++i) {
+            QDoubleSpinBox *spin = segment_spins_[i].second;
+            keep_in_range(range_of(spin, field_unit(spin)), label(spin), *fields[i]);
+        }
+        for (const auto &[id, spin] : fitting_spins_) {
+            const auto it = seg.fittings.find(id);
+            if (it != seg.fittings.end())
+                keep_in_range(range_of(spin, QString()), label(spin), it->second);
+        }
+    }
+    for (std::size_t n = 0; n < completed.npsh_r_curve.size(); ++n) {
+        auto &point = completed.npsh_r_curve[n];
+        keep_in_range({CURVE_FLOW_RANGE.first, CURVE_FLOW_RANGE.second, CURVE_FLOW_DECIMALS,
+                       combo_flow_unit->currentText()},
+                      curve_cell_label(n, true), point[0]);
+        keep_in_range(
+            {CURVE_NPSH_R_RANGE.first, CURVE_NPSH_R_RANGE.second, CURVE_NPSH_R_DECIMALS, QStringLiteral("m")},
+            curve_cell_label(n, false), point[1]);
+    }
+
     segments_ = completed.segments;
     segment_index_ = 0;
     last_result_.reset();
@@ -571,6 +697,7 @@ void MainWindow::apply_inputs(const core::CalculationInputs &data) {
     fill_curve_table();
     update_case_view();
     update_range_tips();
+    return replaced;
 }
 
 QString MainWindow::current_case() const {
@@ -638,6 +765,110 @@ void MainWindow::on_npsh_r_edited(double value) {
     on_input_changed();
 }
 
+void MainWindow::watch_field(QAbstractSpinBox *spin, const std::function<void()> &changed) {
+    if (auto *d = qobject_cast<QDoubleSpinBox *>(spin))
+        connect(d, &QDoubleSpinBox::valueChanged, this, changed);
+    else if (auto *i = qobject_cast<QSpinBox *>(spin))
+        connect(i, &QSpinBox::valueChanged, this, changed);
+    watch_typing(spin, changed);
+    if (auto *edit = spin->findChild<QLineEdit *>())
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, spin] { guarded([&] { on_field_text_edited(spin); }); });
+    // A commit that leaves the value as it was still ends the range shown for the typed number.
+    connect(spin, &QAbstractSpinBox::editingFinished, this, [this] {
+        if (range_error_shown_)
+            guarded([&] { recalculate(); });
+    });
+}
+
+void MainWindow::on_field_text_edited(QAbstractSpinBox *spin) {
+    // A number outside the range changes no value, so nothing recalculates: the field's range stands in
+    // the result area until the text is a value again or is committed.
+    if (number_outside_range(spin, spin->text())) {
+        show_error(range_error_text(spin));
+        range_error_shown_ = true;
+    } else if (range_error_shown_) {
+        recalculate();
+    }
+}
+
+QString MainWindow::field_label(const QAbstractSpinBox *spin) const {
+    QString caption;
+    if (spin == spin_npsh_r) {
+        caption = npsh_r_caption_; // the caption of the value the user enters, not of the curve's
+    } else {
+        for (const auto &[field, label] : captions_)
+            if (field == spin)
+                caption = label->text();
+        for (const auto &[id, count] : fitting_spins_)
+            if (count == spin)
+                caption = labels::fittings().at(id);
+        for (std::size_t row = 0; row < curve_spins_.size(); ++row) {
+            const auto &[q, r] = curve_spins_[row];
+            if (q == spin || r == spin)
+                caption = curve_cell_label(row, q == spin);
+        }
+    }
+    if (Qt::mightBeRichText(caption))
+        caption = QTextDocumentFragment::fromHtml(caption).toPlainText();
+    return caption.simplified();
+}
+
+QString MainWindow::curve_cell_label(std::size_t row, bool flow) const {
+    return fill(tr("Tačka krive {0}: {1}"),
+                {QString::number(row + 1), flow ? QStringLiteral("Q") : QStringLiteral("NPSHr")});
+}
+
+QString MainWindow::field_unit(const QAbstractSpinBox *spin) const {
+    if (spin == spin_flow)
+        return combo_flow_unit->currentText();
+    for (const auto &[q, r] : curve_spins_) {
+        if (spin == q)
+            return combo_flow_unit->currentText();
+        if (spin == r)
+            return QStringLiteral("m");
+    }
+    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
+        return d->suffix().trimmed();
+    if (const auto *i = qobject_cast<const QSpinBox *>(spin))
+        return i->suffix().trimmed();
+    return {};
+}
+
+QString MainWindow::range_error_text(const QAbstractSpinBox *spin) const {
+    const FieldRange range = range_of(spin, field_unit(spin));
+    // Where the calculation has its own words for the range of a quantity, the field uses them.
+    std::string key;
+    if (spin == spin_altitude) {
+        key = "altitude_range";
+    } else if (spin == spin_salinity) {
+        key = "salinity_range";
+    } else if (spin == spin_temperature) {
+        const QString kind = combo_fluid->currentData().toString();
+        if (kind == QLatin1String("water"))
+            key = "water_temperature_range";
+        else if (kind == QLatin1String("water_iapws") || kind == QLatin1String("seawater"))
+            key = "fluid_temperature_range";
+    }
+    if (!key.empty())
+        return labels::error_text(core::InputError(key, {{"low", range.low}, {"high", range.high}}));
+    return labels::field_out_of_range(field_label(spin), range_tip_number(range.low, range.decimals),
+                                      range_tip_number(range.high, range.decimals), range.unit);
+}
+
+void MainWindow::scroll_to_cell(QWidget *focused) {
+    for (QTableWidget *table : {table_curve, table_fittings}) {
+        if (focused == nullptr || !table->viewport()->isAncestorOf(focused))
+            continue;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column) {
+                QWidget *cell = table->cellWidget(row, column);
+                if (cell != nullptr && (cell == focused || cell->isAncestorOf(focused)))
+                    table->scrollTo(table->model()->index(row, column));
+            }
+    }
+}
+
 void MainWindow::on_fluid_changed() {
     update_fluid_mode();
     on_input_changed();
@@ -649,6 +880,8 @@ void MainWindow::update_fluid_mode() {
                           core::COMPUTED_KINDS.end();
     for (QDoubleSpinBox *spin : {spin_rho, spin_nu, spin_p_v}) {
         spin->setReadOnly(computed);
+        // A field that only shows computed values is no stop on the way through the form.
+        spin->setFocusPolicy(computed ? Qt::ClickFocus : Qt::StrongFocus);
         repolish(spin);
     }
     label_salinity->setEnabled(kind == "seawater");

@@ -67,6 +67,8 @@ inline constexpr int MAX_CURVE_POINTS = 15;
 // Ranges of the pump-curve cells: flow in the project's flow unit, NPSHr in m.
 inline constexpr std::pair<double, double> CURVE_FLOW_RANGE{0.0, 1000000.0};
 inline constexpr std::pair<double, double> CURVE_NPSH_R_RANGE{0.01, 100.0};
+inline constexpr int CURVE_FLOW_DECIMALS = 3;
+inline constexpr int CURVE_NPSH_R_DECIMALS = 2;
 // Columns of the segments table.
 inline constexpr int SEG_COL_NUMBER = 0;
 inline constexpr int SEG_COL_LENGTH = 1;
@@ -90,12 +92,24 @@ double field_value(const QAbstractSpinBox *spin);
 void release_field_value(QAbstractSpinBox *spin);
 // True while the field holds a value written by set_field_value that the user has not changed.
 bool holds_exact_value(const QAbstractSpinBox *spin);
+// True while the user has typed into the field and not yet committed it: the window never rewrites its text.
+bool is_editing(const QAbstractSpinBox *spin);
+// Shows a value the window keeps (as set_field_value), unless the user is editing the field or the field
+// already gives that value.
+void show_field_value(QAbstractSpinBox *spin, double value);
+// Shows a value the calculation gave, rounded as the field shows it and with no exact value behind it,
+// unless the user is editing the field or the field already shows it so.
+void show_computed_value(QDoubleSpinBox *spin, double value);
 // What the user types into a field counts once committed (Enter, leaving the field, commit_typing): the
 // field takes its text, and a value it shows in place of a written one it cannot show becomes the field's
-// own value; `changed` then runs as for any change of the field. Also gives the field Qt::StrongFocus.
+// own value; `changed` then runs as for any change of the field. The wheel never gives the field focus.
 void watch_typing(QAbstractSpinBox *spin, const std::function<void()> &changed);
 // Commits every field under `root` that holds typed but uncommitted text.
 void commit_typing(QWidget *root);
+// Makes the given cell fields of a table the stops of Tab inside it, in the given order: Tab enters the table
+// at the first, goes on cell by cell, and leaves after the last. The table itself and its other cells are
+// no Tab stops (the table still takes focus from a click).
+void tab_through_cells(QTableWidget *table, const std::vector<QWidget *> &cells);
 
 } // namespace kavitar::gui
 
@@ -112,8 +126,10 @@ public:
     // The inputs of the window as a new record; segments and curve are independent copies.
     kavitar::core::CalculationInputs collect_inputs() const;
     // Writes a record into the window with the signals of the input widgets blocked; neither marks the
-    // project modified nor recalculates (callers recalculate once afterwards).
-    void apply_inputs(const kavitar::core::CalculationInputs &data);
+    // project modified nor recalculates (callers recalculate once afterwards). A value outside its field's
+    // range is replaced by the nearer bound (a value that is not finite by the field's minimum); the result
+    // has one line "field: given → used" per replaced value.
+    QStringList apply_inputs(const kavitar::core::CalculationInputs &data);
     kavitar::core::ProjectDocument current_project() const;
     QString current_case() const;
     // The window's number formatter: decimal comma of the default locale, no group separator.
@@ -224,6 +240,18 @@ private:
     void on_flow_unit_changed();
     void update_range_tips();
     void on_npsh_r_edited(double value);
+    // Connects a field to the window: `changed` runs on every change of its value (and on the commit of typed
+    // text), and a typed number outside its range shows the field's range in the result area at once.
+    void watch_field(QAbstractSpinBox *spin, const std::function<void()> &changed);
+    void on_field_text_edited(QAbstractSpinBox *spin);
+    // The field's caption as plain text, its unit as the window shows it, and the error text of its range.
+    QString field_label(const QAbstractSpinBox *spin) const;
+    // "Tačka krive 2: Q" for the flow cell (else the NPSHr cell) of the curve's row 2 (index 1).
+    QString curve_cell_label(std::size_t row, bool flow) const;
+    QString field_unit(const QAbstractSpinBox *spin) const;
+    QString range_error_text(const QAbstractSpinBox *spin) const;
+    // The table cell that holds a focused cell field comes into view.
+    void scroll_to_cell(QWidget *focused);
     void on_fluid_changed();
     void update_fluid_mode();
 
@@ -259,7 +287,9 @@ private:
     void open_recent(const QString &path);
     void open_path(const QString &path);
     bool write_project(const QString &path);
-    void load_into_window(const kavitar::core::ProjectDocument &data, const std::optional<QString> &path);
+    // Returns the lines of the values replaced by their fields' bounds (apply_inputs).
+    QStringList load_into_window(const kavitar::core::ProjectDocument &data,
+                                 const std::optional<QString> &path);
     bool confirm_discard();
     void set_modified(bool modified);
     void update_title();
@@ -294,6 +324,8 @@ private:
     std::optional<kavitar::core::NpshCurves> curves_;
     bool diagram_dirty_ = true;
     QString npsh_r_caption_;
+    std::vector<std::pair<const QAbstractSpinBox *, QLabel *>> captions_; // field to its caption
+    bool range_error_shown_ = false; // the result area shows the range of a field with a typed number
     std::vector<QLabel *> inlet_labels_;
     std::vector<QLabel *> detail_labels_;
 

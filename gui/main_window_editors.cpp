@@ -4,6 +4,7 @@
 
 #include "core/fittings.h"
 #include "gui/range_tip.h"
+#include "gui/widgets/number_field.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -28,7 +29,7 @@ void MainWindow::fill_curve_table() {
     curve_spins_.clear();
     const auto make_cell = [this](int row, int column, std::pair<double, double> range, int decimals,
                                   double value) {
-        auto *spin = new QDoubleSpinBox(table_curve);
+        auto *spin = new DoubleField(table_curve);
         spin->setRange(range.first, range.second);
         spin->setDecimals(decimals);
         set_field_value(spin, value);
@@ -38,17 +39,20 @@ void MainWindow::fill_curve_table() {
             release_field_value(spin);
             guarded([&] { on_curve_changed(); });
         };
-        connect(spin, &QDoubleSpinBox::valueChanged, this, changed);
-        watch_typing(spin, changed);
+        watch_field(spin, changed);
         table_curve->setCellWidget(row, column, spin);
         return spin;
     };
     for (std::size_t i = 0; i < curve_.size(); ++i) {
         const int row = int(i);
-        QDoubleSpinBox *q = make_cell(row, 0, CURVE_FLOW_RANGE, 3, curve_[i].first);
-        QDoubleSpinBox *r = make_cell(row, 1, CURVE_NPSH_R_RANGE, 2, curve_[i].second);
+        QDoubleSpinBox *q = make_cell(row, 0, CURVE_FLOW_RANGE, CURVE_FLOW_DECIMALS, curve_[i].first);
+        QDoubleSpinBox *r = make_cell(row, 1, CURVE_NPSH_R_RANGE, CURVE_NPSH_R_DECIMALS, curve_[i].second);
         curve_spins_.emplace_back(q, r);
     }
+    std::vector<QWidget *> cells;
+    for (const auto &[q, r] : curve_spins_)
+        cells.insert(cells.end(), {q, r});
+    tab_through_cells(table_curve, cells);
     button_add_point->setEnabled(curve_.size() < std::size_t(MAX_CURVE_POINTS));
     button_remove_point->setEnabled(!curve_.empty());
     update_curve_headers();

@@ -208,13 +208,16 @@ bool MainWindow::confirm_discard() {
     return answer == QMessageBox::Discard;
 }
 
-void MainWindow::load_into_window(const core::ProjectDocument &data, const std::optional<QString> &path) {
+QStringList MainWindow::load_into_window(const core::ProjectDocument &data,
+                                         const std::optional<QString> &path) {
     meta_ = data.meta;
     path_ = path;
-    apply_inputs(data.inputs);
+    const QStringList replaced = apply_inputs(data.inputs);
     recalculate();
     tabWidget_inputs->setCurrentIndex(0);
-    set_modified(false);
+    // Values that the fields replaced by their bounds are changes the file does not hold yet.
+    set_modified(!replaced.isEmpty());
+    return replaced;
 }
 
 void MainWindow::new_project() {
@@ -280,8 +283,9 @@ void MainWindow::open_path(const QString &path) {
     const std::optional<QString> previous_path = path_;
     const bool previous_modified = isWindowModified();
     const int previous_page = tabWidget_inputs->currentIndex();
+    QStringList replaced;
     try {
-        load_into_window(document, path);
+        replaced = load_into_window(document, path);
     } catch (const std::exception &e) {
         load_into_window(previous, previous_path);
         set_modified(previous_modified);
@@ -292,6 +296,11 @@ void MainWindow::open_path(const QString &path) {
     remember_dir(path);
     add_recent(path);
     statusbar->showMessage(fill1(tr("Otvoren projekat: {0}"), path), 5000);
+    if (!replaced.isEmpty())
+        show_box({QMessageBox::Information, app_name(),
+                  tr("Neke vrijednosti iz fajla su izvan opsega svojih polja; program koristi najbližu "
+                     "dozvoljenu vrijednost:") +
+                      QStringLiteral("\n\n") + replaced.join(QLatin1Char('\n'))});
 }
 
 bool MainWindow::save_project() {

@@ -85,6 +85,7 @@ void release_place(QLabel *label) {
 
 void MainWindow::recalculate() {
     ++recalculation_count_;
+    range_error_shown_ = false;
     const core::CalculationInputs inputs = collect_inputs();
     std::optional<core::CalculationResult> result;
     std::optional<core::LimitValues> lim;
@@ -120,24 +121,23 @@ void MainWindow::show_results(const core::CalculationResult &r) {
             {spin_rho, r.rho}, {spin_nu, r.nu}, {spin_p_v, r.p_v}};
         for (const auto &[spin, value] : props) {
             const QSignalBlocker block(spin);
-            spin->setValue(value);
             // A computed property is shown as computed: nothing loaded stands behind the field any more.
-            release_field_value(spin);
+            show_computed_value(spin, value);
         }
     }
 
     const bool from_curve = r.npsh_r_source == "curve";
     {
         const QSignalBlocker block(spin_npsh_r);
-        if (from_curve) {
-            spin_npsh_r->setValue(r.npsh_r);
-            release_field_value(spin_npsh_r);
-        } else {
-            set_field_value(spin_npsh_r, manual_npsh_r_);
-        }
+        if (from_curve)
+            show_computed_value(spin_npsh_r, r.npsh_r);
+        else
+            show_field_value(spin_npsh_r, manual_npsh_r_);
     }
     if (spin_npsh_r->isReadOnly() != from_curve) {
         spin_npsh_r->setReadOnly(from_curve);
+        // NPSHr from the curve is only shown: Tab passes it by.
+        spin_npsh_r->setFocusPolicy(from_curve ? Qt::ClickFocus : Qt::StrongFocus);
         repolish(spin_npsh_r);
     }
     label_npsh_r->setText(from_curve ? tr("NPSH<sub>r</sub> sa krive pumpe") : npsh_r_caption_);

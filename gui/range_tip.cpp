@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QLocale>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QVariant>
 
 #include <exception>
@@ -16,9 +17,12 @@ namespace {
 
 constexpr const char *TIP_BASE_PROPERTY = "tip_base";
 
-// Fixed decimals in the default locale, then trailing zeros dropped: "0,50" shows as "0,5", "200,00" as
-// "200". Integers have no decimal separator and keep their zeros.
-QString range_number(const QLocale &locale, double value, int decimals) {
+} // namespace
+
+QString range_tip_number(double value, int decimals) {
+    // Integers have no decimal separator and keep their zeros.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QString text = locale.toString(value, 'f', decimals);
     if (text.contains(locale.decimalPoint())) {
         while (text.endsWith(QLatin1Char('0')))
@@ -28,8 +32,6 @@ QString range_number(const QLocale &locale, double value, int decimals) {
     }
     return text;
 }
-
-} // namespace
 
 void range_tip(QAbstractSpinBox *spin, const std::optional<QString> &unit) {
     double minimum = 0.0;
@@ -58,10 +60,8 @@ void range_tip(QAbstractSpinBox *spin, const std::optional<QString> &unit) {
     }
     const QString base = stored.toString();
 
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const std::string low = range_number(locale, minimum, decimals).toStdString();
-    const std::string high = range_number(locale, maximum, decimals).toStdString();
+    const std::string low = range_tip_number(minimum, decimals).toStdString();
+    const std::string high = range_tip_number(maximum, decimals).toStdString();
 
     static constexpr const char *SOURCE = QT_TRANSLATE_NOOP("Labels", "Dozvoljeno od {0} do {1}");
     const core::PositionalArgs args{low, high};
@@ -80,7 +80,13 @@ void range_tip(QAbstractSpinBox *spin, const std::optional<QString> &unit) {
     else if (!shown_unit.isEmpty())
         line += QLatin1Char(' ') + shown_unit;
 
-    spin->setToolTip(base.isEmpty() ? line : base + QLatin1Char('\n') + line);
+    // A rich-text tooltip ignores line feeds: there the range line starts after a line break of its own.
+    if (base.isEmpty())
+        spin->setToolTip(line);
+    else if (Qt::mightBeRichText(base))
+        spin->setToolTip(base + QStringLiteral("<br>") + line.toHtmlEscaped());
+    else
+        spin->setToolTip(base + QLatin1Char('\n') + line);
 }
 
 } // namespace kavitar::gui

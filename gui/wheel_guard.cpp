@@ -37,7 +37,7 @@ bool WheelGuard::eventFilter(QObject *obj, QEvent *event) {
         return false;
 
     // Without this a wheel over the field would give it focus and the next wheel would change it.
-    field->setFocusPolicy(Qt::StrongFocus);
+    no_wheel_focus(field);
 
     QWidget *ancestor = field->parentWidget();
     while (ancestor != nullptr && qobject_cast<QAbstractScrollArea *>(ancestor) == nullptr)
@@ -55,6 +55,12 @@ void strong_focus(QWidget *root) {
     for (QWidget *child : root->findChildren<QWidget *>())
         if (is_wheel_field(child))
             child->setFocusPolicy(Qt::StrongFocus);
+}
+
+void no_wheel_focus(QWidget *field) {
+    // Qt::WheelFocus is Qt::StrongFocus with one more bit: the one taken away here.
+    constexpr int wheel_bit = Qt::WheelFocus & ~Qt::StrongFocus;
+    field->setFocusPolicy(Qt::FocusPolicy(field->focusPolicy() & ~wheel_bit));
 }
 
 WheelGuard *install_wheel_guard(QCoreApplication *app) {

@@ -21,6 +21,10 @@ public:
 // then change it.
 void strong_focus(QWidget *root);
 
+// Takes from the field's focus policy only what the wheel adds to it: a field that Tab skips (Qt::ClickFocus)
+// stays so, and Qt::WheelFocus becomes Qt::StrongFocus.
+void no_wheel_focus(QWidget *field);
+
 // Creates the guard as a child of the application object and installs it there, so it covers every field
 // of every window, cell widgets of tables included. The application keeps it alive.
 WheelGuard *install_wheel_guard(QCoreApplication *app);

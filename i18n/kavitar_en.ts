@@ -194,6 +194,10 @@
         <source>Proračun nema konačan rezultat za ove podatke — provjerite gustinu, viskoznost, protok i prečnike.</source>
         <translation>The calculation has no finite result for these data — check the density, viscosity, flow and diameters.</translation>
     </message>
+    <message>
+        <source>{field} mora biti između {low} i {high} {unit}.</source>
+        <translation>{field} must lie between {low} and {high} {unit}.</translation>
+    </message>
 </context>
 <context>
     <name>Labels</name>
@@ -1096,7 +1100,7 @@
     </message>
     <message>
         <source>Projekat ima {n} dionica; prozor prima najviše {max}.</source>
-        <translation>The project has {n} segments; the window holds at most {max}.</translation>
+        <translation>The project has {n} sections; the window holds at most {max}.</translation>
     </message>
     <message>
         <source>Kriva NPSHr ima {n} tačaka; prozor prima najviše {max}.</source>
@@ -1121,6 +1125,18 @@
     <message>
         <source>PDF iz&amp;vještaj...</source>
         <translation>PDF &amp;report...</translation>
+    </message>
+    <message>
+        <source>Dionica {0}: {1}</source>
+        <translation>Section {0}: {1}</translation>
+    </message>
+    <message>
+        <source>Tačka krive {0}: {1}</source>
+        <translation>Curve point {0}: {1}</translation>
+    </message>
+    <message>
+        <source>Neke vrijednosti iz fajla su izvan opsega svojih polja; program koristi najbližu dozvoljenu vrijednost:</source>
+        <translation>Some values in the file lie outside the ranges of their fields; the program uses the nearest allowed value:</translation>
     </message>
 </context>
 <context>

@@ -281,7 +281,7 @@ private slots:
     // Editing one cell changes that one value; every other point keeps the value it was given, also where
     // its cell shows it rounded or at a bound.
     void editing_a_cell_changes_only_that_value() {
-        const Points loaded{{12.3456, 2.345}, {5.0, 1.5}, {1000000.5, 4.0}};
+        const Points loaded{{12.3456, 2.345}, {5.0, 1.5}, {999999.9996, 4.0}};
         load(loaded);
         QCOMPARE(curve_cell(*window, 0, 0)->value(), 12.346);
         QCOMPARE(curve_cell(*window, 2, 0)->value(), 1000000.0);

@@ -49,7 +49,7 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// A project as a file may hold it: values finer than the fields show, beyond their ranges, further keys.
+// A project as a file may hold it: values finer than the fields show, further keys.
 CalculationInputs loaded_project() {
     CalculationInputs in;
     in.case_ = "D";
@@ -68,13 +68,13 @@ CalculationInputs loaded_project() {
     tank.length = 12.3456;
     tank.diameter = 99.876;
     tank.roughness = 0.00015;
-    tank.fittings = {{"elbow_90_sharp", 1.5}, {"gate_valve", 120.0}};
+    tank.fittings = {{"elbow_90_sharp", 1.5}, {"gate_valve", 12.0}};
     tank.zeta_extra = 0.123;
     tank.extra.set("label", kavitar::core::json::Value("usis"));
     PipeSegment pump;
     pump.diameter = 80.0;
     in.segments = {tank, pump};
-    in.npsh_r = 150.0;
+    in.npsh_r = 15.678;
     in.npsh_r_curve = {{12.3456, 2.345}, {5.0, 1.5}, {20.0, 4.0}};
     in.margin = 0.75;
     in.extra.set("future_key", kavitar::core::json::Value(42));
@@ -295,7 +295,7 @@ private slots:
             QCOMPARE(kavitar::gui::reynolds_text(c.value), QString::fromUtf8(c.expected));
     }
 
-    // Records go into the widgets and come back unchanged, also where a field rounds or clamps what it shows.
+    // Records go into the widgets and come back unchanged, also where a field rounds what it shows.
     void binding_round_trip() {
         const CalculationInputs cases[] = {kavitar::core::default_inputs(), loaded_project()};
         for (const CalculationInputs &in : cases) {
@@ -319,10 +319,10 @@ private slots:
         }
         QVERIFY(text.find("\"future_key\": 42", at) != std::string::npos);
 
-        // The fields show what they can: NPSHr at the field's maximum, the flow to three decimals.
-        QCOMPARE(window->spin_npsh_r->value(), window->spin_npsh_r->maximum());
+        // The fields show what they can: NPSHr to two decimals, the flow to three.
+        QCOMPARE(window->spin_npsh_r->value(), 15.68);
         QCOMPARE(window->spin_flow->value(), 3.142);
-        QCOMPARE(window->manual_npsh_r(), 150.0);
+        QCOMPARE(window->manual_npsh_r(), 15.678);
         QCOMPARE(window->curve().size(), std::size_t(3));
         QCOMPARE(window->table_curve->rowCount(), 3);
         QCOMPARE(window->current_case(), QString("D"));
@@ -348,7 +348,7 @@ private slots:
         const kavitar::core::ProjectDocument read = kavitar::core::load_project(path.toStdString());
         QCOMPARE(back.inputs, read.inputs);
         QCOMPARE(back.inputs.p_v, 20500.12345);
-        QCOMPARE(back.inputs.npsh_r, 150.0);
+        QCOMPARE(back.inputs.npsh_r, 15.678);
     }
 
     // A field the user edits gives its own value; every other loaded value stays exactly as loaded.

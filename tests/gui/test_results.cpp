@@ -352,8 +352,9 @@ private slots:
             QCOMPARE(QString::fromStdString(window->formatter()(v, 3)), DASH);
             QCOMPARE(kavitar::gui::reynolds_text(v), DASH);
         }
-        // A flow the pipe cannot carry (from a file; the field stops far below) overflows the calculation:
-        // no result, the error state with its message.
+        // A flow the pipe cannot carry overflows the calculation: no result, the error state with its
+        // message. (The form's flow field stops far below; here it is opened up to the largest number.)
+        window->spin_flow->setMaximum(std::numeric_limits<double>::max());
         CalculationInputs in = window->collect_inputs();
         in.flow = 1e308;
         in.flow_unit = "m3/s";

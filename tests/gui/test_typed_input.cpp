@@ -203,7 +203,8 @@ private slots:
     }
 
     // Every spin box and combo box of the window, its editors and the project-data dialog takes the focus
-    // from a click or the keyboard, never from the wheel.
+    // from a click or the keyboard, never from the wheel. A field that only shows a computed value takes it
+    // from a click alone.
     void no_field_takes_the_focus_from_the_wheel() {
         window->button_add_point->click();
         window->button_add_segment->click();
@@ -215,8 +216,11 @@ private slots:
         QVERIFY(fields.contains(window->table_fittings->cellWidget(0, 2)));
         QVERIFY(fields.contains(window->table_curve->cellWidget(0, 1)));
         QVERIFY(fields.contains(window->combo_fluid));
-        for (QWidget *w : fields)
-            QVERIFY2(w->focusPolicy() == Qt::StrongFocus, qPrintable(w->objectName()));
+        for (QWidget *w : fields) {
+            const auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+            const Qt::FocusPolicy expected = spin && spin->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus;
+            QVERIFY2(w->focusPolicy() == expected, qPrintable(w->objectName()));
+        }
 
         ProjectDialog dialog(core::default_meta(), window.get());
         auto *date = dialog.findChild<QDateEdit *>();
@@ -258,41 +262,30 @@ private slots:
         QVERIFY(window->isWindowModified());
     }
 
-    // A loaded value outside a field's range is kept behind the field that shows it clamped, until the user
-    // commits a typed value: then the value shown is taken, even when it equals the clamped display.
-    void committed_value_equal_to_the_clamped_display_data() {
+    // A loaded value finer than its field shows is kept behind the field, until the user commits a typed
+    // value: then the value shown is taken, even when it equals the rounded display.
+    void committed_value_equal_to_the_rounded_display_data() {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("commit"); // 0 Enter, 1 leaving the field, 2 Save
         QTest::addColumn<bool>("tracking");
         for (const bool tracking : {true, false}) {
             const char *t = tracking ? "tracking on" : "tracking off";
-            QTest::addRow("altitude, Enter, %s", t) << "altitude"
-                                                    << "11000" << 0 << tracking;
-            QTest::addRow("altitude, Tab, %s", t) << "altitude"
-                                                  << "11000" << 1 << tracking;
-            QTest::addRow("altitude, Save, %s", t) << "altitude"
-                                                   << "11000" << 2 << tracking;
-            QTest::addRow("temperature, Enter, %s", t) << "temperature"
-                                                       << "120" << 0 << tracking;
-            QTest::addRow("NPSHr, Tab, %s", t) << "npsh_r"
-                                               << "100" << 1 << tracking;
+            QTest::addRow("altitude, Enter, %s", t) << "altitude" << 0 << tracking;
+            QTest::addRow("altitude, Tab, %s", t) << "altitude" << 1 << tracking;
+            QTest::addRow("altitude, Save, %s", t) << "altitude" << 2 << tracking;
+            QTest::addRow("temperature, Enter, %s", t) << "temperature" << 0 << tracking;
+            QTest::addRow("NPSHr, Tab, %s", t) << "npsh_r" << 1 << tracking;
         }
     }
-    void committed_value_equal_to_the_clamped_display() {
+    void committed_value_equal_to_the_rounded_display() {
         QFETCH(QString, field);
-        QFETCH(QString, typed);
         QFETCH(int, commit);
         QFETCH(bool, tracking);
         core::ProjectDocument doc = core::new_project();
-        if (field == "altitude") {
-            doc.inputs.altitude = 1e9;
-        } else if (field == "temperature") {
-            doc.inputs.fluid_kind = "seawater";
-            doc.inputs.temperature = 300.0;
-        } else {
-            doc.inputs.npsh_r = 500.0;
-        }
+        doc.inputs.altitude = 123.456;
+        doc.inputs.fluid_kind = "seawater";
+        doc.inputs.temperature = 20.1234;
+        doc.inputs.npsh_r = 2.3456;
         const QString path = file("rukom.npsh");
         core::save_project(doc, path.toStdString());
         window->open_file(path);
@@ -302,16 +295,12 @@ private slots:
         show_page_of(*window, spin);
         spin->setKeyboardTracking(tracking);
         const double shown = spin->value();
-        QVERIFY(shown == spin->maximum());
-        const core::CalculationInputs loaded = window->collect_inputs();
         const auto value_of = [&](const core::CalculationInputs &in) {
             return field == "altitude" ? in.altitude : field == "temperature" ? in.temperature : in.npsh_r;
         };
-        QVERIFY(value_of(loaded) > shown); // loading altered nothing
-        if (field != "npsh_r")
-            QVERIFY(!window->last_result()); // the loaded value is out of the calculation's range
+        QVERIFY(value_of(window->collect_inputs()) != shown); // loading altered nothing
 
-        type_into(spin, typed);
+        type_into(spin, spin->cleanText());
         if (commit == 0)
             QTest::keyClick(spin, Qt::Key_Return);
         else if (commit == 1)
@@ -321,7 +310,6 @@ private slots:
 
         QCOMPARE(spin->value(), shown);
         QCOMPARE(value_of(window->collect_inputs()), shown);
-        QVERIFY2(window->last_result().has_value(), "the error of the loaded value is gone");
         if (commit == 2) {
             QCOMPARE(value_of(read_project(path).inputs), shown);
             QVERIFY(!window->isWindowModified());
@@ -333,7 +321,7 @@ private slots:
     // Leaving a field the user did not type into keeps the loaded value behind it.
     void focus_passing_through_keeps_the_loaded_value() {
         core::ProjectDocument doc = core::new_project();
-        doc.inputs.altitude = 1e9;
+        doc.inputs.altitude = 123.456;
         const QString path = file("rukom.npsh");
         core::save_project(doc, path.toStdString());
         window->open_file(path);
@@ -342,8 +330,8 @@ private slots:
         QTest::keyClick(window->spin_altitude, Qt::Key_Tab);
         QTest::keyClick(window->spin_h_s, Qt::Key_Return);
         window->action_save->trigger();
-        QCOMPARE(window->collect_inputs().altitude, 1e9);
-        QCOMPARE(read_project(path).inputs.altitude, 1e9);
+        QCOMPARE(window->collect_inputs().altitude, 123.456);
+        QCOMPARE(read_project(path).inputs.altitude, 123.456);
     }
 };
 

@@ -88,12 +88,13 @@ elseif(VARIANT STREQUAL "no_water_db")
 elseif(VARIANT STREQUAL "broken_example")
   # Not JSON, between two sound examples: its check must not pass on the example shown before it.
   file(WRITE "${app}/primjeri/02a_ostecen.npsh" "{ nije json")
-  # A water temperature beyond the water table: the window shows "—" instead of NPSHa.
+  # A vacuum deeper than the atmosphere, inside the field's range: the calculation refuses it and the window
+  # shows "—" instead of NPSHa.
   file(READ "${app}/primjeri/04_kondenzat_vakuum.npsh" _text)
-  string(REPLACE "\"temperature\": 40.0" "\"temperature\": 150.0" _text "${_text}")
-  file(WRITE "${app}/primjeri/04a_izvan_tabele.npsh" "${_text}")
+  string(REPLACE "\"p_e\": -70.0" "\"p_e\": -700.0" _text "${_text}")
+  file(WRITE "${app}/primjeri/04a_dublji_vakuum.npsh" "${_text}")
   set(expect_rc 1)
-  set(expect_result "REZULTAT: GREŠKE: primjer 02a_ostecen.npsh, primjer 04a_izvan_tabele.npsh")
+  set(expect_result "REZULTAT: GREŠKE: primjer 02a_ostecen.npsh, primjer 04a_dublji_vakuum.npsh")
   set(expect_present ${all_files})
   set(expect_absent "")
 elseif(VARIANT STREQUAL "output_is_a_file")
@@ -222,7 +223,7 @@ if(EXISTS "${report}")
       fail("the broken example's line does not carry the window's message")
     endif()
     # The window's label: "—", a no-break space and "m".
-    string(FIND "${text}" "[GREŠKA] primjer 04a_izvan_tabele.npsh — — m" _at)
+    string(FIND "${text}" "[GREŠKA] primjer 04a_dublji_vakuum.npsh — — m" _at)
     if(_at LESS 0)
       fail("the refused example's line does not show the missing NPSHa")
     endif()

@@ -1,0 +1,544 @@
+// The value a field shows is the value the window calculates with and saves: typed decimals are never
+// rewritten under the cursor, Tab into a table cell selects its text, a typed number beyond the range stays
+// and shows the range until it is committed to the nearer bound, and a loaded value beyond a field's range
+// takes that bound, in the window and in the file, with one information box that names it.
+#include "gui/main_window.h"
+
+#include "core/fittings.h"
+#include "core/project.h"
+#include "gui/paths.h"
+#include "support/window_script.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTranslator>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace core = kavitar::core;
+
+namespace {
+
+const QString HEADING_BS =
+    QString::fromUtf8("Neke vrijednosti iz fajla su izvan opsega svojih polja; program "
+                      "koristi najbližu dozvoljenu vrijednost:");
+const QString HEADING_EN =
+    QString::fromUtf8("Some values in the file lie outside the ranges of their fields; the "
+                      "program uses the nearest allowed value:");
+
+void show_page_of(MainWindow &w, QWidget *field) {
+    for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
+        if (w.tabWidget_inputs->widget(i)->isAncestorOf(field))
+            w.tabWidget_inputs->setCurrentIndex(i);
+}
+
+// The field that has the keyboard: a spin box passes its focus on to its line edit.
+QAbstractSpinBox *focused_field() {
+    QWidget *w = QApplication::focusWidget();
+    while (w != nullptr && qobject_cast<QAbstractSpinBox *>(w) == nullptr)
+        w = w->parentWidget();
+    return qobject_cast<QAbstractSpinBox *>(w);
+}
+
+// Keys as the user types them: to whatever has the keyboard.
+void type(const QString &text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void click_into(QAbstractSpinBox *spin) {
+    QTest::mouseClick(spin->findChild<QLineEdit *>(), Qt::LeftButton);
+}
+
+QDoubleSpinBox *curve_cell(MainWindow &w, int row, int column) {
+    return qobject_cast<QDoubleSpinBox *>(w.table_curve->cellWidget(row, column));
+}
+
+QSpinBox *fitting_count(MainWindow &w, int row) {
+    return qobject_cast<QSpinBox *>(w.table_fittings->cellWidget(row, 2));
+}
+
+// True when the field's whole text is selected.
+bool all_selected(QAbstractSpinBox *spin) {
+    const QLineEdit *edit = spin->findChild<QLineEdit *>();
+    return edit->selectedText() == edit->text();
+}
+
+QString example(const char *name) {
+    return kavitar::gui::base_dir() + "/primjeri/" + name;
+}
+
+} // namespace
+
+class TestFieldValues : public WindowTest {
+    Q_OBJECT
+
+    QTranslator english_;
+    bool english_installed_ = false;
+
+    void show_active() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A window built with the English texts installed (the form translates while it loads).
+    void use_language(const QString &lang) {
+        if (lang == "en" && !english_installed_) {
+            QVERIFY(english_.load(kavitar::gui::i18n_dir() + "/kavitar_en.qm"));
+            QCoreApplication::installTranslator(&english_);
+            english_installed_ = true;
+        }
+        close_window();
+        make_window();
+    }
+
+    QString save_as(const QString &name) {
+        const QString path = file(name);
+        script.files << path;
+        window->action_save_as->trigger();
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
+        use_test_settings("Kavitar field values test");
+    }
+    void init() { fresh_window(); }
+    void cleanup() {
+        close_window();
+        if (english_installed_)
+            QCoreApplication::removeTranslator(&english_);
+        english_installed_ = false;
+    }
+
+    // NPSHr typed with decimals and no Enter: the field keeps the text as typed, and the reserve is
+    // computed with the typed value at once; Save writes it.
+    void npsh_r_takes_typed_decimals_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::newRow("2,5") << "2,5" << 2.5;
+        QTest::newRow("3,7") << "3,7" << 3.7;
+        QTest::newRow("0,25") << "0,25" << 0.25;
+    }
+    void npsh_r_takes_typed_decimals() {
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        show_active();
+        show_page_of(*window, window->spin_npsh_r);
+        click_into(window->spin_npsh_r);
+        QVERIFY(window->spin_npsh_r->hasFocus());
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(typed);
+
+        QVERIFY2(window->spin_npsh_r->text().startsWith(typed), qPrintable(window->spin_npsh_r->text()));
+        QCOMPARE(window->manual_npsh_r(), value);
+        QVERIFY(window->last_result().has_value());
+        const core::CalculationResult &r = *window->last_result();
+        QCOMPARE(r.npsh_r, value);
+        QVERIFY(r.reserve.has_value());
+        QCOMPARE(*r.reserve, r.npsh_a - value);
+
+        const QString path = save_as("npshr.npsh");
+        QCOMPARE(core::load_project(path.toStdString()).inputs.npsh_r, value);
+        QCOMPARE(window->spin_npsh_r->value(), value);
+    }
+
+    // Tab in the curve table walks Q1, NPSHr1, Q2, … and leaves after the last cell; every cell it reaches
+    // has its whole text selected, so typing replaces the value. Up and Down still step it.
+    void tab_walks_the_curve_cells() {
+        window->open_file(example("01_crpiliste_usisna_visina.npsh"));
+        const std::vector<std::pair<double, double>> loaded = window->curve();
+        QCOMPARE(loaded.size(), std::size_t(6));
+        show_active();
+        show_page_of(*window, window->table_curve);
+        // A low table, so that the cells further down lie below its visible part.
+        window->table_curve->setFixedHeight(window->table_curve->horizontalHeader()->height() + 60);
+
+        click_into(curve_cell(*window, 0, 0));
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("10");
+        press(Qt::Key_Tab);
+        QCOMPARE(focused_field(), curve_cell(*window, 0, 1));
+        type("1,7");
+        press(Qt::Key_Tab);
+        QCOMPARE(focused_field(), curve_cell(*window, 1, 0));
+        type("15");
+        press(Qt::Key_Tab);
+        QCOMPARE(window->curve()[0], std::make_pair(10.0, 1.7));
+        QCOMPARE(window->curve()[1], std::make_pair(15.0, loaded[1].second));
+        QCOMPARE(window->collect_inputs().npsh_r_curve[1][0], 15.0);
+
+        // The rest of the walk, each cell brought into view.
+        for (int row = 1; row < 6; ++row)
+            for (int column = row == 1 ? 1 : 0; column < 2; ++column) {
+                QDoubleSpinBox *cell = curve_cell(*window, row, column);
+                QCOMPARE(focused_field(), cell);
+                QVERIFY(all_selected(cell));
+                const QRect shown =
+                    window->table_curve->visualRect(window->table_curve->model()->index(row, column));
+                QVERIFY2(window->table_curve->viewport()->rect().contains(shown),
+                         qPrintable(QString::number(row)));
+                press(Qt::Key_Tab);
+            }
+        QVERIFY(!window->table_curve->isAncestorOf(QApplication::focusWidget()));
+
+        // Shift+Tab comes back to the last cell; Up steps its value.
+        press(Qt::Key_Backtab);
+        QCOMPARE(focused_field(), curve_cell(*window, 5, 1));
+        const double before = window->curve()[5].second;
+        press(Qt::Key_Up);
+        QCOMPARE(window->curve()[5].second, before + curve_cell(*window, 5, 1)->singleStep());
+    }
+
+    // In the fittings table only the counts take focus from Tab, one Tab per fitting; the reached count has
+    // its text selected, so typing replaces it.
+    void tab_walks_the_fitting_counts() {
+        window->open_file(example("01_crpiliste_usisna_visina.npsh"));
+        show_active();
+        show_page_of(*window, window->table_fittings);
+        click_into(fitting_count(*window, 0));
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("1");
+        press(Qt::Key_Tab);
+        type("2");
+        press(Qt::Key_Tab);
+        const core::PipeSegment &seg = window->segments()[0];
+        const auto count = [&](int row) {
+            const std::string id(core::FITTINGS[std::size_t(row)].id);
+            return seg.fittings.contains(id) ? seg.fittings.at(id) : 0.0;
+        };
+        QCOMPARE(count(0), 1.0);
+        QCOMPARE(count(1), 2.0);
+        double zeta = 0.0;
+        for (const core::Fitting &f : core::FITTINGS)
+            zeta += (seg.fittings.contains(std::string(f.id)) ? seg.fittings.at(std::string(f.id)) : 0.0) *
+                    f.zeta;
+        QVERIFY(std::fabs(window->last_result()->segments[0].zeta_sum - zeta - seg.zeta_extra) < 1e-9);
+
+        const int rows = window->table_fittings->rowCount();
+        for (int row = 2; row < rows; ++row) {
+            QCOMPARE(focused_field(), fitting_count(*window, row));
+            QVERIFY(all_selected(fitting_count(*window, row)));
+            press(Qt::Key_Tab);
+        }
+        QVERIFY(!window->table_fittings->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Backtab);
+        QCOMPARE(focused_field(), fitting_count(*window, rows - 1));
+        press(Qt::Key_Up);
+        QCOMPARE(fitting_count(*window, rows - 1)->value(), 1);
+    }
+
+    // A field that only shows a computed value is passed by Tab; a click still gives it focus.
+    void computed_fields_are_no_tab_stops() {
+        window->open_file(example("01_crpiliste_usisna_visina.npsh"));
+        QCOMPARE(window->combo_fluid->currentData().toString(), QString("water"));
+        QVERIFY(window->spin_npsh_r->isReadOnly()); // NPSHr from the curve
+        show_active();
+        const QList<QAbstractSpinBox *> computed = {window->spin_rho, window->spin_nu, window->spin_p_v,
+                                                    window->spin_npsh_r};
+        for (QWidget *start : {static_cast<QWidget *>(window->spin_temperature),
+                               static_cast<QWidget *>(window->spin_margin)}) {
+            show_page_of(*window, start);
+            start->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 24; ++i) {
+                press(i < 12 ? Qt::Key_Tab : Qt::Key_Backtab);
+                QAbstractSpinBox *now = focused_field();
+                QVERIFY2(!computed.contains(now), now ? qPrintable(now->objectName()) : "");
+            }
+        }
+        for (QAbstractSpinBox *spin : computed) {
+            show_page_of(*window, spin);
+            click_into(spin);
+            QVERIFY2(spin->hasFocus(), qPrintable(spin->objectName()));
+        }
+        // A liquid whose properties the user enters makes them Tab stops again.
+        window->combo_fluid->setCurrentIndex(window->combo_fluid->findData("custom"));
+        show_page_of(*window, window->spin_rho);
+        window->spin_nu->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Backtab);
+        QCOMPARE(focused_field(), window->spin_rho);
+    }
+
+    // A loaded value beyond its field's range takes the nearer bound (one that is not finite the field's
+    // minimum): the window shows it, calculates with it, is marked modified and saves it. One information
+    // box lists the value as the file gave it and the value used.
+    void loaded_values_beyond_the_range_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<std::function<void(core::CalculationInputs &)>>("change");
+        QTest::addColumn<std::function<double(const core::CalculationInputs &)>>("value");
+        QTest::addColumn<double>("used");
+        QTest::addColumn<QString>("line");
+        using In = core::CalculationInputs;
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        struct Case {
+            const char *name;
+            std::function<void(In &)> change;
+            std::function<double(const In &)> value;
+            double used;
+            const char *bs;
+            const char *en;
+        };
+        const Case cases[] = {
+            {"temperature", [](In &in) { in.temperature = 250.0; },
+             [](const In &in) { return in.temperature; }, 120.0, "Temperatura T: 250,00 °C → 120,00 °C",
+             "Temperature T: 250,00 °C → 120,00 °C"},
+            {"altitude", [](In &in) { in.altitude = 1e9; }, [](const In &in) { return in.altitude; }, 11000.0,
+             "Nadmorska visina lokacije: 1000000000,0 m → 11000,0 m",
+             "Site altitude: 1000000000,0 m → 11000,0 m"},
+            {"altitude beyond fixed notation", [](In &in) { in.altitude = -1e300; },
+             [](const In &in) { return in.altitude; }, -500.0,
+             "Nadmorska visina lokacije: −1e+300 m → -500,0 m", "Site altitude: −1e+300 m → -500,0 m"},
+            {"altitude NaN", [](In &in) { in.altitude = nan; }, [](const In &in) { return in.altitude; },
+             -500.0, "Nadmorska visina lokacije: NaN m → -500,0 m", "Site altitude: NaN m → -500,0 m"},
+            {"flow", [](In &in) { in.flow = 2e6; }, [](const In &in) { return in.flow; }, 1e6,
+             "Protok Q: 2000000,000 m³/h → 1000000,000 m³/h",
+             "Flow rate Q: 2000000,000 m³/h → 1000000,000 m³/h"},
+            {"NPSHr", [](In &in) { in.npsh_r = 500.0; }, [](const In &in) { return in.npsh_r; }, 100.0,
+             "NPSHr pumpe: 500,00 m → 100,00 m", "Pump NPSHr: 500,00 m → 100,00 m"},
+            {"margin infinite", [](In &in) { in.margin = inf; }, [](const In &in) { return in.margin; }, 0.0,
+             "Tražena rezerva: Infinity m → 0,00 m", "Required NPSH margin: Infinity m → 0,00 m"},
+            {"segment diameter",
+             [](In &in) {
+                 in.segments.push_back(in.segments.at(0));
+                 in.segments[1].diameter = 20000.0;
+             },
+             [](const In &in) { return in.segments.at(1).diameter; }, 10000.0,
+             "Dionica 2: Prečnik d: 20000,0 mm → 10000,0 mm",
+             "Section 2: Diameter d: 20000,0 mm → 10000,0 mm"},
+            {"fitting count", [](In &in) { in.segments.at(0).fittings["elbow_90_sharp"] = 150.0; },
+             [](const In &in) { return in.segments.at(0).fittings.at("elbow_90_sharp"); }, 99.0,
+             "Dionica 1: Koljeno 90° oštro: 150 → 99", "Section 1: 90° elbow, sharp: 150 → 99"},
+            {"curve point",
+             [](In &in) {
+                 in.npsh_r_curve = {{10.0, 2.0}, {20.0, 500.0}};
+             },
+             [](const In &in) { return in.npsh_r_curve.at(1)[1]; }, 100.0,
+             "Tačka krive 2: NPSHr: 500,00 m → 100,00 m", "Curve point 2: NPSHr: 500,00 m → 100,00 m"},
+        };
+        for (const Case &c : cases)
+            for (const char *lang : {"bs", "en"})
+                QTest::addRow("%s, %s", c.name, lang)
+                    << QString(lang) << c.change << c.value << c.used
+                    << QString::fromUtf8(QByteArray(lang) == "bs" ? c.bs : c.en);
+    }
+    void loaded_values_beyond_the_range() {
+        QFETCH(QString, lang);
+        QFETCH(std::function<void(core::CalculationInputs &)>, change);
+        QFETCH(std::function<double(const core::CalculationInputs &)>, value);
+        QFETCH(double, used);
+        QFETCH(QString, line);
+        use_language(lang);
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.segments = core::complete_inputs(doc.inputs).segments;
+        change(doc.inputs);
+        const QString path = file("izvan.npsh");
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+
+        QCOMPARE(script.boxes.size(), qsizetype(1));
+        const kavitar::gui::MessageRequest &box = script.boxes.front();
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.title, QString("Kavitar"));
+        QCOMPARE(box.text, (lang == "bs" ? HEADING_BS : HEADING_EN) + "\n\n" + line);
+        QCOMPARE(value(window->collect_inputs()), used);
+        QVERIFY(window->last_result().has_value());
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->path().value_or(QString()), path);
+
+        window->action_save->trigger();
+        QCOMPARE(value(core::load_project(path.toStdString()).inputs), used);
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // The temperature of 250 °C: the field shows 120,00 °C and the results are those of 120 °C, the
+    // liquid's properties among them; a second value beyond its range shares the one box.
+    void loaded_temperature_beyond_the_table() {
+        window->spin_rho->setValue(500.0); // what a previous project left in the property fields
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.fluid_kind = "water";
+        doc.inputs.temperature = 250.0;
+        doc.inputs.margin = 300.0;
+        const QString path = file("vrela.npsh");
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        QCOMPARE(script.boxes.size(), qsizetype(1));
+        QCOMPARE(script.boxes.front().text, HEADING_BS + "\n\nTemperatura T: 250,00 °C → 120,00 °C\n" +
+                                                QString::fromUtf8("Tražena rezerva: 300,00 m → 100,00 m"));
+        QCOMPARE(window->spin_temperature->text(), QString::fromUtf8("120,00 °C"));
+        QCOMPARE(window->last_result()->temperature, 120.0);
+        QCOMPARE(window->spin_rho->value(), std::round(window->last_result()->rho * 1000.0) / 1000.0);
+        QVERIFY(window->spin_rho->value() < 950.0);
+
+        // Inside the range a loaded value stays exact, and no box is shown.
+        doc.inputs.temperature = 20.123456;
+        doc.inputs.margin = 0.5;
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        QCOMPARE(script.boxes.size(), qsizetype(1));
+        QCOMPARE(window->collect_inputs().temperature, 20.123456);
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // A typed number beyond the range stays in the field as typed and the window shows the field's range;
+    // Enter takes the nearer bound, which the field then shows and the calculation uses.
+    void typed_number_beyond_the_range_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("field"); // object name, or "fitting" / "curve" for a cell
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("bound");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        struct Case {
+            const char *name, *field, *typed;
+            double bound;
+            const char *shown, *bs, *en;
+        };
+        const Case cases[] = {
+            {"temperature", "spin_temperature", "150", 120.0, "120,00 °C",
+             "Temperatura vode mora biti između 0 i 120 °C (opseg tabele).",
+             "The water temperature must be between 0 and 120 °C (range of the property table)."},
+            {"altitude", "spin_altitude", "20000", 11000.0, "11000,0 m",
+             "Nadmorska visina mora biti između -500 i 11000 m.",
+             "The site altitude must be between -500 and 11000 m."},
+            {"static height", "spin_h_s", "2000", 1000.0, "1000,00 m",
+             "Geodetska visina Hs mora biti između 0 i 1000 m.",
+             "Static height Hs must lie between 0 and 1000 m."},
+            {"below the minimum", "spin_h_s", "-5", 0.0, "0,00 m",
+             "Geodetska visina Hs mora biti između 0 i 1000 m.",
+             "Static height Hs must lie between 0 and 1000 m."},
+            {"fitting count", "fitting", "150", 99.0, "99",
+             "Usisna korpa sa nepovratnim ventilom mora biti između 0 i 99.",
+             "Foot valve with strainer must lie between 0 and 99."},
+            {"curve cell", "curve", "500", 100.0, "100,00",
+             "Tačka krive 1: NPSHr mora biti između 0,01 i 100 m.",
+             "Curve point 1: NPSHr must lie between 0,01 and 100 m."},
+        };
+        for (const Case &c : cases)
+            for (const char *lang : {"bs", "en"})
+                QTest::addRow("%s, %s", c.name, lang)
+                    << QString(lang) << c.field << c.typed << c.bound << QString::fromUtf8(c.shown)
+                    << QString::fromUtf8(QByteArray(lang) == "bs" ? c.bs : c.en);
+    }
+    void typed_number_beyond_the_range() {
+        QFETCH(QString, lang);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, bound);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        use_language(lang);
+        if (field == "curve") {
+            window->button_add_point->click();
+            window->button_add_point->click();
+        }
+        show_active();
+        QAbstractSpinBox *spin = field == "fitting"
+                                     ? static_cast<QAbstractSpinBox *>(fitting_count(*window, 0))
+                                 : field == "curve" ? curve_cell(*window, 0, 1)
+                                                    : window->findChild<QAbstractSpinBox *>(field);
+        QVERIFY(spin);
+        const auto value = [&] {
+            if (auto *d = qobject_cast<QDoubleSpinBox *>(spin))
+                return d->value();
+            return double(qobject_cast<QSpinBox *>(spin)->value());
+        };
+        show_page_of(*window, spin);
+        click_into(spin);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(typed);
+
+        // Nothing is cut off, and the range stands where the results were.
+        QVERIFY2(spin->text().startsWith(typed), qPrintable(spin->text()));
+        QVERIFY(!window->last_result().has_value());
+        QCOMPARE(window->statusbar->currentMessage(), message);
+        QVERIFY(window->label_status->text().contains(message.toHtmlEscaped()));
+
+        // One key less is a number inside the range again: the results come back.
+        press(Qt::Key_Backspace);
+        QVERIFY(window->last_result().has_value());
+        type(typed.right(1));
+        QVERIFY(!window->last_result().has_value());
+
+        press(Qt::Key_Return);
+        QCOMPARE(value(), bound);
+        QCOMPARE(spin->text(), shown);
+        QVERIFY(window->last_result().has_value());
+        const core::CalculationInputs in = window->collect_inputs();
+        if (field == "spin_temperature")
+            QCOMPARE(window->last_result()->temperature, bound);
+        if (field == "spin_altitude")
+            QCOMPARE(in.altitude, bound);
+        if (field == "curve")
+            QCOMPARE(in.npsh_r_curve.at(0)[1], bound);
+        if (field == "fitting")
+            QCOMPARE(in.segments.at(0).fittings.at(std::string(core::FITTINGS[0].id)), bound);
+
+        // Enter again on the bound changes nothing, and the window still shows its results.
+        type(typed);
+        QVERIFY(!window->last_result().has_value());
+        press(Qt::Key_Return);
+        QCOMPARE(value(), bound);
+        QVERIFY(window->last_result().has_value());
+    }
+
+    // Save commits a typed number beyond the range the same way, without Enter.
+    void save_commits_a_typed_number_beyond_the_range() {
+        show_active();
+        show_page_of(*window, window->spin_temperature);
+        click_into(window->spin_temperature);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("150");
+        const QString path = save_as("vruce.npsh");
+        QCOMPARE(core::load_project(path.toStdString()).inputs.temperature, 120.0);
+        QCOMPARE(window->spin_temperature->text(), QString::fromUtf8("120,00 °C"));
+        QCOMPARE(window->last_result()->temperature, 120.0);
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // A rich-text tooltip keeps its range on a line of its own; a plain one uses a line feed.
+    void range_line_of_a_rich_tooltip() {
+        QCOMPARE(window->spin_margin->toolTip(),
+                 QString::fromUtf8(
+                     "Rezerva koju NPSH<sub>a</sub> mora imati iznad NPSH<sub>r</sub>.<br>Dozvoljeno "
+                     "od 0 do 100 m"));
+        QVERIFY(window->spin_altitude->toolTip().endsWith("\nDozvoljeno od -500 do 11000 m"));
+    }
+
+    // The English refusal of a project with too many pipe sections says "sections", as the window does.
+    void english_refusal_names_sections() {
+        use_language("en");
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.segments = std::vector<core::PipeSegment>(
+            std::size_t(kavitar::gui::MAX_SEGMENTS + 1), core::complete_inputs(doc.inputs).segments.at(0));
+        const QString path = file("duga.npsh");
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        QCOMPARE(script.boxes.size(), qsizetype(1));
+        QVERIFY2(
+            script.boxes.front().text.endsWith("The project has 11 sections; the window holds at most 10."),
+            qPrintable(script.boxes.front().text));
+    }
+};
+
+QTEST_MAIN(TestFieldValues)
+#include "test_field_values.moc"
