@@ -246,8 +246,9 @@ TEST_F(Layout, HeadingIsNeverLeftAloneAtThePageFoot) {
         const auto &items = pages[static_cast<std::size_t>(hp)].items;
         EXPECT_NE(items.back().element.get(), heading.get())
             << c.what << ": the table follows on the same page";
-        if (c.rows_on_first_page)
+        if (c.rows_on_first_page) {
             EXPECT_EQ(table_rows(pages[0].items.back()).size(), c.rows_on_first_page) << c.what;
+        }
     }
 }
 
