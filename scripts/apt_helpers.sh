@@ -13,7 +13,7 @@ need_root() {
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
-      echo "Missing Debian packages can be installed only as root: run the script as root, or install sudo." >&2
+      echo "Setting up Debian packages needs root: run this script as root, or install sudo." >&2
       exit 1
     fi
     sudo="sudo"
