@@ -154,6 +154,9 @@ int run_program(int &argc, char **argv) {
 
 int main(int argc, char **argv) {
     set_taskbar_identity();
+    // Qt reads the platform when the application object is created.
+    if (const QByteArray platform = gui::startup::platform_choice(qgetenv); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     try {
         return run_program(argc, argv);
     } catch (const std::exception &e) {

@@ -24,8 +24,10 @@ std::atomic<long long> allocations{0};
 
 } // namespace
 
-// Every operator new of the program counts; the rest of the replaceable forms lead here.
-void *operator new(std::size_t size) {
+// Every operator new of the program counts; the rest of the replaceable forms lead here. The forms that call
+// malloc and free stay out of line: inlined into their callers, GCC 12 pairs a malloc inside with an
+// operator delete outside (or an operator new with a free) and warns of a mismatch (-Wmismatched-new-delete).
+[[gnu::noinline]] void *operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void *p = std::malloc(size ? size : 1))
         return p;
@@ -44,16 +46,16 @@ void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
 void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
     return ::operator new(size, std::nothrow);
 }
-void operator delete(void *p) noexcept {
+[[gnu::noinline]] void operator delete(void *p) noexcept {
     std::free(p);
 }
-void operator delete[](void *p) noexcept {
+[[gnu::noinline]] void operator delete[](void *p) noexcept {
     std::free(p);
 }
-void operator delete(void *p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void *p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void *p, std::size_t) noexcept {
     std::free(p);
 }
 

@@ -35,6 +35,13 @@ void warn(const QString &why) {
 
 } // namespace
 
+QByteArray platform_choice(const std::function<QByteArray(const char *)> &env) {
+    const bool wayland = !env("WAYLAND_DISPLAY").isEmpty() || env("XDG_SESSION_TYPE") == "wayland";
+    if (env("QT_QPA_PLATFORM").isEmpty() && wayland && !env("DISPLAY").isEmpty())
+        return "xcb";
+    return {};
+}
+
 QString prepare_stylesheet(QString text, QString icons_dir) {
     icons_dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return text.replace(QStringLiteral("@ICONS@"), icons_dir);

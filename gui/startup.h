@@ -1,6 +1,8 @@
 #pragma once
-// The decisions of the program's start-up that do not need a running program: the style sheet, where the
-// self-test writes, which command-line argument names a project to open, and where the window goes.
+// The decisions of the program's start-up that do not need a running program: the platform plugin, the style
+// sheet, where the self-test writes, which command-line argument names a project to open, and where the
+// window goes.
+#include <QByteArray>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -9,6 +11,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +19,13 @@ class QApplication;
 class QWidget;
 
 namespace kavitar::gui::startup {
+
+// The platform plugin to ask Qt for before the application object exists, or empty to leave Qt's own
+// choice; `env` reads one environment variable (empty when unset). A Wayland session (WAYLAND_DISPLAY set,
+// or XDG_SESSION_TYPE "wayland") with an X server (DISPLAY set) gets "xcb": a native Wayland window cannot
+// place itself, so the splash and the main window could not be centred, and Qt would first look for a
+// "wayland" plugin, warning when it is not installed. A QT_QPA_PLATFORM of the user's is always kept.
+QByteArray platform_choice(const std::function<QByteArray(const char *)> &env);
 
 // Width and height of the main window.
 inline constexpr QSize WINDOW_SIZE{1400, 900};

@@ -14,43 +14,48 @@ prefix="$deps/prefix"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs=${KAVITAR_JOBS:-$(nproc)}
 started=$SECONDS
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+source "$root/scripts/apt_helpers.sh"
 
 # --- packages, and the Debian source entry that `apt-get source` needs -----------------------------------
-mapfile -t wanted < <(grep -v '^\s*#' "$root/scripts/packages-windows.txt" | sed '/^\s*$/d')
-missing=()
-for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+mapfile -t missing < <(missing_packages "$root/scripts/packages-windows.txt")
 
-need_sources=0
-[ -f "$prefix/lib/libsqlite3.a" ] || need_sources=1
 src_entry=/etc/apt/sources.list.d/debian-src.sources
+add_source=0
 update=0
 ((${#missing[@]})) && update=1
-if ((need_sources)); then
-  if [ ! -e "$src_entry" ]; then
-    # The same archive and keyring as the machine's own Debian entry (the one whose address ends in
-    # /debian, not the security archive's).
-    read -r uri keyring < <(awk '/^$/ {d = 0} /^URIs:.*\/debian\/?$/ {d = 1; u = $2}
-                                 d && /^Signed-By:/ {print u, $2; exit}' \
-                                /etc/apt/sources.list.d/debian.sources 2>/dev/null || true) || true
-    uri=${uri:-http://deb.debian.org/debian}
-    keyring=${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}
-    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' "$uri" "$keyring" |
-      $sudo tee "$src_entry" >/dev/null
-    echo "Added $src_entry"
+if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
+  # The enabled entries of every source file, in either form (one-line .list, deb822 .sources), as apt
+  # reads them: "TYPE SUITE COMPONENT URI", one a line. A second deb-src entry for the archive that has
+  # one already would make every later `apt-get update` warn.
+  entries=$(apt-get indextargets --no-release-info --format '$(TARGET_OF) $(RELEASE) $(COMPONENT) $(REPO_URI)')
+  if ! awk '$1 == "deb-src" && $2 == "bookworm" && $3 == "main" { found = 1 } END { exit !found }' <<<"$entries"; then
+    add_source=1
+    update=1
+  elif ! apt-cache showsrc sqlite3 >/dev/null 2>&1; then
     update=1
   fi
-  apt-cache showsrc sqlite3 >/dev/null 2>&1 || update=1
 fi
-if ((update)); then
-  $sudo apt-get update -qq
+if ((add_source || update)); then
+  need_root
+fi
+if ((add_source)); then
+  # The machine's own Debian archive (the address of its bookworm main entry) and the keyring that a
+  # deb822 entry of that address names.
+  uri=$(awk '$1 == "deb" && $2 == "bookworm" && $3 == "main" { print $4; exit }' <<<"$entries")
+  uri=${uri:-http://deb.debian.org/debian/}
+  keyring=$(awk -v u="${uri%/}" 'FNR == 1 || /^[ \t]*$/ { d = 0; k = "" }
+                                 /^URIs:/ { for (i = 2; i <= NF; i++) { x = $i; sub(/\/$/, "", x); if (x == u) d = 1 } }
+                                 /^Signed-By: *\// { k = $2 }
+                                 d && k != "" { print k; exit }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  keyring=${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' "$uri" "$keyring" |
+    $sudo tee "$src_entry" >/dev/null
+  echo "Added $src_entry"
 fi
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  install_packages "${missing[@]}"
+elif ((update)); then
+  $sudo apt-get update -qq
 fi
 
 wine=/usr/lib/wine/wine64

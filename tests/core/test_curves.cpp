@@ -92,8 +92,9 @@ TEST(NpshCurves, NpshaOnTheGridIsThatOfTheOperatingPoint) {
         CalculationInputs at = in;
         at.flow = cv.q[k];
         EXPECT_NEAR(cv.npsh_a[k], calculate(at).npsh_a, 1e-12) << cv.q[k];
-        if (!std::isnan(cv.npsh_r[k]))
+        if (!std::isnan(cv.npsh_r[k])) {
             EXPECT_EQ(cv.required[k], cv.npsh_r[k] + 0.5);
+        }
     }
     const CalculationResult base = calculate(in);
     EXPECT_EQ(cv.operating.q, 40.0);
@@ -295,8 +296,9 @@ TEST(NpshCurves, OperatingFlowBeyondTheCurve) {
     const NpshCurves cv = npsh_curves(in);
     EXPECT_EQ(cv.q.back(), 120.0);
     for (std::size_t k = 0; k < cv.q.size(); ++k)
-        if (cv.q[k] > 30.0)
+        if (cv.q[k] > 30.0) {
             EXPECT_TRUE(std::isnan(cv.npsh_r[k])) << cv.q[k];
+        }
     EXPECT_EQ(cv.q_status, "ok");
     EXPECT_EQ(cv.q_ok_max, 30.0);
     EXPECT_TRUE(cv.max_at_end);

@@ -235,10 +235,11 @@ TEST(CompleteInputs, NumbersAreReadFromNumericTexts) {
     for (const Case &c : cases) {
         const CalculationInputs d = complete_inputs(json::Object{{"h_s", c.text}});
         EXPECT_EQ(!d.raw.contains("h_s"), c.reads) << "'" << c.text << "'";
-        if (c.reads && std::isnan(c.value))
+        if (c.reads && std::isnan(c.value)) {
             EXPECT_TRUE(std::isnan(d.h_s)) << c.text;
-        else if (c.reads)
+        } else if (c.reads) {
             EXPECT_EQ(d.h_s, c.value) << c.text;
+        }
     }
 }
 

@@ -205,8 +205,9 @@ TEST(TemperatureGrid, PointCountRoundsHalvesToEven) {
         const std::vector<double> grid = temperature_grid(c.low, c.high);
         ASSERT_EQ(grid.size(), c.points) << c.name;
         EXPECT_EQ(grid.front(), c.low) << c.name;
-        if (c.points > 1)
+        if (c.points > 1) {
             EXPECT_EQ(grid.back(), c.high) << c.name;
+        }
         for (std::size_t k = 1; k < grid.size(); ++k)
             EXPECT_LT(grid[k - 1], grid[k]) << c.name;
     }

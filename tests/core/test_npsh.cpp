@@ -348,8 +348,9 @@ TEST(Calculate, StatusAndWarnings) {
         ASSERT_EQ(r.reserve.has_value(), c.reserve.has_value()) << c.name;
         if (r.reserve) {
             EXPECT_EQ(*r.reserve, r.npsh_a - r.npsh_r) << c.name;
-            if (!std::isnan(*c.reserve))
+            if (!std::isnan(*c.reserve)) {
                 EXPECT_EQ(*r.reserve, *c.reserve) << c.name;
+            }
         } else {
             EXPECT_EQ(r.npsh_r, 0.0) << c.name;
         }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -148,6 +149,30 @@ private slots:
             // The framed window lies inside the area.
             QVERIFY(c.area.contains(p.normal.marginsAdded(c.frame)));
         }
+    }
+
+    void platform_choice_of_the_session() {
+        using Env = QHash<QByteArray, QByteArray>;
+        struct Case {
+            const char *name;
+            Env env;
+            QByteArray expected;
+        };
+        const Case cases[] = {
+            {"Wayland with an X server", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, "xcb"},
+            {"Wayland session type with an X server",
+             {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":0"}},
+             "xcb"},
+            {"the user's choice is kept",
+             {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}},
+             {}},
+            {"Wayland without an X server", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}},
+            {"X11 session", {{"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}}, {}},
+            {"no session", {}, {}},
+        };
+        for (const Case &c : cases)
+            QVERIFY2(platform_choice([&](const char *name) { return c.env.value(name); }) == c.expected,
+                     c.name);
     }
 
     void style_sheet() {

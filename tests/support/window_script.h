@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct WindowScript {
     QList<QMessageBox::StandardButton> answers;
@@ -85,12 +86,12 @@ inline QString native_path(const QString &path) {
 
 // A new project with the given flow (and project name and date, when given), saved where a test opens it.
 inline void write_project_file(const QString &path, double flow = 10.0, const std::string &name = {},
-                               std::optional<std::string> date = std::nullopt) {
+                               std::optional<std::string_view> date = std::nullopt) {
     kavitar::core::ProjectDocument doc = kavitar::core::new_project();
     doc.inputs.flow = flow;
     doc.meta.name = name;
     if (date)
-        doc.meta.date = *date;
+        doc.meta.date = std::string(*date);
     kavitar::core::save_project(doc, path.toStdString());
 }
 
