@@ -11,6 +11,7 @@
 #include "gui/startup.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/text_label.h"
+#include "support/window_script.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -378,6 +379,8 @@ private slots:
         QFETCH(QSize, size);
         const auto restore = in_language(english);
         MainWindow w;
+        WindowScript script;
+        script.attach(w);
         show_at(w, size);
         const QString example =
             QDir(EXAMPLES).filePath(QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name).first());
@@ -414,9 +417,11 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
+        // The length lies beyond its field: the window takes the field's largest length and says so in a box.
         w.open_file(long_pipe);
         QVERIFY(w.path().has_value() && w.path()->endsWith(QStringLiteral("dugacak.npsh")));
-        QVERIFY(w.label_h_loss->text().size() > 250);
+        QCOMPARE(script.boxes.size(), qsizetype(1));
+        QCOMPARE(w.spin_length->value(), w.spin_length->maximum());
         unchanged(QStringLiteral("segment 1e300 m long"));
 
         w.open_file(example);
