@@ -59,8 +59,8 @@ ProjectDocument new_project();
 // std::filesystem::filesystem_error, errc::invalid_argument and the path) of at most MAX_PROJECT_BYTES
 // (else InputError "project_too_large" with `size` and `max`, before anything is parsed), strict UTF-8
 // (else "project_not_utf8"), one JSON value (else "project_bad_json" with `detail` and the 1-based
-// `line`), then normalize(). Operating-system errors of opening and reading pass unchanged as
-// std::filesystem::filesystem_error.
+// `line`, which holds the reader's json::ParseError as its std::nested_exception), then normalize().
+// Operating-system errors of opening and reading pass unchanged as std::filesystem::filesystem_error.
 ProjectDocument load_project(const std::filesystem::path &path);
 
 // What load_project does with the file's bytes once they are read.
