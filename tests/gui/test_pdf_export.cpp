@@ -9,10 +9,15 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
 #include <system_error>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace core = kavitar::core;
 
@@ -204,8 +209,69 @@ private slots:
         window->export_pdf();
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes[0].text,
-                 "PDF izvještaj nije napravljen:\n\n" + folder + "\n" +
-                     QString::fromLocal8Bit(std::make_error_code(std::errc::is_a_directory).message()));
+                 "PDF izvještaj nije napravljen:\n\n" + folder + "\nto je folder, a ne fajl");
+    }
+
+    // A report its owner made read-only is not replaced: the permission error in the interface language,
+    // not the text of an open viewer or of an unwritable folder.
+    void write_protected_report() {
+        open_project_file("pumpa.npsh");
+        const QString pdf = file("zasticen.pdf");
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("staro");
+        old.close();
+        QVERIFY(QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        script.files << pdf << pdf;
+
+        window->export_pdf();
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        window->export_pdf();
+        QCoreApplication::removeTranslator(&english);
+
+        QCOMPARE(script.texts(),
+                 QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\npristup nije dozvoljen",
+                              "The PDF report was not created:\n\n" + pdf + "\npermission denied"}));
+        QVERIFY(!is_pdf(pdf));
+        QVERIFY(script.opened.isEmpty());
+    }
+
+    // A report into a folder the user cannot write names the folder, whether a report of that name is
+    // there or not: no program holds a file against its replacement here.
+    void report_into_an_unwritable_folder() {
+#ifdef Q_OS_WIN
+        QSKIP("folder permissions of this kind are POSIX");
+#else
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        QVERIFY(QDir(dir->path()).mkdir("zakljucan"));
+        core::save_project(core::new_project(), file("zakljucan/pumpa.npsh").toStdString());
+        QFile old(file("zakljucan/staro.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        window->open_file(file("zakljucan/pumpa.npsh"));
+        const QString folder = file("zakljucan");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        script.files << file("zakljucan/pumpa.pdf") << file("zakljucan/staro.pdf")
+                     << file("zakljucan/pumpa.pdf");
+
+        window->export_pdf();
+        window->export_pdf();
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        window->export_pdf();
+        QCoreApplication::removeTranslator(&english);
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+
+        const QString text = "PDF nije moguće upisati: u folder " + folder + " se ne može pisati.";
+        QCOMPARE(script.texts(),
+                 QStringList(
+                     {text, text, "The PDF cannot be written: the folder " + folder + " is not writable."}));
+#endif
     }
 
     // A report name that only the added ".pdf" makes equal to an existing file is not replaced unasked.
