@@ -147,10 +147,13 @@ private slots:
     void unwritten_report_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("prefix");
-        // The kernel's own folder refuses new files to everyone, as a file held open by a viewer does.
-        QTest::newRow("permission denied") << "/sys/kavitar-izvjestaj.pdf"
-                                           << "PDF nije moguće upisati — fajl je možda otvoren u drugom "
-                                              "programu:\n/sys/kavitar-izvjestaj.pdf";
+        // The kernel's own folder refuses new files to everyone. A user reads it as a folder that cannot be
+        // written; the superuser, whom its permissions let write there, as a file held by another program.
+        QTest::newRow("permission denied")
+            << "/sys/kavitar-izvjestaj.pdf"
+            << (::geteuid() == 0 ? "PDF nije moguće upisati — fajl je možda otvoren u drugom "
+                                   "programu:\n/sys/kavitar-izvjestaj.pdf"
+                                 : "PDF nije moguće upisati: u folder /sys se ne može pisati.");
         QTest::newRow("folder missing") << "nema/izvjestaj.pdf"
                                         << "PDF izvještaj nije napravljen:\n\n";
     }
