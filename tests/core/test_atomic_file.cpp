@@ -54,6 +54,19 @@ protected:
         }
         return left;
     }
+#ifndef _WIN32
+    // A file holding "old" with the given permissions; the path a write names it by: its own, or that of a
+    // link "via.file" beside it.
+    fs::path old_file(const fs::path &real, fs::perms mode, bool through_link) const {
+        std::ofstream(real) << "old";
+        fs::permissions(real, mode);
+        if (!through_link)
+            return real;
+        const fs::path link = dir_ / "via.file";
+        fs::create_symlink(real.filename(), link);
+        return link;
+    }
+#endif
     fs::path dir_;
 };
 
@@ -193,14 +206,8 @@ TEST_F(AtomicFile, ReplacedFileKeepsItsPermissionsAndGroup) {
         for (const AtomicWrite &how : {REPORT, PROJECT}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::string(how.tag));
             const fs::path real = dir_ / "shared.file";
-            std::ofstream(real) << "old";
-            fs::permissions(real, c.mode);
+            const fs::path chosen = old_file(real, c.mode, c.through_link);
             ASSERT_EQ(::chown(real.c_str(), static_cast<uid_t>(-1), group), 0);
-            fs::path chosen = real;
-            if (c.through_link) {
-                chosen = dir_ / "via.file";
-                fs::create_symlink(real.filename(), chosen);
-            }
             write_file_atomically(chosen, "new", how);
             EXPECT_EQ(read_bytes(real), "new");
             EXPECT_EQ(fs::status(real).permissions() & perms::all, c.mode);
@@ -238,13 +245,7 @@ TEST_F(AtomicFile, WriteProtectedFileIsRefusedUnchanged) {
         for (const AtomicWrite &how : {REPORT, PROJECT}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::string(how.tag));
             const fs::path real = dir_ / "protected.file";
-            std::ofstream(real) << "old";
-            fs::permissions(real, c.mode);
-            fs::path chosen = real;
-            if (c.through_link) {
-                chosen = dir_ / "via.file";
-                fs::create_symlink(real.filename(), chosen);
-            }
+            const fs::path chosen = old_file(real, c.mode, c.through_link);
             EXPECT_EQ(write_protected(chosen), c.refused);
             try {
                 write_file_atomically(chosen, "new", how);

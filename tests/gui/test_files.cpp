@@ -5,6 +5,7 @@
 
 #include "core/project.h"
 #include "gui/labels.h"
+#include "support/english.h"
 #include "support/window_script.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -440,7 +440,8 @@ private slots:
         QTest::newRow("empty") << "prazan.npsh" << QByteArray("") << false
                                << "Fajl nije ispravan JSON projekat (fajl je prazan, red 1).";
         QTest::newRow("JSON of another program")
-            << "tudji.npsh" << QByteArray("{\"a\": 1}\n") << false << "Fajl nije projekat programa Kavitar (nema ispravne oznake verzije).";
+            << "tudji.npsh" << QByteArray("{\"a\": 1}\n") << false
+            << "Fajl nije projekat programa Kavitar (nema ispravne oznake verzije).";
         QTest::newRow("not UTF-8") << "kodiranje.npsh" << QByteArray("{\"meta\": \"\xff\xfe\"}") << false
                                    << "Fajl nije ispravan projekat (nije tekstualni UTF-8 fajl).";
         QTest::newRow("a folder") << "fascikla.npsh" << QByteArray() << true << "nije običan fajl";
@@ -491,11 +492,11 @@ private slots:
         write_project_file(denied);
         QVERIFY(QFile::setPermissions(denied, QFileDevice::WriteOwner));
         window->open_file(denied);
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
-        QCoreApplication::installTranslator(&english);
-        window->open_file(denied);
-        QCoreApplication::removeTranslator(&english);
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            window->open_file(denied);
+        }
         QCOMPARE(script.texts(),
                  QStringList({"Projekat nije moguće otvoriti:\n" + denied + "\n\npristup nije dozvoljen",
                               "The project cannot be opened:\n" + denied + "\n\npermission denied"}));
@@ -514,11 +515,11 @@ private slots:
         window->spin_altitude->setValue(512.0);
 
         QVERIFY(!window->save_project());
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
-        QCoreApplication::installTranslator(&english);
-        QVERIFY(!window->save_project());
-        QCoreApplication::removeTranslator(&english);
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            QVERIFY(!window->save_project());
+        }
 
         QCOMPARE(script.texts(),
                  QStringList({"Projekat nije snimljen:\n" + path + "\n\npristup nije dozvoljen",
@@ -557,12 +558,12 @@ private slots:
         QVERIFY(other.isWindowModified());
 
         // In English.
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
-        QCoreApplication::installTranslator(&english);
-        other_script.answers << QMessageBox::Cancel;
-        QVERIFY(!other.save_project());
-        QCoreApplication::removeTranslator(&english);
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            other_script.answers << QMessageBox::Cancel;
+            QVERIFY(!other.save_project());
+        }
         QCOMPARE(other_script.boxes.last().text,
                  "The file " + path + " was changed outside this window after it was opened. Save over it?");
 

@@ -13,11 +13,11 @@
 #include "core/hydraulics.h"
 #include "core/limits.h"
 #include "render/diagram.h"
+#include "support/english.h"
 #include "support/map_translator.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
 
 #include <cerrno>
@@ -390,18 +390,16 @@ private slots:
              QString::fromLocal8Bit(err(std::errc::invalid_argument).message())},
             {"any other error", {"x", "/p.npsh", other}, other_reason, other_reason},
         };
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
         for (const Case &c : cases) {
             QCOMPARE(gui::labels::system_reason(c.error), c.source);
             QCOMPARE(
                 gui::labels::system_error_text(c.error, QString::fromStdString(c.error.path1().string())),
                 c.source);
         }
-        QCoreApplication::installTranslator(&english);
+        const English english;
+        QVERIFY(english.loaded());
         for (const Case &c : cases)
             QCOMPARE(gui::labels::system_reason(c.error), c.english);
-        QCoreApplication::removeTranslator(&english);
     }
 
     // The JSON reader's description of a broken project is worded by the window, by the reader's code,
@@ -464,16 +462,20 @@ private slots:
             }
             return QString();
         };
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
         for (const Case &c : cases) {
             const core::json::ParseError parse(c.code, c.reason, "Reader's own", 7);
             QCOMPARE(text_of(parse), QString::fromUtf8("Fajl nije ispravan JSON projekat (%1, red 7).")
                                          .arg(QString::fromUtf8(c.source)));
-            QCoreApplication::installTranslator(&english);
-            QCOMPARE(text_of(parse), QString::fromUtf8("The file is not a valid JSON project (%1, line 7).")
-                                         .arg(QString::fromUtf8(c.english)));
-            QCoreApplication::removeTranslator(&english);
+        }
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            for (const Case &c : cases) {
+                const core::json::ParseError parse(c.code, c.reason, "Reader's own", 7);
+                QCOMPARE(text_of(parse),
+                         QString::fromUtf8("The file is not a valid JSON project (%1, line 7).")
+                             .arg(QString::fromUtf8(c.english)));
+            }
         }
         // As the reader itself reports them.
         const std::pair<std::string, QString> files[] = {

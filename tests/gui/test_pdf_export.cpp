@@ -3,13 +3,13 @@
 #include "gui/main_window.h"
 
 #include "core/project.h"
+#include "support/english.h"
 #include "support/window_script.h"
 
 #include <QDoubleSpinBox>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -228,11 +228,11 @@ private slots:
         script.files << pdf << pdf;
 
         window->export_pdf();
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
-        QCoreApplication::installTranslator(&english);
-        window->export_pdf();
-        QCoreApplication::removeTranslator(&english);
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            window->export_pdf();
+        }
 
         QCOMPARE(script.texts(),
                  QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\npristup nije dozvoljen",
@@ -262,11 +262,11 @@ private slots:
 
         window->export_pdf();
         window->export_pdf();
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm")));
-        QCoreApplication::installTranslator(&english);
-        window->export_pdf();
-        QCoreApplication::removeTranslator(&english);
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            window->export_pdf();
+        }
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner));
 
