@@ -109,6 +109,30 @@ TEST_F(AtomicFile, TemporaryNameIsShortAndOfFixedLength) {
     }
 }
 
+// A read-only file (on Windows, the read-only attribute) is refused with a permission error naming it, and
+// stays as it was.
+TEST_F(AtomicFile, ReadOnlyFileIsRefusedOnEveryPlatform) {
+    const fs::path target = dir_ / "zasticen.pdf";
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_TRUE(write_protected(target));
+    for (const AtomicWrite &how : {REPORT, PROJECT}) {
+        SCOPED_TRACE(std::string(how.tag));
+        try {
+            write_file_atomically(target, "new", how);
+            ADD_FAILURE() << "no error";
+        } catch (const fs::filesystem_error &e) {
+            EXPECT_EQ(e.code(), std::errc::permission_denied);
+            EXPECT_EQ(e.path1(), target);
+        }
+    }
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_FALSE(write_protected(target));
+    EXPECT_EQ(read_bytes(target), "old");
+    EXPECT_EQ(others(dir_, {"zasticen.pdf"}), std::vector<std::string>{});
+}
+
 #ifndef _WIN32
 // Symbolic links are rare on Windows and need a privilege there to be made.
 
