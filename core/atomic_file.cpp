@@ -61,9 +61,12 @@ private:
                                std::error_code(static_cast<int>(GetLastError()), std::system_category()));
 }
 
+// The temporary file of one write. Its errors name `shown`, the file the caller chose: the user knows
+// that name, not the hidden temporary one.
 class TempFile {
 public:
-    TempFile(const fs::path &folder, const AtomicWrite &how) : noun_(how.noun) {
+    TempFile(const fs::path &folder, const AtomicWrite &how, const fs::path &shown)
+        : noun_(how.noun), shown_(shown) {
         TempName names(how.tag);
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = folder / names.next();
@@ -74,7 +77,7 @@ public:
             if (GetLastError() != ERROR_FILE_EXISTS)
                 break;
         }
-        throw_last_error(message("cannot create temporary", noun_), folder);
+        throw_last_error(message("cannot create temporary", noun_), shown_);
     }
     const fs::path &path() const { return path_; }
     void write(std::string_view data) {
@@ -82,19 +85,19 @@ public:
             DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
             DWORD written = 0;
             if (!WriteFile(handle_, data.data(), chunk, &written, nullptr))
-                throw_last_error(message("cannot write temporary", noun_), path_);
+                throw_last_error(message("cannot write temporary", noun_), shown_);
             data.remove_prefix(written);
         }
     }
     void flush() {
         if (!FlushFileBuffers(handle_))
-            throw_last_error(message("cannot flush temporary", noun_), path_);
+            throw_last_error(message("cannot flush temporary", noun_), shown_);
     }
     void close() {
         HANDLE h = handle_;
         handle_ = INVALID_HANDLE_VALUE;
         if (!CloseHandle(h))
-            throw_last_error(message("cannot close temporary", noun_), path_);
+            throw_last_error(message("cannot close temporary", noun_), shown_);
     }
     void close_quietly() noexcept {
         if (handle_ != INVALID_HANDLE_VALUE)
@@ -103,15 +106,23 @@ public:
     }
     void rename_to(const fs::path &target) {
         if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            throw_last_error(message("cannot replace", noun_), target);
+            throw_last_error(message("cannot replace", noun_), shown_);
     }
     ~TempFile() { close_quietly(); }
 
 private:
     std::string_view noun_;
+    fs::path shown_;
     fs::path path_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
+
+// The read-only attribute of an existing file.
+bool protected_file(const fs::path &target) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
 
 #else
 
@@ -119,9 +130,12 @@ private:
     throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
 }
 
+// The temporary file of one write. Its errors name `shown`, the file the caller chose: the user knows
+// that name, not the hidden temporary one.
 class TempFile {
 public:
-    TempFile(const fs::path &folder, const AtomicWrite &how) : noun_(how.noun) {
+    TempFile(const fs::path &folder, const AtomicWrite &how, const fs::path &shown)
+        : noun_(how.noun), shown_(shown) {
         TempName names(how.tag);
         // Created exclusively; an owner-only file is never readable by others, not even for a moment.
         const mode_t mode = how.owner_only ? S_IRUSR | S_IWUSR : 0666;
@@ -133,7 +147,7 @@ public:
                 return;
             err = errno;
         }
-        throw_errno(message("cannot create temporary", noun_), folder, err);
+        throw_errno(message("cannot create temporary", noun_), shown_, err);
     }
     const fs::path &path() const { return path_; }
     void write(std::string_view data) {
@@ -142,20 +156,20 @@ public:
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                throw_errno(message("cannot write temporary", noun_), path_, errno);
+                throw_errno(message("cannot write temporary", noun_), shown_, errno);
             }
             data.remove_prefix(static_cast<std::size_t>(n));
         }
     }
     void flush() {
         if (::fsync(fd_) != 0)
-            throw_errno(message("cannot flush temporary", noun_), path_, errno);
+            throw_errno(message("cannot flush temporary", noun_), shown_, errno);
     }
     void close() {
         int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
-            throw_errno(message("cannot close temporary", noun_), path_, errno);
+            throw_errno(message("cannot close temporary", noun_), shown_, errno);
     }
     void close_quietly() noexcept {
         if (fd_ >= 0)
@@ -164,7 +178,7 @@ public:
     }
     void rename_to(const fs::path &target) {
         if (::rename(path_.c_str(), target.c_str()) != 0)
-            throw_errno(message("cannot replace", noun_), target, errno);
+            throw_errno(message("cannot replace", noun_), shown_, errno);
         // The rename itself reaches the disk with the folder's entry; the write has succeeded whatever
         // this reports, so a failure here is not an error of the write.
         int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -173,13 +187,33 @@ public:
             ::close(dir);
         }
     }
+    // The new file takes the group and the permission bits of the file it replaces, so that the people
+    // who shared that file still share it. The group is set first: changing it may clear bits. A group
+    // the process may not give keeps the process's own; a file system without permissions keeps its own.
+    void keep_permissions_of(const struct stat &replaced) noexcept {
+        [[maybe_unused]] const int grouped = ::fchown(fd_, static_cast<uid_t>(-1), replaced.st_gid);
+        [[maybe_unused]] const int kept = ::fchmod(fd_, replaced.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+    }
     ~TempFile() { close_quietly(); }
 
 private:
     std::string_view noun_;
+    fs::path shown_;
     fs::path path_;
     int fd_ = -1;
 };
+
+constexpr mode_t WRITE_BITS = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// An existing regular file that this process may not write by its permissions; the superuser, whom they
+// do not bind, is held to the write bits alone.
+bool protected_file(const fs::path &target, const struct stat &st) {
+    if (!S_ISREG(st.st_mode))
+        return false;
+    if (::geteuid() == 0)
+        return (st.st_mode & WRITE_BITS) == 0;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
 
 #endif
 
@@ -200,15 +234,41 @@ fs::path write_target(const fs::path &path) {
     }
 }
 
+bool write_protected(const fs::path &path) {
+#ifdef _WIN32
+    return protected_file(path);
+#else
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && protected_file(path, st);
+#endif
+}
+
 void write_file_atomically(const fs::path &path, std::string_view bytes, const AtomicWrite &how,
                            const SaveProbe &probe) {
     const fs::path target = write_target(path);
-    TempFile temp(target.parent_path(), how);
+    const auto refuse = [&] {
+        throw fs::filesystem_error(message("cannot replace write-protected", how.noun), path,
+                                   std::make_error_code(std::errc::permission_denied));
+    };
+#ifdef _WIN32
+    if (protected_file(target))
+        refuse();
+#else
+    struct stat replaced {};
+    const bool replacing = ::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    if (replacing && protected_file(target, replaced))
+        refuse();
+#endif
+    TempFile temp(target.parent_path(), how, path);
     auto step = [&](SaveStep s) {
         if (probe)
             probe(s);
     };
     try {
+#ifndef _WIN32
+        if (replacing)
+            temp.keep_permissions_of(replaced);
+#endif
         step(SaveStep::write);
         temp.write(bytes);
         // Forced to the device before the rename: after a crash or power loss the target holds either the
@@ -225,7 +285,7 @@ void write_file_atomically(const fs::path &path, std::string_view bytes, const A
         std::error_code ec;
         fs::remove(temp.path(), ec);
         if (ec)
-            throw fs::filesystem_error(message("cannot remove temporary", how.noun), temp.path(), ec);
+            throw fs::filesystem_error(message("cannot remove temporary", how.noun), path, temp.path(), ec);
         throw;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writing a file whole or not at all: the bytes go to a temporary file beside the file they replace, are
 // forced to the storage device and then renamed over it in one step. Project files and PDF reports are
-// written this way.
+// written this way. A rename needs only the folder's permission, so the file's own protection is looked at
+// first: a write-protected file is never replaced, and a replaced file keeps its permission bits and group.
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -21,8 +22,8 @@ struct AtomicWrite {
     // What the operating-system errors call the file: "project file" gives "cannot write temporary
     // project file", "cannot replace project file".
     std::string_view noun;
-    // True: the new file is readable and writable by its owner alone. False: the platform's default
-    // permissions for a new file.
+    // True: a new file is readable and writable by its owner alone. False: the platform's default
+    // permissions for a new file. A file that replaces an existing one takes that file's permission bits.
     bool owner_only = false;
 };
 
@@ -32,11 +33,20 @@ struct AtomicWrite {
 // (errc::too_many_symbolic_link_levels).
 std::filesystem::path write_target(const std::filesystem::path &path);
 
+// True when `path` (links followed) is an existing regular file protected against writing: on Windows, the
+// read-only attribute; elsewhere, no write permission for this process by the file's permissions, and for
+// the superuser, whom permissions do not bind, none of the three write bits set. A file that does not
+// exist, or is no regular file, is not protected.
+bool write_protected(const std::filesystem::path &path);
+
 // Writes `bytes` to write_target(path) through a new temporary file in the target's folder (see AtomicWrite),
-// forced to the device before the rename. On any failure after the temporary file exists it is removed and
-// the error of the failed step is rethrown unchanged; if that removal fails, its operating-system error is
-// thrown instead. The target is untouched by every failure. Operating-system errors are
-// std::filesystem::filesystem_error with the path they concern.
+// forced to the device before the rename. A write-protected target (write_protected()) is refused before
+// anything is created, with errc::permission_denied. A replaced file's permission bits go to the new file,
+// and its group where the process may set it. On any failure after the temporary file exists it is removed
+// and the error of the failed step is rethrown unchanged; if that removal fails, its operating-system error
+// is thrown instead. The target is untouched by every failure. Operating-system errors are
+// std::filesystem::filesystem_error naming `path` as given, the file the caller chose (a failed removal
+// names the temporary file left behind as its second path).
 void write_file_atomically(const std::filesystem::path &path, std::string_view bytes, const AtomicWrite &how,
                            const SaveProbe &probe = {});
 

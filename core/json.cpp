@@ -325,9 +325,9 @@ bool operator==(const Value &a, const Value &b) {
 
 // ---------------------------------------------------------------------------------------------------- Reader
 
-ParseError::ParseError(std::string detail, long line)
-    : std::runtime_error(detail + " (line " + std::to_string(line) + ")"), detail_(std::move(detail)),
-      line_(line) {}
+ParseError::ParseError(rapidjson::ParseErrorCode code, BuilderReason reason, std::string detail, long line)
+    : std::runtime_error(detail + " (line " + std::to_string(line) + ")"), code_(code), reason_(reason),
+      detail_(std::move(detail)), line_(line) {}
 
 namespace {
 
@@ -362,25 +362,25 @@ public:
         if (text.find_first_of(".eE") != std::string_view::npos) {
             auto d = read_real(text);
             if (!d)
-                return fail("Invalid value.");
+                return unexpected();
             return add(Value(*d));
         }
         bool negative = !text.empty() && text.front() == '-';
         if (!all_digits(negative ? text.substr(1) : text))
-            return fail("Invalid value.");
+            return unexpected();
         return add(Value::integer_from_digits(text));
     }
     // The reader turns an escaped lone surrogate (\udc00) into bytes that are no UTF-8: such a text could
     // be read but never written back, so it is refused here.
     bool String(const char *str, rapidjson::SizeType length, bool) {
         if (!valid_utf8({str, length}))
-            return fail(SURROGATE);
+            return fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid);
         return add(Value(std::string(str, length)));
     }
     bool StartObject() { return open(Value(Object{})); }
     bool Key(const char *str, rapidjson::SizeType length, bool) {
         if (!valid_utf8({str, length}))
-            return fail(SURROGATE);
+            return fail(rapidjson::kParseErrorStringUnicodeSurrogateInvalid);
         frames_.back().key.assign(str, length);
         return true;
     }
@@ -389,7 +389,10 @@ public:
     bool EndArray(rapidjson::SizeType) { return close(); }
 
     Value take_root() { return std::move(root_); }
-    const std::string &error() const { return error_; }
+    // Why the builder stopped the reader: the reader's code for the fault, or kParseErrorTermination with
+    // the builder's own reason.
+    rapidjson::ParseErrorCode error() const { return error_; }
+    BuilderReason reason() const { return reason_; }
 
 private:
     // An array is built in place; an object's members are gathered with an index of their names, so that
@@ -401,16 +404,15 @@ private:
         std::unordered_map<std::string, std::size_t> index;
     };
 
-    static constexpr const char *SURROGATE = "The surrogate pair in string is invalid.";
-
-    bool unexpected() { return fail("Invalid value."); }
-    bool fail(std::string detail) {
-        error_ = std::move(detail);
+    bool unexpected() { return fail(rapidjson::kParseErrorValueInvalid); }
+    bool fail(rapidjson::ParseErrorCode code, BuilderReason reason = BuilderReason::none) {
+        error_ = code;
+        reason_ = reason;
         return false;
     }
     bool open(Value container) {
         if (frames_.size() >= static_cast<std::size_t>(MAX_DEPTH))
-            return fail("Nesting of arrays and objects is too deep.");
+            return fail(rapidjson::kParseErrorTermination, BuilderReason::too_deep);
         frames_.emplace_back().value = std::move(container);
         return true;
     }
@@ -442,7 +444,8 @@ private:
     const std::map<std::size_t, std::string> &originals_;
     std::vector<Frame> frames_;
     Value root_;
-    std::string error_;
+    rapidjson::ParseErrorCode error_ = rapidjson::kParseErrorNone;
+    BuilderReason reason_ = BuilderReason::none;
 };
 
 // 1-based line of a byte offset; CR LF, LF and CR alone each end one line.
@@ -458,7 +461,11 @@ long line_at(std::string_view text, std::size_t offset) {
     return line;
 }
 
-std::string without_final_period(std::string s) {
+// The reader's own short description of a code, without its final full stop; the builder's reasons in
+// the same style.
+std::string describe(rapidjson::ParseErrorCode code, BuilderReason reason) {
+    std::string s = reason == BuilderReason::too_deep ? "Nesting of arrays and objects is too deep"
+                                                      : rapidjson::GetParseError_En(code);
     if (!s.empty() && s.back() == '.')
         s.pop_back();
     return s;
@@ -540,7 +547,8 @@ constexpr unsigned PARSE_FLAGS =
 struct Attempt {
     rapidjson::ParseResult result;
     std::size_t end = 0;
-    std::string handler_error;
+    rapidjson::ParseErrorCode handler_error = rapidjson::kParseErrorNone;
+    BuilderReason handler_reason = BuilderReason::none;
     Value root;
 };
 
@@ -552,6 +560,7 @@ Attempt attempt(std::string_view text, const std::map<std::size_t, std::string> 
     a.result = reader.Parse<PARSE_FLAGS>(stream, builder);
     a.end = stream.Tell();
     a.handler_error = builder.error();
+    a.handler_reason = builder.reason();
     if (!a.result.IsError())
         a.root = builder.take_root();
     return a;
@@ -571,14 +580,17 @@ Value parse(std::string_view text) {
         a = attempt(read, originals);
     }
     if (a.result.IsError()) {
-        std::string detail = a.result.Code() == rapidjson::kParseErrorTermination
-                                 ? a.handler_error
-                                 : std::string(rapidjson::GetParseError_En(a.result.Code()));
-        throw ParseError(without_final_period(detail), line_at(text, a.result.Offset()));
+        const bool by_builder = a.result.Code() == rapidjson::kParseErrorTermination;
+        const rapidjson::ParseErrorCode code = by_builder ? a.handler_error : a.result.Code();
+        const BuilderReason reason = by_builder ? a.handler_reason : BuilderReason::none;
+        throw ParseError(code, reason, describe(code, reason), line_at(text, a.result.Offset()));
     }
     // The reader stops at a NUL byte as if the text ended there; whatever follows is not white space.
-    if (a.end < text.size())
-        throw ParseError("The document root must not be followed by other values", line_at(text, a.end));
+    if (a.end < text.size()) {
+        const auto code = rapidjson::kParseErrorDocumentRootNotSingular;
+        throw ParseError(code, BuilderReason::none, describe(code, BuilderReason::none),
+                         line_at(text, a.end));
+    }
     return std::move(a.root);
 }
 

@@ -7,9 +7,11 @@
 // (file) order; setting a member that exists replaces its value in place.
 //
 // parse() reads one value from UTF-8 text (the tokens NaN, Infinity and -Infinity are numbers) and reports a
-// syntax error as ParseError with a short description and the 1-based line. to_text() writes the project file
-// layout: indentation 2, one member or element per line, non-ASCII characters as themselves, reals in their
-// shortest round-trip form with a point or an exponent.
+// syntax error as ParseError with the reader's code, a short description and the 1-based line. to_text()
+// writes the project file layout: indentation 2, one member or element per line, non-ASCII characters as
+// themselves, reals in their shortest round-trip form with a point or an exponent.
+#include <rapidjson/error/error.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -163,15 +165,27 @@ inline bool Object::contains(std::string_view key) const noexcept {
     return find(key) != nullptr;
 }
 
-// A syntax error of the text: the reader's short description and the 1-based line (CR LF, LF and CR alone
-// each end one line).
+// Why the tree builder stopped the reader where the reader itself saw no error.
+enum class BuilderReason {
+    none,
+    too_deep, // nesting deeper than MAX_DEPTH
+};
+
+// A syntax error of the text: the JSON reader's code, the reader's short description (in English, its own
+// wording) and the 1-based line (CR LF, LF and CR alone each end one line). When the tree builder stopped
+// the reader, the code is rapidjson::kParseErrorTermination and reason() tells why; a fault that the
+// reader has a code for (an invalid number, an invalid surrogate, text after the value) carries that code.
 class ParseError : public std::runtime_error {
 public:
-    ParseError(std::string detail, long line);
+    ParseError(rapidjson::ParseErrorCode code, BuilderReason reason, std::string detail, long line);
+    rapidjson::ParseErrorCode code() const noexcept { return code_; }
+    BuilderReason reason() const noexcept { return reason_; }
     const std::string &detail() const noexcept { return detail_; }
     long line() const noexcept { return line_; }
 
 private:
+    rapidjson::ParseErrorCode code_;
+    BuilderReason reason_;
     std::string detail_;
     long line_;
 };

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -599,8 +600,9 @@ ProjectDocument project_from_bytes(std::string_view bytes) {
     try {
         value = json::parse(bytes);
     } catch (const json::ParseError &e) {
-        throw InputError("project_bad_json",
-                         {{"detail", e.detail()}, {"line", static_cast<long long>(e.line())}});
+        // The reader's error stays nested in the keyed one, so that its code can be worded anew.
+        std::throw_with_nested(InputError(
+            "project_bad_json", {{"detail", e.detail()}, {"line", static_cast<long long>(e.line())}}));
     }
     return normalize(value);
 }

@@ -59,8 +59,8 @@ ProjectDocument new_project();
 // std::filesystem::filesystem_error, errc::invalid_argument and the path) of at most MAX_PROJECT_BYTES
 // (else InputError "project_too_large" with `size` and `max`, before anything is parsed), strict UTF-8
 // (else "project_not_utf8"), one JSON value (else "project_bad_json" with `detail` and the 1-based
-// `line`), then normalize(). Operating-system errors of opening and reading pass unchanged as
-// std::filesystem::filesystem_error.
+// `line`, which holds the reader's json::ParseError as its std::nested_exception), then normalize().
+// Operating-system errors of opening and reading pass unchanged as std::filesystem::filesystem_error.
 ProjectDocument load_project(const std::filesystem::path &path);
 
 // What load_project does with the file's bytes once they are read.
@@ -89,10 +89,12 @@ std::string project_file_text(const ProjectDocument &project, std::string_view l
 // Writes the document as a project file at `path` (relative to the current folder; the extension is neither
 // checked nor added). The text goes to a new temporary file ".npsh_<six characters>.tmp" in the target's
 // folder, created readable and writable by its owner alone, which is forced to the storage device and then
-// renamed over the target in one step. A path that is a symbolic link writes the file the link points to and
-// keeps the link (write_file_atomically). On any failure after the temporary file exists it is removed and
-// the error of the failed step is rethrown unchanged; if that removal fails, its operating-system error is
-// thrown instead. The target is untouched by every failure.
+// renamed over the target in one step. A write-protected project is refused unchanged (filesystem_error,
+// errc::permission_denied, `path`); a replaced project keeps its permission bits and group, a new one stays
+// owner-only. Errors name `path`, never the temporary file. A path that is a symbolic link writes the file
+// the link points to and keeps the link (write_file_atomically). On any failure after the temporary file
+// exists it is removed and the error of the failed step is rethrown unchanged; if that removal fails, its
+// operating-system error is thrown instead. The target is untouched by every failure.
 void save_project(const ProjectDocument &project, const std::filesystem::path &path,
                   const SaveProbe &probe = {});
 

@@ -88,15 +88,24 @@ QString field_out_of_range(const QString &field, const QString &low, const QStri
 QString app_description();
 
 // The display text of a caught error. A keyed error gets its template in the current language, filled with
-// its own parameters; an operating-system error (std::system_error, std::filesystem::filesystem_error)
-// reads as system_error_text() gives it; an error without a key, with a key that has no template, or whose
-// translated template cannot be filled with its parameters shows its own message (what()).
+// its own parameters (the JSON reader's description of a syntax error, when the error holds the reader's
+// error nested, in the window's own words for its code); an operating-system error (std::system_error,
+// std::filesystem::filesystem_error) reads as system_error_text() gives it; an error without a key, with a
+// key that has no template, or whose translated template cannot be filled with its parameters shows its own
+// message (what()).
 QString error_text(const std::exception &error);
 
+// The reason of an operating-system error in the interface language: the window's own words (context
+// "Errors") for the errors that files meet most (permission denied, no such file or folder, a folder, a
+// part of the path that is no folder, a full disk, a read-only disk, a name too long, a file in use,
+// too many symbolic links, a disk quota exceeded, and the project reader's refusal of what is no regular
+// file); the system's wording for any other.
+QString system_reason(const std::system_error &error);
+
 // The one readable form of an operating-system error for the user: the path the error concerns on one
-// line (native separators), then the system's reason in its own words. No library prefix, no program
-// wording, every path once: a path equal to `shown_path`, which the surrounding text already shows, is
-// left out. An error without a path gives the reason alone.
+// line (native separators), then system_reason(). No library prefix, every path once: a path equal to
+// `shown_path`, which the surrounding text already shows, is left out. An error without a path gives the
+// reason alone.
 QString system_error_text(const std::system_error &error, const QString &shown_path = {});
 
 } // namespace kavitar::gui::labels

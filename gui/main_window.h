@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -287,6 +288,7 @@ private:
     void open_recent(const QString &path);
     void open_path(const QString &path);
     bool write_project(const QString &path);
+    bool may_write_over(const QString &path);
     // Returns the lines of the values replaced by their fields' bounds (apply_inputs).
     QStringList load_into_window(const kavitar::core::ProjectDocument &data,
                                  const std::optional<QString> &path);
@@ -309,6 +311,12 @@ private:
     QSettings *settings_ = nullptr;
     kavitar::core::ProjectMeta meta_;
     std::optional<QString> path_;
+    // The modification time and size of a file; a size of -1 when the file could not be looked at.
+    struct FileStamp {
+        std::int64_t time = 0; // in the file system clock's units
+        std::int64_t size = -1;
+    };
+    static FileStamp file_stamp(const QString &path);
     std::vector<std::pair<QString, QRadioButton *>> case_buttons_;  // "A" to "D"
     std::vector<std::pair<std::string, QSpinBox *>> fitting_spins_; // in the order of FITTINGS
     std::vector<QDoubleSpinBox *> input_spins_;                     // the eleven scalar inputs
@@ -333,4 +341,5 @@ private:
     int input_change_count_ = 0;
     int segment_change_count_ = 0;
     int npsh_r_edit_count_ = 0;
+    FileStamp stamp_; // of the file at path_ when this window last read or wrote it
 };

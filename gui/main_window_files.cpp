@@ -2,6 +2,7 @@
 // window title), the recent-files list with the last folder, the PDF export, the language menu and About.
 #include "gui/main_window.h"
 
+#include "core/atomic_file.h"
 #include "core/errors.h"
 #include "core/npsh.h"
 #include "core/project.h"
@@ -170,6 +171,30 @@ QString path_key(const QString &path) {
 #endif
 }
 
+// The box of a report that could not be written. A permission error has three causes: a folder that
+// cannot be written, where the new file would go; a write-protected report, refused as such; and, on
+// Windows, a report that another program (a viewer) holds open. Outside Windows no program holds a file
+// against its replacement, so there an unwritable folder is the cause whether the report exists or not.
+QString report_failure_text(const std::system_error &error, const QString &path) {
+    const bool denied =
+        error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted;
+    if (denied && !core::write_protected(fs_path(path))) {
+        const QFileInfo report(path);
+        const QString folder = native(report.absolutePath());
+#ifdef Q_OS_WIN
+        const bool maybe_held = report.exists();
+#else
+        const bool maybe_held = false;
+#endif
+        if (!maybe_held && !QFileInfo(folder).isWritable())
+            return MainWindow::tr("PDF nije moguće upisati: u folder {folder} se ne može pisati.")
+                .replace(QStringLiteral("{folder}"), folder);
+        return fill1(
+            MainWindow::tr("PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"), path);
+    }
+    return fill1(MainWindow::tr("PDF izvještaj nije napravljen:\n\n{0}"), failure_text(error));
+}
+
 } // namespace
 
 QMessageBox::StandardButton MainWindow::show_box(const MessageRequest &request) {
@@ -251,6 +276,8 @@ void MainWindow::open_path(const QString &path) {
         show_box({QMessageBox::Critical, app_name(),
                   fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, failure_text(e, path))});
     };
+    // Taken before the file is read: a change made while it is read shows at the next save.
+    const FileStamp stamp = file_stamp(path);
     core::ProjectDocument document;
     try {
         document = core::load_project(fs_path(path));
@@ -293,6 +320,7 @@ void MainWindow::open_path(const QString &path) {
         report(e);
         return;
     }
+    stamp_ = stamp;
     remember_dir(path);
     add_recent(path);
     statusbar->showMessage(fill1(tr("Otvoren projekat: {0}"), path), 5000);
@@ -326,7 +354,33 @@ bool MainWindow::save_project_as() {
     return write_project(path);
 }
 
+MainWindow::FileStamp MainWindow::file_stamp(const QString &path) {
+    std::error_code time_error, size_error;
+    const auto time = std::filesystem::last_write_time(fs_path(path), time_error);
+    const auto size = std::filesystem::file_size(fs_path(path), size_error);
+    if (time_error || size_error)
+        return {};
+    return {std::int64_t(time.time_since_epoch().count()), std::int64_t(size)};
+}
+
+// Another window, or another program, may have saved the project since this window read it: writing over
+// it then is the user's decision. A file that is gone loses nothing by being written.
+bool MainWindow::may_write_over(const QString &path) {
+    if (!path_ || path_key(*path_) != path_key(path) || stamp_.size < 0)
+        return true;
+    const FileStamp now = file_stamp(path);
+    if (now.size < 0 || (now.time == stamp_.time && now.size == stamp_.size))
+        return true;
+    QString question =
+        tr("Fajl {path} je izmijenjen izvan ovog prozora nakon otvaranja. Snimiti preko njega?");
+    question.replace(QStringLiteral("{path}"), path);
+    return show_box({QMessageBox::Question, app_name(), question, QMessageBox::Save | QMessageBox::Cancel,
+                     QMessageBox::Cancel}) == QMessageBox::Save;
+}
+
 bool MainWindow::write_project(const QString &path) {
+    if (!may_write_over(path))
+        return false;
     try {
         core::save_project(current_project(), fs_path(path));
     } catch (const std::exception &e) {
@@ -337,6 +391,7 @@ bool MainWindow::write_project(const QString &path) {
         return false;
     }
     path_ = path;
+    stamp_ = file_stamp(path);
     remember_dir(path);
     add_recent(path);
     set_modified(false);
@@ -510,14 +565,7 @@ void MainWindow::export_pdf() {
         outcome = core::report::create_report(data, fs_path(path), &strings,
                                               i18n::current_language().toStdString());
     } catch (const std::system_error &e) {
-        // A viewer that holds the file open refuses it with a permission error on Windows.
-        const bool denied =
-            e.code() == std::errc::permission_denied || e.code() == std::errc::operation_not_permitted;
-        show_box(
-            {QMessageBox::Critical, app_name(),
-             denied
-                 ? fill1(tr("PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"), path)
-                 : fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), failure_text(e))});
+        show_box({QMessageBox::Critical, app_name(), report_failure_text(e, path)});
         QApplication::restoreOverrideCursor();
         return;
     } catch (const std::exception &e) {

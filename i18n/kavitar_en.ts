@@ -198,6 +198,118 @@
         <source>{field} mora biti između {low} i {high} {unit}.</source>
         <translation>{field} must lie between {low} and {high} {unit}.</translation>
     </message>
+    <message>
+        <source>fajl koristi drugi program</source>
+        <translation>the file is in use by another program</translation>
+    </message>
+    <message>
+        <source>nije običan fajl</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>prekoračena kvota diska</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>pristup nije dozvoljen</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>fajl ili folder ne postoji</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>to je folder, a ne fajl</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>dio putanje nije folder</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>na disku nema slobodnog prostora</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>disk je samo za čitanje</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>ime fajla je predugačko</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>previše simboličkih veza</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>fajl je prazan</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>iza podataka projekta ima još teksta</source>
+        <translation>there is more text after the project data</translation>
+    </message>
+    <message>
+        <source>neispravna vrijednost</source>
+        <translation>invalid value</translation>
+    </message>
+    <message>
+        <source>nedostaje ime člana objekta</source>
+        <translation>a member of an object has no name</translation>
+    </message>
+    <message>
+        <source>nedostaje dvotačka iza imena člana</source>
+        <translation>a colon is missing after a member name</translation>
+    </message>
+    <message>
+        <source>u objektu nedostaje zarez ili }</source>
+        <translation>a comma or } is missing in an object</translation>
+    </message>
+    <message>
+        <source>u nizu nedostaje zarez ili ]</source>
+        <translation>a comma or ] is missing in an array</translation>
+    </message>
+    <message>
+        <source>neispravna oznaka \u u tekstu</source>
+        <translation>invalid \u escape in a string</translation>
+    </message>
+    <message>
+        <source>neispravan surogatni par u tekstu</source>
+        <translation>invalid surrogate pair in a string</translation>
+    </message>
+    <message>
+        <source>neispravna oznaka \ u tekstu</source>
+        <translation>invalid escape in a string</translation>
+    </message>
+    <message>
+        <source>tekst nije zatvoren navodnikom</source>
+        <translation>a string is not closed by a quotation mark</translation>
+    </message>
+    <message>
+        <source>tekst nije ispravan UTF-8</source>
+        <translation>a string is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>broj je prevelik</source>
+        <translation>a number is too large</translation>
+    </message>
+    <message>
+        <source>nedostaju cifre iza decimalne tačke</source>
+        <translation>digits are missing after the decimal point</translation>
+    </message>
+    <message>
+        <source>nedostaje eksponent broja</source>
+        <translation>a number&apos;s exponent is missing</translation>
+    </message>
+    <message>
+        <source>greška u sintaksi</source>
+        <translation>syntax error</translation>
+    </message>
+    <message>
+        <source>nizovi i objekti su ugniježđeni preduboko</source>
+        <translation>arrays and objects are nested too deeply</translation>
+    </message>
 </context>
 <context>
     <name>Labels</name>
@@ -1137,6 +1249,14 @@
     <message>
         <source>Neke vrijednosti iz fajla su izvan opsega svojih polja; program koristi najbližu dozvoljenu vrijednost:</source>
         <translation>Some values in the file lie outside the ranges of their fields; the program uses the nearest allowed value:</translation>
+    </message>
+    <message>
+        <source>PDF nije moguće upisati: u folder {folder} se ne može pisati.</source>
+        <translation>The PDF cannot be written: the folder {folder} is not writable.</translation>
+    </message>
+    <message>
+        <source>Fajl {path} je izmijenjen izvan ovog prozora nakon otvaranja. Snimiti preko njega?</source>
+        <translation>The file {path} was changed outside this window after it was opened. Save over it?</translation>
     </message>
 </context>
 <context>

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
+#include "support/bound_user.h"
+
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -49,6 +54,19 @@ protected:
         }
         return left;
     }
+#ifndef _WIN32
+    // A file holding "old" with the given permissions; the path a write names it by: its own, or that of a
+    // link "via.file" beside it.
+    fs::path old_file(const fs::path &real, fs::perms mode, bool through_link) const {
+        std::ofstream(real) << "old";
+        fs::permissions(real, mode);
+        if (!through_link)
+            return real;
+        const fs::path link = dir_ / "via.file";
+        fs::create_symlink(real.filename(), link);
+        return link;
+    }
+#endif
     fs::path dir_;
 };
 
@@ -89,6 +107,30 @@ TEST_F(AtomicFile, TemporaryNameIsShortAndOfFixedLength) {
         EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
         fs::remove(target);
     }
+}
+
+// A read-only file (on Windows, the read-only attribute) is refused with a permission error naming it, and
+// stays as it was.
+TEST_F(AtomicFile, ReadOnlyFileIsRefusedOnEveryPlatform) {
+    const fs::path target = dir_ / "zasticen.pdf";
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_TRUE(write_protected(target));
+    for (const AtomicWrite &how : {REPORT, PROJECT}) {
+        SCOPED_TRACE(std::string(how.tag));
+        try {
+            write_file_atomically(target, "new", how);
+            ADD_FAILURE() << "no error";
+        } catch (const fs::filesystem_error &e) {
+            EXPECT_EQ(e.code(), std::errc::permission_denied);
+            EXPECT_EQ(e.path1(), target);
+        }
+    }
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_FALSE(write_protected(target));
+    EXPECT_EQ(read_bytes(target), "old");
+    EXPECT_EQ(others(dir_, {"zasticen.pdf"}), std::vector<std::string>{});
 }
 
 #ifndef _WIN32
@@ -153,13 +195,190 @@ TEST_F(AtomicFile, PermissionsOfTheNewFile) {
     EXPECT_EQ(fs::status(dir_ / "p.npsh").permissions() & fs::perms::all, rw);
     EXPECT_EQ(fs::status(dir_ / "r.pdf").permissions() & fs::perms::all,
               rw | fs::perms::group_read | fs::perms::others_read);
+}
 
-    // Through a link to a file that others could read, the project still becomes owner-only.
-    std::ofstream(dir_ / "shared.npsh") << "old";
-    fs::permissions(dir_ / "shared.npsh", fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::add);
-    fs::create_symlink("shared.npsh", dir_ / "via.npsh");
-    write_file_atomically(dir_ / "via.npsh", "new", PROJECT);
-    EXPECT_EQ(fs::status(dir_ / "shared.npsh").permissions() & fs::perms::all, rw);
+// Whoever could read or write the file before can do so after it was replaced, in its group too.
+TEST_F(AtomicFile, ReplacedFileKeepsItsPermissionsAndGroup) {
+    using fs::perms;
+    // A group other than the process's own that it may give: any, for the superuser; else one it belongs to.
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        group = 65534;
+    } else {
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        for (int i = 0; i < n; ++i)
+            if (groups[i] != ::getegid())
+                group = groups[i];
+    }
+    struct Case {
+        const char *name;
+        perms mode;
+        bool through_link;
+    };
+    const Case cases[] = {
+        {"shared with the group", perms::owner_read | perms::owner_write | perms::group_read, false},
+        {"written by the group",
+         perms::owner_read | perms::owner_write | perms::group_read | perms::group_write, false},
+        {"read by all", perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
+         false},
+        {"owner only", perms::owner_read | perms::owner_write, false},
+        {"executable", perms::owner_all | perms::group_read | perms::group_exec, false},
+        {"through a link", perms::owner_read | perms::owner_write | perms::others_read, true},
+    };
+    for (const Case &c : cases) {
+        for (const AtomicWrite &how : {REPORT, PROJECT}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::string(how.tag));
+            const fs::path real = dir_ / "shared.file";
+            const fs::path chosen = old_file(real, c.mode, c.through_link);
+            ASSERT_EQ(::chown(real.c_str(), static_cast<uid_t>(-1), group), 0);
+            write_file_atomically(chosen, "new", how);
+            EXPECT_EQ(read_bytes(real), "new");
+            EXPECT_EQ(fs::status(real).permissions() & perms::all, c.mode);
+            struct stat st {};
+            ASSERT_EQ(::stat(real.c_str(), &st), 0);
+            EXPECT_EQ(st.st_gid, group);
+            fs::remove(chosen);
+            fs::remove(real);
+        }
+    }
+}
+
+// A file without permission to write is not replaced, although the rename would need only the folder's:
+// the refusal is a permission error naming the chosen path, and nothing changes. The superuser, whom
+// permissions do not bind, is held to the three write bits.
+TEST_F(AtomicFile, WriteProtectedFileIsRefusedUnchanged) {
+    using fs::perms;
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char *name;
+        perms mode;
+        bool refused; // for the owner, or for the superuser by the write bits
+        bool through_link = false;
+    };
+    const Case cases[] = {
+        {"read-only", perms::owner_read | perms::group_read | perms::others_read, true},
+        {"owner may read only", perms::owner_read, true},
+        {"no permissions at all", perms::none, true},
+        {"read-only through a link", perms::owner_read | perms::group_read, true, true},
+        {"writable by its owner", perms::owner_read | perms::owner_write | perms::others_read, false},
+        // The owner may not write it; the superuser sees a write bit.
+        {"only the group may write", perms::owner_read | perms::group_read | perms::group_write, !root},
+    };
+    for (const Case &c : cases) {
+        for (const AtomicWrite &how : {REPORT, PROJECT}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::string(how.tag));
+            const fs::path real = dir_ / "protected.file";
+            const fs::path chosen = old_file(real, c.mode, c.through_link);
+            EXPECT_EQ(write_protected(chosen), c.refused);
+            try {
+                write_file_atomically(chosen, "new", how);
+                EXPECT_FALSE(c.refused) << "no error";
+            } catch (const fs::filesystem_error &e) {
+                EXPECT_TRUE(c.refused) << e.what();
+                EXPECT_EQ(e.code(), std::errc::permission_denied);
+                EXPECT_EQ(e.path1(), chosen);
+            }
+            EXPECT_EQ(fs::status(real).permissions() & perms::all, c.mode);
+            fs::permissions(real, perms::owner_read, fs::perm_options::add);
+            EXPECT_EQ(read_bytes(real), c.refused ? "old" : "new");
+            EXPECT_EQ(others(dir_, {"protected.file", "via.file"}), std::vector<std::string>{});
+            fs::remove(chosen);
+            fs::remove(real);
+        }
+    }
+    EXPECT_FALSE(write_protected(dir_ / "missing.file"));
+    EXPECT_FALSE(write_protected(dir_));
+}
+
+// The same rule for a user whom the permissions bind: a file that only another user may write is not
+// replaced, though this user may write its folder.
+TEST_F(AtomicFile, UserIsHeldToTheFilePermissions) {
+    const std::optional<BoundUser> user = bound_user();
+    if (!user)
+        GTEST_SKIP() << "no user whom file permissions bind";
+    const fs::path folder = dir_ / "shared";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chown(folder.c_str(), user->uid, user->gid), 0);
+    struct Case {
+        const char *name;
+        bool own; // else the superuser's file, which the user may only read
+        mode_t mode;
+        bool refused;
+    };
+    std::vector<Case> cases = {
+        {"own read-only file", true, 0444, true},
+        {"own writable file", true, 0644, false},
+    };
+    if (user->other)
+        cases.push_back({"another user's file in the user's folder", false, 0644, true});
+    for (const Case &c : cases) {
+        const fs::path file = folder / (std::string(c.own ? "own" : "root") + std::to_string(c.mode));
+        std::ofstream(file) << "old";
+        ::chmod(file.c_str(), c.mode);
+        if (c.own) {
+            ASSERT_EQ(::chown(file.c_str(), user->uid, user->gid), 0);
+        }
+    }
+    check_as(*user, [&] {
+        std::string faults;
+        for (const Case &c : cases) {
+            const fs::path file = folder / (std::string(c.own ? "own" : "root") + std::to_string(c.mode));
+            bool refused = false;
+            try {
+                write_file_atomically(file, "new", PROJECT);
+            } catch (const fs::filesystem_error &e) {
+                refused = e.code() == std::errc::permission_denied && e.path1() == file;
+            }
+            if (refused != c.refused || read_bytes(file) != (c.refused ? "old" : "new"))
+                faults += std::string(c.name) + "; ";
+            struct stat st {};
+            if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 0777) != c.mode)
+                faults += std::string(c.name) + ": permissions changed; ";
+        }
+        return faults;
+    });
+}
+
+// Every error of a write names the file that the caller chose, never the hidden temporary file.
+TEST_F(AtomicFile, ErrorsNameTheChosenFile) {
+    std::ofstream(dir_ / "real.pdf") << "old";
+    fs::create_symlink("real.pdf", dir_ / "link.pdf");
+    fs::create_directories(dir_ / "folder.pdf" / "inside");
+    struct Case {
+        const char *name;
+        fs::path chosen;
+        std::errc code;
+        bool small_files = false; // the process may write only a few bytes into a file
+    };
+    const Case cases[] = {
+        {"missing folder", dir_ / "missing" / "a.pdf", std::errc::no_such_file_or_directory},
+        {"a folder in the way", dir_ / "folder.pdf", std::errc::is_a_directory},
+        {"file too large", dir_ / "real.pdf", std::errc::file_too_large, true},
+        {"file too large, through a link", dir_ / "link.pdf", std::errc::file_too_large, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.small_files) {
+            rlimit small = before;
+            small.rlim_cur = 16;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        try {
+            write_file_atomically(c.chosen, std::string(4096, 'x'), REPORT);
+            ADD_FAILURE() << "no error";
+        } catch (const fs::filesystem_error &e) {
+            EXPECT_EQ(e.code(), c.code) << e.what();
+            EXPECT_EQ(e.path1(), c.chosen);
+            EXPECT_TRUE(e.path2().empty());
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, signal_before);
+        EXPECT_EQ(read_bytes(dir_ / "real.pdf"), "old");
+        EXPECT_EQ(others(dir_, {"real.pdf", "link.pdf", "folder.pdf"}), std::vector<std::string>{});
+    }
 }
 #endif

@@ -73,36 +73,50 @@ TEST(JsonParse, BigIntegersStayExactAndApart) {
     EXPECT_EQ(to_text(v), "123456789012345678901234567890");
 }
 
-TEST(JsonParse, SyntaxErrorsGiveDescriptionAndLine) {
+// Every error names the reader's code (or, where the tree builder stopped the reader, its reason), so that
+// the interface can word it; the description is the reader's own.
+TEST(JsonParse, SyntaxErrorsGiveCodeDescriptionAndLine) {
+    using namespace rapidjson;
     struct Case {
         const char *name;
         std::string text;
         long line;
+        ParseErrorCode code;
+        BuilderReason reason = BuilderReason::none;
     };
     const Case cases[] = {
-        {"empty text", "", 1},
-        {"only blanks", "  \n  ", 2},
-        {"byte-order mark", "\xef\xbb\xbf{}", 1},
-        {"trailing comma on line 3", "{\n  \"a\": 1,\n}", 3},
-        {"CR LF ends one line", "{\r\n  \"a\": 1,\r\n}", 3},
-        {"CR alone ends one line", "{\r  \"a\": 1,\r}", 3},
-        {"second value", "{}\n\n[]", 3},
-        {"NUL byte after the value", std::string("{}\n\0x", 5), 2},
-        {"Inf is not a token of the format", "[\nInf]", 2},
-        {"-Inf is not a token of the format", "-Inf", 1},
-        {"-NaN is not a token of the format", "-NaN", 1},
-        {"nan in lower case", "nan", 1},
-        {"single quotes", "{'a': 1}", 1},
-        {"comment", "// x\n{}", 1},
-        {"leading zero", "01", 1},
-        {"unterminated text", "\"abc", 1},
-        {"lone high surrogate escape", R"("\ud800")", 1},
-        {"lone low surrogate escape", "[\n\"\\ude00\"]", 2},
-        {"lone surrogate in a member name", R"({"\udfff": 1})", 1},
-        {"raw control character in text", "\"a\tb\"", 1},
-        {"nesting one level too deep", "\n" + nested(MAX_DEPTH + 1), 2},
-        {"very deep nesting ends the read, not the stack", nested(1'000'000), 1},
-        {"deep objects", std::string(100'000, '{'), 1},
+        {"empty text", "", 1, kParseErrorDocumentEmpty},
+        {"only blanks", "  \n  ", 2, kParseErrorDocumentEmpty},
+        {"byte-order mark", "\xef\xbb\xbf{}", 1, kParseErrorValueInvalid},
+        {"trailing comma on line 3", "{\n  \"a\": 1,\n}", 3, kParseErrorObjectMissName},
+        {"CR LF ends one line", "{\r\n  \"a\": 1,\r\n}", 3, kParseErrorObjectMissName},
+        {"CR alone ends one line", "{\r  \"a\": 1,\r}", 3, kParseErrorObjectMissName},
+        {"second value", "{}\n\n[]", 3, kParseErrorDocumentRootNotSingular},
+        {"NUL byte after the value", std::string("{}\n\0x", 5), 2, kParseErrorDocumentRootNotSingular},
+        {"Inf is not a token of the format", "[\nInf]", 2, kParseErrorValueInvalid},
+        {"-Inf is not a token of the format", "-Inf", 1, kParseErrorValueInvalid},
+        {"-NaN is not a token of the format", "-NaN", 1, kParseErrorValueInvalid},
+        {"nan in lower case", "nan", 1, kParseErrorValueInvalid},
+        {"single quotes", "{'a': 1}", 1, kParseErrorObjectMissName},
+        {"comment", "// x\n{}", 1, kParseErrorValueInvalid},
+        {"leading zero", "01", 1, kParseErrorDocumentRootNotSingular},
+        {"member without colon", "{\"a\" 1}", 1, kParseErrorObjectMissColon},
+        {"members without comma", "{\"a\": 1 \"b\": 2}", 1, kParseErrorObjectMissCommaOrCurlyBracket},
+        {"elements without comma", "[1 2]", 1, kParseErrorArrayMissCommaOrSquareBracket},
+        {"unterminated text", "\"abc", 1, kParseErrorStringMissQuotationMark},
+        {"escape of bad hex digits", R"("\u00zz")", 1, kParseErrorStringUnicodeEscapeInvalidHex},
+        {"unknown escape", R"("\q")", 1, kParseErrorStringEscapeInvalid},
+        {"lone high surrogate escape", R"("\ud800")", 1, kParseErrorStringUnicodeSurrogateInvalid},
+        {"lone low surrogate escape", "[\n\"\\ude00\"]", 2, kParseErrorStringUnicodeSurrogateInvalid},
+        {"lone surrogate in a member name", R"({"\udfff": 1})", 1, kParseErrorStringUnicodeSurrogateInvalid},
+        {"raw control character in text", "\"a\tb\"", 1, kParseErrorStringEscapeInvalid},
+        {"point without digits", "[1.]", 1, kParseErrorNumberMissFraction},
+        {"exponent without digits", "[1e]", 1, kParseErrorNumberMissExponent},
+        {"nesting one level too deep", "\n" + nested(MAX_DEPTH + 1), 2, kParseErrorTermination,
+         BuilderReason::too_deep},
+        {"very deep nesting ends the read, not the stack", nested(1'000'000), 1, kParseErrorTermination,
+         BuilderReason::too_deep},
+        {"deep objects", std::string(100'000, '{'), 1, kParseErrorObjectMissName},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +125,8 @@ TEST(JsonParse, SyntaxErrorsGiveDescriptionAndLine) {
             ADD_FAILURE() << "no error";
         } catch (const ParseError &e) {
             EXPECT_EQ(e.line(), c.line) << e.detail();
+            EXPECT_EQ(e.code(), c.code) << e.detail();
+            EXPECT_EQ(e.reason(), c.reason) << e.detail();
             EXPECT_FALSE(e.detail().empty());
             EXPECT_NE(e.detail().back(), '.');
         }

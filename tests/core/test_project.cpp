@@ -389,6 +389,14 @@ TEST(ProjectLoad, FileErrors) {
                 EXPECT_EQ(std::string(e.what()), "Fajl nije ispravan JSON projekat (" +
                                                      std::get<std::string>(e.params()[0].second) + ", red " +
                                                      std::to_string(c.line) + ").");
+                // The reader's own error, with its code, stays nested for the interface's wording.
+                try {
+                    std::rethrow_if_nested(e);
+                    ADD_FAILURE() << "no nested error";
+                } catch (const json::ParseError &nested) {
+                    EXPECT_EQ(nested.detail(), std::get<std::string>(e.params()[0].second));
+                    EXPECT_EQ(nested.line(), c.line);
+                }
             }
         }
     }

@@ -339,12 +339,13 @@ TEST_F(ProjectSave, SavingThroughALinkReplacesItsTarget) {
     fs::create_directories(dir_ / "real");
     const fs::path real = dir_ / "real" / "p.npsh";
     write_bytes(real, "old project");
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(real, shared);
     fs::create_symlink(fs::path("real") / "p.npsh", dir_ / "link.npsh");
     save_project(full_document(), dir_ / "link.npsh");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link.npsh")));
     EXPECT_EQ(read_bytes(real), project_file_text(full_document()));
-    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, shared);
     EXPECT_TRUE(temp_files().empty());
     EXPECT_EQ(load_project(dir_ / "link.npsh").meta, full_document().meta);
 }

@@ -5,6 +5,7 @@
 
 #include "core/project.h"
 #include "gui/labels.h"
+#include "support/english.h"
 #include "support/window_script.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace core = kavitar::core;
@@ -425,22 +427,30 @@ private slots:
         QCOMPARE(flow_in(path), 20.0);
     }
 
-    // A file that cannot be opened is reported; the project in the window, its file, its mark, the input
-    // page, the recent list and the last folder stay as they were.
+    // A file that cannot be opened is reported, in the interface's own words; the project in the window,
+    // its file, its mark, the input page, the recent list and the last folder stay as they were.
     void failed_open_changes_nothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << "nema.npsh" << QByteArray() << false;
-        QTest::newRow("not JSON") << "los.npsh" << QByteArray("{ nije json") << false;
-        QTest::newRow("JSON of another program") << "tudji.npsh" << QByteArray("{\"a\": 1}\n") << false;
-        QTest::newRow("not UTF-8") << "kodiranje.npsh" << QByteArray("{\"meta\": \"\xff\xfe\"}") << false;
-        QTest::newRow("a folder") << "fascikla.npsh" << QByteArray() << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "nema.npsh" << QByteArray() << false << "fajl ili folder ne postoji";
+        QTest::newRow("not JSON") << "los.npsh" << QByteArray("{ nije json") << false
+                                  << "Fajl nije ispravan JSON projekat (nedostaje ime člana objekta, red 1).";
+        QTest::newRow("empty") << "prazan.npsh" << QByteArray("") << false
+                               << "Fajl nije ispravan JSON projekat (fajl je prazan, red 1).";
+        QTest::newRow("JSON of another program")
+            << "tudji.npsh" << QByteArray("{\"a\": 1}\n") << false
+            << "Fajl nije projekat programa Kavitar (nema ispravne oznake verzije).";
+        QTest::newRow("not UTF-8") << "kodiranje.npsh" << QByteArray("{\"meta\": \"\xff\xfe\"}") << false
+                                   << "Fajl nije ispravan projekat (nije tekstualni UTF-8 fajl).";
+        QTest::newRow("a folder") << "fascikla.npsh" << QByteArray() << true << "nije običan fajl";
     }
     void failed_open_changes_nothing() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(bool, folder);
+        QFETCH(QString, reason);
         const QString own = file("vlastiti.npsh");
         write_project_file(own, 20.0);
         window->open_file(own);
@@ -454,23 +464,13 @@ private slots:
         const QString title = window->windowTitle();
         const QStringList recent = stored_recent();
         const QString last = stored_last_dir();
-        QString message;
-        try {
-            (void)core::load_project(bad.toStdString());
-        } catch (const std::system_error &e) {
-            // The box shows the path once, above the system's reason.
-            message = kavitar::gui::labels::system_error_text(e, bad);
-            QCOMPARE(message, QString::fromLocal8Bit(e.code().message()));
-        } catch (const std::exception &e) {
-            message = kavitar::gui::labels::error_text(e);
-        }
-        QVERIFY(!message.isEmpty());
 
         window->open_file(bad);
 
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + bad + "\n\n" + message);
+        // The box shows the path once, above the reason.
+        QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + bad + "\n\n" + reason);
         QCOMPARE(window->path().value_or(QString()), own);
         QCOMPARE(window->windowTitle(), title);
         QVERIFY(window->isWindowModified());
@@ -478,6 +478,117 @@ private slots:
         QCOMPARE(window->tabWidget_inputs->currentIndex(), 2);
         QCOMPARE(stored_recent(), recent);
         QCOMPARE(stored_last_dir(), last);
+    }
+
+    // A file the user may not read: the box gives the reason in the interface language. The superuser
+    // reads every file, so this needs another user.
+    void denied_open_in_both_languages() {
+#ifdef Q_OS_WIN
+        QSKIP("file permissions of this kind are POSIX");
+#else
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        const QString denied = file("zabranjen.npsh");
+        write_project_file(denied);
+        QVERIFY(QFile::setPermissions(denied, QFileDevice::WriteOwner));
+        window->open_file(denied);
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            window->open_file(denied);
+        }
+        QCOMPARE(script.texts(),
+                 QStringList({"Projekat nije moguće otvoriti:\n" + denied + "\n\npristup nije dozvoljen",
+                              "The project cannot be opened:\n" + denied + "\n\npermission denied"}));
+#endif
+    }
+
+    // A project its owner made read-only is not replaced by Save: the box gives the permission error in
+    // the interface language, the file keeps its content and protection, the window its changes.
+    void write_protected_project_is_not_saved() {
+        const QString path = file("zasticen.npsh");
+        write_project_file(path, 20.0);
+        window->open_file(path);
+        const QFile::Permissions read_only =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, read_only));
+        window->spin_altitude->setValue(512.0);
+
+        QVERIFY(!window->save_project());
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            QVERIFY(!window->save_project());
+        }
+
+        QCOMPARE(script.texts(),
+                 QStringList({"Projekat nije snimljen:\n" + path + "\n\npristup nije dozvoljen",
+                              "The project was not saved:\n" + path + "\n\npermission denied"}));
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(core::load_project(path.toStdString()).inputs.altitude, core::new_project().inputs.altitude);
+        QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077), read_only);
+    }
+
+    // Two windows on one project: a save over a file that changed since this window read or wrote it asks
+    // first, with Cancel as the default; Save As to another name does not ask.
+    void file_changed_outside_the_window() {
+        const QString path = file("zajednicki.npsh");
+        write_project_file(path, 20.0);
+        window->open_file(path);
+        MainWindow other;
+        WindowScript other_script;
+        other_script.attach(other);
+        other.open_file(path);
+        window->spin_altitude->setValue(512.0);
+        QVERIFY(window->save_project());
+        QVERIFY(window->save_project()); // its own save changes nothing to ask about
+        QVERIFY(script.boxes.isEmpty());
+
+        other.spin_flow->setValue(33.0);
+        other_script.answers << QMessageBox::Cancel;
+        QVERIFY(!other.save_project());
+        QCOMPARE(other_script.boxes.size(), 1);
+        const auto &box = other_script.boxes[0];
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.text,
+                 "Fajl " + path + " je izmijenjen izvan ovog prozora nakon otvaranja. Snimiti preko njega?");
+        QCOMPARE(box.buttons, QMessageBox::Save | QMessageBox::Cancel);
+        QCOMPARE(box.default_button, QMessageBox::Cancel);
+        QCOMPARE(core::load_project(path.toStdString()).inputs.altitude, 512.0);
+        QVERIFY(other.isWindowModified());
+
+        // In English.
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            other_script.answers << QMessageBox::Cancel;
+            QVERIFY(!other.save_project());
+        }
+        QCOMPARE(other_script.boxes.last().text,
+                 "The file " + path + " was changed outside this window after it was opened. Save over it?");
+
+        // Save As to another name writes without asking; the file it left stays as the first window saved it.
+        const QString copy = file("kopija.npsh");
+        other_script.files << copy;
+        QVERIFY(other.save_project_as());
+        QCOMPARE(other_script.boxes.size(), 2);
+        QCOMPARE(core::load_project(copy.toStdString()).inputs.flow, 33.0);
+        QCOMPARE(core::load_project(path.toStdString()).inputs.altitude, 512.0);
+
+        // The user's word to save over it.
+        window->spin_flow->setValue(44.0);
+        QVERIFY(window->save_project()); // the first window's file was not changed by anyone else
+        other.open_file(path);
+        window->spin_flow->setValue(155.25); // another size: two saves may fall in one tick of the clock
+        QVERIFY(window->save_project());
+        other.spin_altitude->setValue(100.0);
+        other_script.answers << QMessageBox::Save;
+        QVERIFY(other.save_project());
+        QCOMPARE(other_script.boxes.size(), 3);
+        QCOMPARE(core::load_project(path.toStdString()).inputs.altitude, 100.0);
+        QVERIFY(!other.isWindowModified());
+        QCOMPARE(other_script.unexpected, 0);
+        other.setWindowModified(false);
     }
 
     // The command line and the self-test open without asking, a relative path against the current folder.
@@ -568,16 +679,14 @@ private slots:
     }
 
 #ifndef Q_OS_WIN
-    // A pipe named like a project does not block the window: it is refused as the operating system's
-    // error, in the one readable form.
+    // A pipe named like a project does not block the window: it is refused at once, as what is no
+    // regular file.
     void pipe_is_refused_at_once() {
         const QString pipe = file("x.npsh");
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         window->open_file(pipe);
         QCOMPARE(script.boxes.size(), 1);
-        QCOMPARE(script.boxes[0].text,
-                 "Projekat nije moguće otvoriti:\n" + pipe + "\n\n" +
-                     QString::fromLocal8Bit(std::make_error_code(std::errc::invalid_argument).message()));
+        QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + pipe + "\n\nnije običan fajl");
         QVERIFY(!window->path());
     }
 
@@ -604,17 +713,15 @@ private slots:
     }
 #endif
 
-    // Operating-system errors read the same everywhere: the path once, then the system's reason; no
-    // library prefix, no program wording.
+    // Operating-system errors read the same everywhere: the path once, then the reason in the interface's
+    // words; no library prefix.
     void system_error_reads_plainly() {
         const QString folder = file("fascikla.npsh");
         QVERIFY(QDir(dir->path()).mkdir("fascikla.npsh"));
         script.files << folder;
         QVERIFY(!window->save_project_as());
         QCOMPARE(script.boxes.size(), 1);
-        QCOMPARE(script.boxes[0].text,
-                 "Projekat nije snimljen:\n" + folder + "\n\n" +
-                     QString::fromLocal8Bit(std::make_error_code(std::errc::is_a_directory).message()));
+        QCOMPARE(script.boxes[0].text, "Projekat nije snimljen:\n" + folder + "\n\nto je folder, a ne fajl");
     }
 };
 

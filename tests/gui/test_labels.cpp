@@ -13,11 +13,15 @@
 #include "core/hydraulics.h"
 #include "core/limits.h"
 #include "render/diagram.h"
+#include "support/english.h"
 #include "support/map_translator.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -252,7 +256,7 @@ private slots:
     void system_errors_read_as_path_and_reason() {
         namespace fs = std::filesystem;
         const auto denied = std::make_error_code(std::errc::permission_denied);
-        const QString reason = QString::fromLocal8Bit(denied.message());
+        const QString reason = QStringLiteral("pristup nije dozvoljen");
         const fs::path file("/nema/projekat.npsh");
         const QString native = QDir::toNativeSeparators(QStringLiteral("/nema/projekat.npsh"));
         struct Case {
@@ -311,6 +315,184 @@ private slots:
         // The template is looked up in the errors' context only.
         MapTranslator labels_only({{{"Labels", ALTITUDE}, "Altitude {low:.0f} to {high:.0f} m."}});
         QCOMPARE(gui::labels::error_text(error), QString::fromStdString(error.message()));
+    }
+
+    // The reasons of the operating-system errors that files meet most, in the window's own words, in both
+    // languages; any other keeps the system's wording.
+    void system_reasons_in_the_interface_language() {
+        namespace fs = std::filesystem;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const fs::path folder = dir.path().toStdString();
+        const auto err = [](std::errc code) { return std::make_error_code(code); };
+        const std::error_code other = err(std::errc::connection_refused);
+        const QString other_reason = QString::fromLocal8Bit(other.message());
+        struct Case {
+            const char *name;
+            fs::filesystem_error error;
+            QString source;
+            QString english;
+        };
+        const Case cases[] = {
+            {"permission",
+             {"x", "/p.npsh", err(std::errc::permission_denied)},
+             "pristup nije dozvoljen",
+             "permission denied"},
+            {"missing",
+             {"x", "/p.npsh", err(std::errc::no_such_file_or_directory)},
+             "fajl ili folder ne postoji",
+             "no such file or folder"},
+            {"folder",
+             {"x", "/p.npsh", err(std::errc::is_a_directory)},
+             "to je folder, a ne fajl",
+             "it is a folder, not a file"},
+            {"not a folder",
+             {"x", "/p.npsh", err(std::errc::not_a_directory)},
+             "dio putanje nije folder",
+             "a part of the path is not a folder"},
+            {"disk full",
+             {"x", "/p.npsh", err(std::errc::no_space_on_device)},
+             "na disku nema slobodnog prostora",
+             "no space left on the disk"},
+            {"read-only disk",
+             {"x", "/p.npsh", err(std::errc::read_only_file_system)},
+             "disk je samo za čitanje",
+             "the disk is read-only"},
+            {"name too long",
+             {"x", "/p.npsh", err(std::errc::filename_too_long)},
+             "ime fajla je predugačko",
+             "the file name is too long"},
+            {"busy",
+             {"x", "/p.npsh", err(std::errc::device_or_resource_busy)},
+             "fajl koristi drugi program",
+             "the file is in use by another program"},
+            {"text file busy",
+             {"x", "/p.npsh", err(std::errc::text_file_busy)},
+             "fajl koristi drugi program",
+             "the file is in use by another program"},
+            {"link loop",
+             {"x", "/p.npsh", err(std::errc::too_many_symbolic_link_levels)},
+             "previše simboličkih veza",
+             "too many symbolic links"},
+#ifdef EDQUOT
+            {"quota",
+             {"x", "/p.npsh", std::error_code(EDQUOT, std::generic_category())},
+             "prekoračena kvota diska",
+             "disk quota exceeded"},
+#endif
+            {"not a regular file",
+             {"x", folder, err(std::errc::invalid_argument)},
+             "nije običan fajl",
+             "is not a regular file"},
+            {"invalid argument of another kind",
+             {"x", folder / "nema", err(std::errc::invalid_argument)},
+             QString::fromLocal8Bit(err(std::errc::invalid_argument).message()),
+             QString::fromLocal8Bit(err(std::errc::invalid_argument).message())},
+            {"any other error", {"x", "/p.npsh", other}, other_reason, other_reason},
+        };
+        for (const Case &c : cases) {
+            QCOMPARE(gui::labels::system_reason(c.error), c.source);
+            QCOMPARE(
+                gui::labels::system_error_text(c.error, QString::fromStdString(c.error.path1().string())),
+                c.source);
+        }
+        const English english;
+        QVERIFY(english.loaded());
+        for (const Case &c : cases)
+            QCOMPARE(gui::labels::system_reason(c.error), c.english);
+    }
+
+    // The JSON reader's description of a broken project is worded by the window, by the reader's code,
+    // inside the translated message; the line stays as it is.
+    void json_errors_in_the_interface_language() {
+        using namespace rapidjson;
+        struct Case {
+            ParseErrorCode code;
+            core::json::BuilderReason reason;
+            const char *source;
+            const char *english;
+        };
+        const auto none = core::json::BuilderReason::none;
+        const Case cases[] = {
+            {kParseErrorDocumentEmpty, none, "fajl je prazan", "the file is empty"},
+            {kParseErrorDocumentRootNotSingular, none, "iza podataka projekta ima još teksta",
+             "there is more text after the project data"},
+            {kParseErrorValueInvalid, none, "neispravna vrijednost", "invalid value"},
+            {kParseErrorObjectMissName, none, "nedostaje ime člana objekta",
+             "a member of an object has no name"},
+            {kParseErrorObjectMissColon, none, "nedostaje dvotačka iza imena člana",
+             "a colon is missing after a member name"},
+            {kParseErrorObjectMissCommaOrCurlyBracket, none, "u objektu nedostaje zarez ili }",
+             "a comma or } is missing in an object"},
+            {kParseErrorArrayMissCommaOrSquareBracket, none, "u nizu nedostaje zarez ili ]",
+             "a comma or ] is missing in an array"},
+            {kParseErrorStringUnicodeEscapeInvalidHex, none, "neispravna oznaka \\u u tekstu",
+             "invalid \\u escape in a string"},
+            {kParseErrorStringUnicodeSurrogateInvalid, none, "neispravan surogatni par u tekstu",
+             "invalid surrogate pair in a string"},
+            {kParseErrorStringEscapeInvalid, none, "neispravna oznaka \\ u tekstu",
+             "invalid escape in a string"},
+            {kParseErrorStringMissQuotationMark, none, "tekst nije zatvoren navodnikom",
+             "a string is not closed by a quotation mark"},
+            {kParseErrorStringInvalidEncoding, none, "tekst nije ispravan UTF-8",
+             "a string is not valid UTF-8"},
+            {kParseErrorNumberTooBig, none, "broj je prevelik", "a number is too large"},
+            {kParseErrorNumberMissFraction, none, "nedostaju cifre iza decimalne tačke",
+             "digits are missing after the decimal point"},
+            {kParseErrorNumberMissExponent, none, "nedostaje eksponent broja",
+             "a number's exponent is missing"},
+            {kParseErrorUnspecificSyntaxError, none, "greška u sintaksi", "syntax error"},
+            {kParseErrorTermination, core::json::BuilderReason::too_deep,
+             "nizovi i objekti su ugniježđeni preduboko", "arrays and objects are nested too deeply"},
+            // A code the window has no words for keeps the reader's description.
+            {kParseErrorTermination, none, "Reader's own", "Reader's own"},
+        };
+        // The error as the project reader throws it: the keyed error with the reader's error nested.
+        const auto text_of = [](const core::json::ParseError &parse) {
+            try {
+                try {
+                    throw parse;
+                } catch (const core::json::ParseError &e) {
+                    std::throw_with_nested(
+                        core::InputError("project_bad_json", {{"detail", e.detail()},
+                                                              {"line", static_cast<long long>(e.line())}}));
+                }
+            } catch (const std::exception &e) {
+                return gui::labels::error_text(e);
+            }
+            return QString();
+        };
+        for (const Case &c : cases) {
+            const core::json::ParseError parse(c.code, c.reason, "Reader's own", 7);
+            QCOMPARE(text_of(parse), QString::fromUtf8("Fajl nije ispravan JSON projekat (%1, red 7).")
+                                         .arg(QString::fromUtf8(c.source)));
+        }
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            for (const Case &c : cases) {
+                const core::json::ParseError parse(c.code, c.reason, "Reader's own", 7);
+                QCOMPARE(text_of(parse),
+                         QString::fromUtf8("The file is not a valid JSON project (%1, line 7).")
+                             .arg(QString::fromUtf8(c.english)));
+            }
+        }
+        // As the reader itself reports them.
+        const std::pair<std::string, QString> files[] = {
+            {"", "Fajl nije ispravan JSON projekat (fajl je prazan, red 1)."},
+            {"{\n\"schema_version\": 2,\n}",
+             "Fajl nije ispravan JSON projekat (nedostaje ime člana objekta, red 3)."},
+            {"[" + std::string(100, '[') + std::string(101, ']'),
+             "Fajl nije ispravan JSON projekat (nizovi i objekti su ugniježđeni preduboko, red 1)."},
+        };
+        for (const auto &[bytes, expected] : files) {
+            try {
+                (void)core::project_from_bytes(bytes);
+                QFAIL("no error");
+            } catch (const std::exception &e) {
+                QCOMPARE(gui::labels::error_text(e), expected);
+            }
+        }
     }
 };
 

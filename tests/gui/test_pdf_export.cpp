@@ -3,6 +3,7 @@
 #include "gui/main_window.h"
 
 #include "core/project.h"
+#include "support/english.h"
 #include "support/window_script.h"
 
 #include <QDoubleSpinBox>
@@ -13,6 +14,10 @@
 
 #include <memory>
 #include <system_error>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace core = kavitar::core;
 
@@ -142,10 +147,13 @@ private slots:
     void unwritten_report_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("prefix");
-        // The kernel's own folder refuses new files to everyone, as a file held open by a viewer does.
-        QTest::newRow("permission denied") << "/sys/kavitar-izvjestaj.pdf"
-                                           << "PDF nije moguće upisati — fajl je možda otvoren u drugom "
-                                              "programu:\n/sys/kavitar-izvjestaj.pdf";
+        // The kernel's own folder refuses new files to everyone. A user reads it as a folder that cannot be
+        // written; the superuser, whom its permissions let write there, as a file held by another program.
+        QTest::newRow("permission denied")
+            << "/sys/kavitar-izvjestaj.pdf"
+            << (::geteuid() == 0 ? "PDF nije moguće upisati — fajl je možda otvoren u drugom "
+                                   "programu:\n/sys/kavitar-izvjestaj.pdf"
+                                 : "PDF nije moguće upisati: u folder /sys se ne može pisati.");
         QTest::newRow("folder missing") << "nema/izvjestaj.pdf"
                                         << "PDF izvještaj nije napravljen:\n\n";
     }
@@ -204,8 +212,69 @@ private slots:
         window->export_pdf();
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes[0].text,
-                 "PDF izvještaj nije napravljen:\n\n" + folder + "\n" +
-                     QString::fromLocal8Bit(std::make_error_code(std::errc::is_a_directory).message()));
+                 "PDF izvještaj nije napravljen:\n\n" + folder + "\nto je folder, a ne fajl");
+    }
+
+    // A report its owner made read-only is not replaced: the permission error in the interface language,
+    // not the text of an open viewer or of an unwritable folder.
+    void write_protected_report() {
+        open_project_file("pumpa.npsh");
+        const QString pdf = file("zasticen.pdf");
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("staro");
+        old.close();
+        QVERIFY(QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        script.files << pdf << pdf;
+
+        window->export_pdf();
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            window->export_pdf();
+        }
+
+        QCOMPARE(script.texts(),
+                 QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\npristup nije dozvoljen",
+                              "The PDF report was not created:\n\n" + pdf + "\npermission denied"}));
+        QVERIFY(!is_pdf(pdf));
+        QVERIFY(script.opened.isEmpty());
+    }
+
+    // A report into a folder the user cannot write names the folder, whether a report of that name is
+    // there or not: no program holds a file against its replacement here.
+    void report_into_an_unwritable_folder() {
+#ifdef Q_OS_WIN
+        QSKIP("folder permissions of this kind are POSIX");
+#else
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        QVERIFY(QDir(dir->path()).mkdir("zakljucan"));
+        core::save_project(core::new_project(), file("zakljucan/pumpa.npsh").toStdString());
+        QFile old(file("zakljucan/staro.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        window->open_file(file("zakljucan/pumpa.npsh"));
+        const QString folder = file("zakljucan");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        script.files << file("zakljucan/pumpa.pdf") << file("zakljucan/staro.pdf")
+                     << file("zakljucan/pumpa.pdf");
+
+        window->export_pdf();
+        window->export_pdf();
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            window->export_pdf();
+        }
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+
+        const QString text = "PDF nije moguće upisati: u folder " + folder + " se ne može pisati.";
+        QCOMPARE(script.texts(),
+                 QStringList(
+                     {text, text, "The PDF cannot be written: the folder " + folder + " is not writable."}));
+#endif
     }
 
     // A report name that only the added ".pdf" makes equal to an existing file is not replaced unasked.

@@ -1,0 +1,23 @@
+#pragma once
+// The program's English translation, installed for as long as the object lives: for tests that compare
+// the texts a user sees in both languages.
+#include <QCoreApplication>
+#include <QTranslator>
+
+class English {
+public:
+    English()
+        : loaded_(translator_.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm"))) {
+        if (loaded_)
+            QCoreApplication::installTranslator(&translator_);
+    }
+    ~English() { QCoreApplication::removeTranslator(&translator_); }
+    English(const English &) = delete;
+    English &operator=(const English &) = delete;
+
+    bool loaded() const { return loaded_; }
+
+private:
+    QTranslator translator_;
+    bool loaded_;
+};
