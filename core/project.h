@@ -22,6 +22,13 @@ inline constexpr std::string_view FILE_EXTENSION = ".npsh";
 // The largest project file that is read (16 MiB): room for long notes, not for a file that would exhaust
 // the memory.
 inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(16) << 20;
+// The most JSON values a project file may hold. A real project holds a few hundred; a file of many small
+// values would cost the reader's tree and the calculation far more memory than its bytes.
+inline constexpr std::size_t MAX_PROJECT_VALUES = 100000;
+
+// Throws InputError "project_too_large" (with `size` and `max`, as the reader) for a project file text of
+// more than MAX_PROJECT_BYTES: a file the program could not open again.
+void check_project_size(std::size_t size);
 
 // The keys of ProjectMeta in display and file order.
 inline constexpr std::array<std::string_view, 6> META_FIELDS{"name",     "pump_tag", "client",
@@ -59,7 +66,8 @@ ProjectDocument new_project();
 // std::filesystem::filesystem_error, errc::invalid_argument and the path) of at most MAX_PROJECT_BYTES
 // (else InputError "project_too_large" with `size` and `max`, before anything is parsed), strict UTF-8
 // (else "project_not_utf8"), one JSON value (else "project_bad_json" with `detail` and the 1-based
-// `line`), then normalize(). Operating-system errors of opening and reading pass unchanged as
+// `line`) of at most MAX_PROJECT_VALUES values (else "project_too_complex" with `count` and `max`), then
+// normalize(). Operating-system errors of opening and reading pass unchanged as
 // std::filesystem::filesystem_error.
 ProjectDocument load_project(const std::filesystem::path &path);
 
@@ -87,7 +95,8 @@ inline constexpr std::string_view LINE_END = "\n";
 std::string project_file_text(const ProjectDocument &project, std::string_view line_end = LINE_END);
 
 // Writes the document as a project file at `path` (relative to the current folder; the extension is neither
-// checked nor added). The text goes to a new temporary file ".npsh_<six characters>.tmp" in the target's
+// checked nor added). A text the reader would refuse as too large (check_project_size) is refused before
+// any file is touched. The text goes to a new temporary file ".npsh_<six characters>.tmp" in the target's
 // folder, created readable and writable by its owner alone, which is forced to the storage device and then
 // renamed over the target in one step. A path that is a symbolic link writes the file the link points to and
 // keeps the link (write_file_atomically). On any failure after the temporary file exists it is removed and

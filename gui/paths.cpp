@@ -1,6 +1,9 @@
 #include "gui/paths.h"
 
 #include "core/paths.h"
+#include "core/regular_file.h"
+
+#include <QPixmap>
 
 #include <filesystem>
 
@@ -58,6 +61,30 @@ QString icon_path(const QString &name) {
 
 QString image_path(const QString &name) {
     return text_of(path_of(images_dir()) / path_of(name));
+}
+
+QByteArray read_installed(const QString &path, std::size_t max_bytes) {
+    return QByteArray::fromStdString(core::read_regular_file(path_of(path), max_bytes));
+}
+
+std::optional<QByteArray> try_read_installed(const QString &path, std::size_t max_bytes, QString *why) {
+    try {
+        return read_installed(path, max_bytes);
+    } catch (const std::filesystem::filesystem_error &e) {
+        if (why)
+            *why = QString::fromStdString(e.code().message()) + QStringLiteral(": ") + path;
+        return std::nullopt;
+    }
+}
+
+QImage installed_image(const QString &path) {
+    const std::optional<QByteArray> bytes = try_read_installed(path, core::MAX_PICTURE_BYTES);
+    return bytes ? QImage::fromData(*bytes) : QImage();
+}
+
+QIcon installed_icon(const QString &path) {
+    const QImage image = installed_image(path);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace kavitar::gui

@@ -14,7 +14,12 @@
 #     no_project_dialog_form  ui/project_dialog.ui is missing
 #     no_case_pictures the report's case pictures resources/images/case_*.png are missing
 #     negative_density every density of data/fluid_data.db is negated
+#     damaged_english_qm  one byte of resources/i18n/kavitar_en.qm is changed, and English is the chosen language
+#     damaged_qtbase_qm   one byte of resources/i18n/qtbase_bs.qm is changed (the source language)
+#     density_x1000    every density of data/fluid_data.db is 1000 times too large
+#     style_fifo       a FIFO stands in place of resources/style.qss
 #   -DSQLITE_EXEC=<path>        the tool that runs SQL on a database (tests/support/sqlite_exec.cpp)
+#   -DFLIP_BYTE=<path>          the tool that changes the middle byte of a file (tests/support/flip_byte.cpp)
 #   -DTIME_LIMIT=<s>            seconds before the run counts as hung (default 120)
 cmake_minimum_required(VERSION 3.25)
 
@@ -133,6 +138,50 @@ elseif(VARIANT STREQUAL "negative_density")
   set(expect_present "")
   set(expect_absent ${all_files})
   set(expect_stderr "column gustina: the density must be greater than 0")
+elseif(VARIANT STREQUAL "damaged_english_qm" OR VARIANT STREQUAL "damaged_qtbase_qm")
+  # Qt's translator trusts its file: the damaged one is never given to it. The run speaks the source
+  # language, and the self-test names the file.
+  if(VARIANT STREQUAL "damaged_english_qm")
+    set(_qm kavitar_en.qm)
+    file(WRITE "${WORK}/home/config/Dravenko/Kavitar.conf" "[ui]\nlanguage=en\n")
+  else()
+    set(_qm qtbase_bs.qm)
+  endif()
+  execute_process(COMMAND "${FLIP_BYTE}" "${app}/resources/i18n/${_qm}" RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "the copy of ${_qm} could not be changed")
+  endif()
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: prevodi (resources/i18n)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_stderr "Upozorenje: prevod nije učitan (${_qm}: ")
+  set(expect_line "[GREŠKA] prevodi (resources/i18n) — ${_qm}: ")
+elseif(VARIANT STREQUAL "density_x1000")
+  # Plausible enough for start-up, plainly wrong for every calculation: the comparison with the model
+  # names the column and the first temperature.
+  execute_process(COMMAND "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = gustina * 1000"
+                  RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "the copy of the water table could not be changed")
+  endif()
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: tabela vode (data/fluid_data.db)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_line "[GREŠKA] tabela vode (data/fluid_data.db) — odstupa od modela IAPWS-95: gustina pri 0 °C: ")
+elseif(VARIANT STREQUAL "style_fifo")
+  # Nobody ever writes into the FIFO: reading it would wait for ever.
+  file(REMOVE "${app}/resources/style.qss")
+  execute_process(COMMAND mkfifo "${app}/resources/style.qss" RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "no FIFO could be made")
+  endif()
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: stil (resources/style.qss)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_stderr "Upozorenje: stil nije učitan (")
 else()
   message(FATAL_ERROR "unknown variant ${VARIANT}")
 endif()
