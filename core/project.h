@@ -19,9 +19,13 @@
 namespace kavitar::core {
 
 inline constexpr std::string_view FILE_EXTENSION = ".npsh";
-// The largest project file that is read (16 MiB): room for long notes, not for a file that would exhaust
-// the memory.
-inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(16) << 20;
+// The largest project file that is read or written (32 KiB): a project with every pipe segment and curve
+// point the window takes and a note of several thousand words. Chosen by measurement (bench_window_largest):
+// a file of this size, almost all of it a note of one line or of a single word (the worst text for the
+// project-data dialog's line breaking, which grows with the square of a word's length), opens, shows in the
+// project-data dialog (about 0.4 s) and in every window action well under 1 s, gives its PDF report in
+// about 0.3 s, and the process stays under 100 MB.
+inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(32) << 10;
 // The most JSON values a project file may hold. A real project holds a few hundred; a file of many small
 // values would cost the reader's tree and the calculation far more memory than its bytes.
 inline constexpr std::size_t MAX_PROJECT_VALUES = 100000;

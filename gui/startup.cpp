@@ -57,7 +57,13 @@ bool load_stylesheet(QApplication &app, const QString &res_dir, const QString &i
     const QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         throw std::runtime_error("style.qss is not UTF-8 text: " + path.toStdString());
-    app.setStyleSheet(prepare_stylesheet(text, icons_dir.isEmpty() ? gui::icons_dir() : icons_dir));
+    // The pictures the sheet names are read by Qt itself: one that is no sound file counts as missing.
+    QStringList refused;
+    app.setStyleSheet(without_unreadable_pictures(
+        prepare_stylesheet(text, icons_dir.isEmpty() ? gui::icons_dir() : icons_dir), folder, &refused));
+    for (const QString &picture : refused)
+        write_stderr(QStringLiteral("Upozorenje: slika stila nije učitana (") + picture +
+                     QStringLiteral(")\n"));
     return true;
 }
 

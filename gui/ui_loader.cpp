@@ -113,6 +113,13 @@ Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidge
     } catch (const std::filesystem::filesystem_error &e) {
         throw FormFileError("Ne mogu otvoriti UI fajl: " + path.toStdString(), fs_path(path), e.code());
     }
+    // The pictures a form names are read by Qt's form builder itself: one that is no sound file counts as
+    // missing, never as a pipe to wait on.
+    QStringList refused;
+    const QString text = QString::fromUtf8(bytes);
+    const QString kept = without_unreadable_pictures(text, ui_dir(), &refused);
+    if (!refused.isEmpty())
+        bytes = kept.toUtf8();
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly);
 
