@@ -166,10 +166,8 @@ int run_program(int &argc, char **argv) {
     const bool show_box = !gui::startup::self_test_position(args);
     try {
         return start(app, args);
-    } catch (const std::exception &e) {
-        gui::startup::report_start_failure(gui::startup::start_failure_text(e), show_box);
     } catch (...) {
-        gui::startup::report_start_failure(gui::startup::start_failure_text(), show_box);
+        gui::startup::report_start_failure(show_box);
     }
     return 1;
 }
@@ -180,10 +178,8 @@ int main(int argc, char **argv) {
     set_taskbar_identity();
     try {
         return run_program(argc, argv);
-    } catch (const std::exception &e) {
-        gui::startup::report_start_failure(gui::startup::start_failure_text(e), false);
     } catch (...) {
-        gui::startup::report_start_failure(gui::startup::start_failure_text(), false);
+        gui::startup::report_start_failure(false);
     }
     return 1;
 }

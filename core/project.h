@@ -20,7 +20,7 @@ namespace kavitar::core {
 
 inline constexpr std::string_view FILE_EXTENSION = ".npsh";
 // The largest project file that is read or written (32 KiB): a project with every pipe segment and curve
-// point the window takes and a note of several thousand words. Chosen by measurement (bench_window_largest):
+// point the window takes and a note of several thousand words. Chosen by measurement (bench_window):
 // a file of this size, almost all of it a note of one line or of a single word (the worst text for the
 // project-data dialog's line breaking, which grows with the square of a word's length), opens, shows in the
 // project-data dialog (about 0.4 s) and in every window action well under 1 s, gives its PDF report in

@@ -148,7 +148,15 @@ QString start_failure_text() {
     return QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška");
 }
 
-void report_start_failure(const QString &text, bool show_box) {
+void report_start_failure(bool show_box) {
+    QString text;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        text = start_failure_text(e);
+    } catch (...) {
+        text = start_failure_text();
+    }
     write_stderr(text + QLatin1Char('\n'));
     if (show_box)
         message_box::critical(

@@ -53,9 +53,10 @@ std::string kind_of(const std::exception &e);
 // "<kind_of(e)>: <what>"; "nepoznata greška" in place of the second line for an exception of another type.
 QString start_failure_text(const std::exception &e);
 QString start_failure_text();
-// Writes the report, with a line end, on standard error; with `show_box` also shows it in a critical
-// message box titled with the program's name and waits for it to be closed (the application must exist).
-void report_start_failure(const QString &text, bool show_box);
+// Reports the exception being handled (call it only inside a catch block): writes its report, with a line
+// end, on standard error; with `show_box` also shows it in a critical message box titled with the
+// program's name and waits for it to be closed (the application must exist).
+void report_start_failure(bool show_box);
 // A screen area smaller than the window in either direction shows the window maximised.
 bool maximise_on(const QRect &available);
 // The top-left corner that centres a window of `size` in the area, as Qt computes centres.

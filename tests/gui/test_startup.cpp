@@ -317,10 +317,18 @@ private slots:
                 box->accept();
             }
         });
-        report_start_failure(text, true);
+        try {
+            throw std::runtime_error("ui/main_window.ui: nema ga");
+        } catch (...) {
+            report_start_failure(true);
+        }
         QCOMPARE(shown, text);
         // Without the box nothing waits.
-        report_start_failure(text, false);
+        try {
+            throw 7;
+        } catch (...) {
+            report_start_failure(false);
+        }
     }
 
     void settings_store_faults() {

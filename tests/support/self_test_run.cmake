@@ -37,6 +37,14 @@ function(fail what)
   set(_failures "${_failures}\n  ${what}" PARENT_SCOPE)
 endfunction()
 
+# Runs the command that damages the copy of the program folder; the run stops when it fails.
+function(damage what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${what} could not be changed")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/home/config" "${WORK}/home/data" "${WORK}/home/cache" "${WORK}/home/runtime")
 file(CHMOD "${WORK}/home/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -128,11 +136,8 @@ elseif(VARIANT STREQUAL "no_case_pictures")
   set(expect_line "[GREŠKA] slike slučajeva — nedostaju ili su neispravne: case_a.png, case_b.png, case_c.png, case_d.png\n")
 elseif(VARIANT STREQUAL "negative_density")
   # A table that reads as negative density would give plainly wrong results: start-up refuses it.
-  execute_process(COMMAND "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = -gustina"
-                  RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "the copy of the water table could not be changed")
-  endif()
+  damage("the copy of the water table"
+         "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = -gustina")
   set(expect_rc 1)
   set(expect_result "")
   set(expect_present "")
@@ -147,10 +152,7 @@ elseif(VARIANT STREQUAL "damaged_english_qm" OR VARIANT STREQUAL "damaged_qtbase
   else()
     set(_qm qtbase_bs.qm)
   endif()
-  execute_process(COMMAND "${FLIP_BYTE}" "${app}/resources/i18n/${_qm}" RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "the copy of ${_qm} could not be changed")
-  endif()
+  damage("the copy of ${_qm}" "${FLIP_BYTE}" "${app}/resources/i18n/${_qm}")
   set(expect_rc 1)
   set(expect_result "REZULTAT: GREŠKE: prevodi (resources/i18n)")
   set(expect_present ${all_files})
@@ -160,11 +162,8 @@ elseif(VARIANT STREQUAL "damaged_english_qm" OR VARIANT STREQUAL "damaged_qtbase
 elseif(VARIANT STREQUAL "density_x1000")
   # Plausible enough for start-up, plainly wrong for every calculation: the comparison with the model
   # names the column and the first temperature.
-  execute_process(COMMAND "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = gustina * 1000"
-                  RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "the copy of the water table could not be changed")
-  endif()
+  damage("the copy of the water table"
+         "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = gustina * 1000")
   set(expect_rc 1)
   set(expect_result "REZULTAT: GREŠKE: tabela vode (data/fluid_data.db)")
   set(expect_present ${all_files})
@@ -173,10 +172,7 @@ elseif(VARIANT STREQUAL "density_x1000")
 elseif(VARIANT STREQUAL "style_fifo")
   # Nobody ever writes into the FIFO: reading it would wait for ever.
   file(REMOVE "${app}/resources/style.qss")
-  execute_process(COMMAND mkfifo "${app}/resources/style.qss" RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "no FIFO could be made")
-  endif()
+  damage("resources/style.qss" mkfifo "${app}/resources/style.qss")
   set(expect_rc 1)
   set(expect_result "REZULTAT: GREŠKE: stil (resources/style.qss)")
   set(expect_present ${all_files})
