@@ -19,7 +19,8 @@
 #     density_x1000    every density of data/fluid_data.db is 1000 times too large
 #     style_fifo       a FIFO stands in place of resources/style.qss
 #   -DSQLITE_EXEC=<path>        the tool that runs SQL on a database (tests/support/sqlite_exec.cpp)
-#   -DFLIP_BYTE=<path>          the tool that changes the middle byte of a file (tests/support/flip_byte.cpp)
+#   -DDAMAGE_FILE=<path>        the tool that changes a byte of a file or puts a FIFO in its place
+#                               (tests/support/damage_file.cpp)
 #   -DTIME_LIMIT=<s>            seconds before the run counts as hung (default 120)
 cmake_minimum_required(VERSION 3.25)
 
@@ -152,7 +153,7 @@ elseif(VARIANT STREQUAL "damaged_english_qm" OR VARIANT STREQUAL "damaged_qtbase
   else()
     set(_qm qtbase_bs.qm)
   endif()
-  damage("the copy of ${_qm}" "${FLIP_BYTE}" "${app}/resources/i18n/${_qm}")
+  damage("the copy of ${_qm}" "${DAMAGE_FILE}" flip "${app}/resources/i18n/${_qm}")
   set(expect_rc 1)
   set(expect_result "REZULTAT: GREŠKE: prevodi (resources/i18n)")
   set(expect_present ${all_files})
@@ -171,8 +172,7 @@ elseif(VARIANT STREQUAL "density_x1000")
   set(expect_line "[GREŠKA] tabela vode (data/fluid_data.db) — odstupa od modela IAPWS-95: gustina pri 0 °C: ")
 elseif(VARIANT STREQUAL "style_fifo")
   # Nobody ever writes into the FIFO: reading it would wait for ever.
-  file(REMOVE "${app}/resources/style.qss")
-  damage("resources/style.qss" mkfifo "${app}/resources/style.qss")
+  damage("resources/style.qss" "${DAMAGE_FILE}" fifo "${app}/resources/style.qss")
   set(expect_rc 1)
   set(expect_result "REZULTAT: GREŠKE: stil (resources/style.qss)")
   set(expect_present ${all_files})
