@@ -165,6 +165,13 @@ private slots:
         auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
         QTemporaryDir dir;
         QVERIFY(!load_stylesheet(*app, dir.path(), "/icons")); // missing: warning, Qt's own look
+        // Larger than any style sheet (one of 54 MB once took minutes and gigabytes): refused unread.
+        {
+            QFile f(dir.filePath("style.qss"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(kavitar::core::MAX_STYLE_BYTES) + 1));
+        }
+        QVERIFY(!load_stylesheet(*app, dir.path(), "/icons"));
         write(dir.filePath("style.qss"), "QLabel { image: url(@ICONS@/a.png); }");
         QVERIFY(load_stylesheet(*app, dir.path(), "/icons"));
         QCOMPARE(app->styleSheet(), QString("QLabel { image: url(/icons/a.png); }"));
