@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include <sys/stat.h>
+#include "support/fifo.h"
 
 using namespace kavitar::gui;
 
@@ -221,12 +221,14 @@ private slots:
                  f.write("not a sum  kavitar_de.qm\n");
              },
              "qm.sha256: neispravan red"},
+#ifndef Q_OS_WIN
             {"a pipe in its place",
              [](const QString &d) {
                  QVERIFY(QFile::remove(d + "/kavitar_en.qm"));
-                 QVERIFY(::mkfifo(QFile::encodeName(d + "/kavitar_en.qm").constData(), 0600) == 0);
+                 QVERIFY(make_fifo(d + "/kavitar_en.qm"));
              },
              "kavitar_en.qm: "},
+#endif
         };
         for (const Case &c : cases) {
             QTemporaryDir dir;

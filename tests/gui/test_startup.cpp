@@ -19,7 +19,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include <sys/stat.h>
+#include "support/fifo.h"
 
 using namespace kavitar::gui::startup;
 
@@ -53,7 +53,7 @@ bool make_program_folder(const QString &root, bool with_database, bool with_styl
             if (path == "resources/style.qss" && !with_style)
                 continue;
             if (fifos.contains(path))
-                ::mkfifo(QFile::encodeName(root + "/" + path).constData(), 0600);
+                make_fifo(root + "/" + path);
             else if (std::any_of(fifos.begin(), fifos.end(),
                                  [&](const QString &f) { return f.startsWith(path + "/"); }))
                 self(self, path);
@@ -69,7 +69,7 @@ bool make_program_folder(const QString &root, bool with_database, bool with_styl
 // A FIFO in place of the settings file of the program in a settings folder of the test's own.
 QProcessEnvironment settings_fifo(const QString &config) {
     QDir(config).mkpath("Dravenko");
-    ::mkfifo(QFile::encodeName(config + "/Dravenko/Kavitar.conf").constData(), 0600);
+    make_fifo(config + "/Dravenko/Kavitar.conf");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", config);
     return env;
@@ -302,11 +302,8 @@ private slots:
             if (!c.style)
                 QCOMPARE(err.count("Upozorenje"), 1);
             // What stands in place of the settings file is left as it is.
-            if (c.settings_fifo) {
-                struct stat st {};
-                const QByteArray conf = QFile::encodeName(roots[i]->filePath("config/Dravenko/Kavitar.conf"));
-                QVERIFY(::stat(conf.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-            }
+            if (c.settings_fifo)
+                QVERIFY(is_fifo(roots[i]->filePath("config/Dravenko/Kavitar.conf")));
         }
     }
 
@@ -355,8 +352,7 @@ private slots:
             const char *reason;
         };
         const Case cases[] = {
-            {"FIFO", "user/Dravenko/Kavitar self-test.conf",
-             [](const QString &p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+            {"FIFO", "user/Dravenko/Kavitar self-test.conf", [](const QString &p) { QVERIFY(make_fifo(p)); },
              "(nije običan fajl)"},
             {"folder", "system/Dravenko.conf", [](const QString &p) { QDir().mkpath(p); },
              "(nije običan fajl)"},

@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <sys/stat.h>
+#include "support/fifo.h"
 
 using namespace kavitar::gui;
 
@@ -227,7 +227,7 @@ private slots:
         };
         // Neither a pipe nor a huge file may hold the start: refused unread.
         const QString fifo = dir_.filePath("fifo.ui");
-        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const bool with_fifo = make_fifo(fifo); // not on Windows
         const QString huge = dir_.filePath("huge.ui");
         {
             QFile f(huge);
@@ -241,6 +241,8 @@ private slots:
             {"larger than a form", huge},
         };
         for (const Case &c : cases) {
+            if (c.path == fifo && !with_fifo)
+                continue;
             QDialog dialog;
             try {
                 load_ui_file(c.path, &dialog);
