@@ -74,8 +74,11 @@ std::optional<QByteArray> try_read_installed(const QString &path, std::size_t ma
     try {
         return read_installed(path, max_bytes);
     } catch (const std::filesystem::filesystem_error &e) {
+        // The reader refuses what is no regular file (a folder, a pipe) with "invalid argument".
         if (why)
-            *why = QString::fromStdString(e.code().message()) + QStringLiteral(": ") + path;
+            *why = (e.code() == std::errc::invalid_argument ? QStringLiteral("Not a regular file")
+                                                            : QString::fromStdString(e.code().message())) +
+                   QStringLiteral(": ") + path;
         return std::nullopt;
     }
 }

@@ -279,6 +279,9 @@ private slots:
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const Case &c = cases[i];
             QProcess &program = *programs[i];
+            // A run that ends on its own may take longer on a busy machine; a hang still fails.
+            if (c.exit_code || c.args.contains("--self-test"))
+                program.waitForFinished(60000);
             if (c.exit_code) {
                 QVERIFY2(program.state() == QProcess::NotRunning, c.name);
                 QCOMPARE(program.exitStatus(), QProcess::NormalExit);
