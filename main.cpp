@@ -3,7 +3,7 @@
 // the event loop) or the unattended build self-test on a freshly built main window ("--self-test").
 //
 // A failure that escapes the start-up ends the program with exit code 1 and a report on standard error;
-// no dialog is shown, because the program may not be able to show one.
+// once the application exists, an interactive start shows the report in a message box as well.
 #include "core/fluid.h"
 #include "core/paths.h"
 #include "core/version.h"
@@ -107,21 +107,25 @@ private:
 
 namespace {
 
-int run_program(int &argc, char **argv) {
-    Application app(argc, argv);
+// Everything of the start once the application exists.
+int start(Application &app, const QStringList &args) {
     QApplication::setApplicationName(qs(core::APP_NAME));
     QApplication::setApplicationVersion(qs(core::version));
     QApplication::setOrganizationName(qs(core::AUTHOR));
-    QApplication::setWindowIcon(QIcon(gui::icon_path(QStringLiteral("app_icon.png"))));
+    // The self-test has a store of its own for the window's last folder and recent files; the language
+    // stays the user's.
+    const QString self_test_store = qs(core::APP_NAME) + QStringLiteral(" self-test");
+    const bool self_test = gui::startup::self_test_position(args).has_value();
+    gui::startup::guard_settings_store(self_test ? QStringList{qs(core::APP_NAME), self_test_store}
+                                                 : QStringList{qs(core::APP_NAME)});
+    QApplication::setWindowIcon(gui::installed_icon(gui::icon_path(QStringLiteral("app_icon.png"))));
     QLocale::setDefault(QLocale(QLocale::Bosnian, QLocale::BosniaAndHerzegowina));
     gui::startup::load_stylesheet(app);
     gui::i18n::install_translators(app);
     gui::install_wheel_guard(&app);
 
-    const QStringList args = QApplication::arguments();
-    if (gui::startup::self_test_position(args)) {
-        // A store of its own for the window's last folder and recent files; the language stays the user's.
-        QApplication::setApplicationName(qs(core::APP_NAME) + QStringLiteral(" self-test"));
+    if (self_test) {
+        QApplication::setApplicationName(self_test_store);
         MainWindow window;
         window.resize(gui::startup::WINDOW_SIZE);
         window.show();
@@ -150,6 +154,20 @@ int run_program(int &argc, char **argv) {
     return QApplication::exec();
 }
 
+// A failure of the start is reported on standard error and, to a user who started the program from the
+// desktop, in a message box; the unattended self-test shows no box that would wait for a click.
+int run_program(int &argc, char **argv) {
+    Application app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const bool show_box = !gui::startup::self_test_position(args);
+    try {
+        return start(app, args);
+    } catch (...) {
+        gui::startup::report_start_failure(show_box);
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -159,12 +177,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", platform);
     try {
         return run_program(argc, argv);
-    } catch (const std::exception &e) {
-        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\n") +
-                     QString::fromStdString(gui::startup::kind_of(e)) + QStringLiteral(": ") +
-                     QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (...) {
-        write_stderr(QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška\n"));
+        gui::startup::report_start_failure(false);
     }
     return 1;
 }

@@ -16,13 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-// after windows.h, which it needs
-#include <psapi.h>
-#else
-#include <sys/resource.h>
-#endif
+#include "support/peak_rss.h"
 
 using namespace kavitar::core;
 using namespace kavitar::core::report;
@@ -116,19 +110,6 @@ static void BM_ReportNewCase(benchmark::State &state) {
     std::filesystem::remove(out);
 }
 BENCHMARK(BM_ReportNewCase)->Unit(benchmark::kMillisecond);
-
-// Peak resident memory of the process so far, in MiB.
-static double peak_rss_mb() {
-#ifdef _WIN32
-    PROCESS_MEMORY_COUNTERS pmc{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-    return static_cast<double>(pmc.PeakWorkingSetSize) / (1024.0 * 1024.0);
-#else
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-#endif
-}
 
 // A project whose note has a million characters and whose name has a hundred thousand: time and memory of
 // the report must grow linearly with the text. Targets: under 1 s per report, and a peak resident memory of

@@ -80,6 +80,9 @@ const std::array<Message, MESSAGE_COUNT> MESSAGES{{
      KAVITAR_TRANSLATE_NOOP("Errors", "Fajl nije ispravan projekat (nije tekstualni UTF-8 fajl).")},
     {"project_too_large",
      KAVITAR_TRANSLATE_NOOP("Errors", "Fajl projekta je prevelik ({size} bajta; najviše {max} bajta).")},
+    {"project_too_complex",
+     KAVITAR_TRANSLATE_NOOP("Errors",
+                            "Fajl projekta ima previše podataka ({count} vrijednosti; najviše {max}).")},
 }};
 
 std::string_view message_template(std::string_view key) {

@@ -18,7 +18,7 @@ struct Message {
     std::string_view text;
 };
 
-inline constexpr int MESSAGE_COUNT = 43;
+inline constexpr int MESSAGE_COUNT = 44;
 extern const std::array<Message, MESSAGE_COUNT> MESSAGES;
 
 // The source-language template of a key; std::out_of_range naming the key when there is none.

@@ -1,6 +1,7 @@
 #include "core/fluid.h"
 
 #include "core/errors.h"
+#include "core/iapws95.h"
 #include "core/props.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <stdexcept>
@@ -304,6 +307,46 @@ std::optional<TemperatureSpan> temperature_range(std::string_view kind) {
     if (kind == "seawater")
         return SEAWATER_RANGE;
     return std::nullopt;
+}
+
+WaterRow water_table_row(double celsius) {
+    const double t_k = celsius + T_KELVIN;
+    const iapws95::Saturation sat = iapws95::saturation(t_k);
+    return {sat.rho_liquid, iapws95::viscosity(sat.rho_liquid, t_k) / sat.rho_liquid, sat.pressure};
+}
+
+std::vector<TableDeviation> water_table_deviations(const WaterTable &table, double relative) {
+    struct Column {
+        std::string_view name;
+        const std::vector<double> WaterTable::*values;
+        double WaterRow::*expected;
+    };
+    static constexpr Column COLUMNS[] = {{"gustina", &WaterTable::rho, &WaterRow::rho},
+                                         {"kinematska_viskoznost", &WaterTable::nu, &WaterRow::nu},
+                                         {"vapor_pressure", &WaterTable::p_v, &WaterRow::p_v}};
+    std::vector<TableDeviation> found;
+    bool seen[std::size(COLUMNS)] = {};
+    for (std::size_t i = 0; i < table.temperature.size(); ++i) {
+        const double t = table.temperature[i];
+        WaterRow row;
+        try {
+            row = water_table_row(t);
+        } catch (const iapws95::SolveError &) {
+            if (!seen[0])
+                found.push_back({COLUMNS[0].name, t, table.rho[i], std::numeric_limits<double>::quiet_NaN()});
+            seen[0] = true;
+            continue;
+        }
+        for (std::size_t c = 0; c < std::size(COLUMNS); ++c) {
+            const double value = (table.*COLUMNS[c].values)[i];
+            const double expected = row.*COLUMNS[c].expected;
+            if (!seen[c] && !(std::abs(value - expected) <= relative * std::abs(expected))) {
+                found.push_back({COLUMNS[c].name, t, value, expected});
+                seen[c] = true;
+            }
+        }
+    }
+    return found;
 }
 
 WorkingFluid water_iapws_properties(double temperature) {

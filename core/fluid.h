@@ -65,6 +65,27 @@ struct WaterTable {
     std::vector<double> p_v;         // Pa
 };
 
+// A row of the water property table as the build computes it from the program's own IAPWS-95 code:
+// saturated liquid water at `celsius`, in the units of the table.
+struct WaterRow {
+    double rho = 0.0; // kg/m³
+    double nu = 0.0;  // m²/s (IAPWS 2008 viscosity over the density)
+    double p_v = 0.0; // Pa
+};
+WaterRow water_table_row(double celsius);
+
+// A value of a water table that is not the one water_table_row gives for its temperature.
+struct TableDeviation {
+    std::string_view column;  // the table's column: "gustina", "kinematska_viskoznost" or "vapor_pressure"
+    double temperature = 0.0; // °C
+    double value = 0.0;
+    double expected = 0.0;
+};
+// For each column, the first row (in order of temperature) whose value differs from water_table_row by
+// more than `relative` of the expected value; empty when the whole table agrees. A temperature the
+// model cannot compute counts as a deviation of the density, with NaN as the expected value.
+std::vector<TableDeviation> water_table_deviations(const WaterTable &table, double relative);
+
 // The admissible temperature span (°C) of a computed kind; no value for "custom" and unknown kinds.
 // "water" reads the table on first use and passes its DataError on.
 std::optional<TemperatureSpan> temperature_range(std::string_view kind);

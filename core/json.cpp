@@ -329,6 +329,10 @@ ParseError::ParseError(rapidjson::ParseErrorCode code, BuilderReason reason, std
     : std::runtime_error(detail + " (line " + std::to_string(line) + ")"), code_(code), reason_(reason),
       detail_(std::move(detail)), line_(line) {}
 
+TooManyValues::TooManyValues(std::size_t count, std::size_t max)
+    : std::runtime_error(std::to_string(count) + " values, at most " + std::to_string(max)), count_(count),
+      max_(max) {}
+
 namespace {
 
 // Builds our own tree from the reader's events. Numbers arrive as their source text and are classified
@@ -338,8 +342,9 @@ class TreeBuilder {
 public:
     // `stream` tells where a number ended; `originals` holds the texts of number tokens that were replaced
     // by "0" before the read, by their offset.
-    TreeBuilder(const rapidjson::MemoryStream &stream, const std::map<std::size_t, std::string> &originals)
-        : stream_(stream), originals_(originals) {}
+    TreeBuilder(const rapidjson::MemoryStream &stream, const std::map<std::size_t, std::string> &originals,
+                std::size_t max_values)
+        : stream_(stream), originals_(originals), max_values_(max_values) {}
 
     bool Null() { return add(Value{}); }
     bool Bool(bool b) { return add(Value(b)); }
@@ -393,6 +398,7 @@ public:
     // the builder's own reason.
     rapidjson::ParseErrorCode error() const { return error_; }
     BuilderReason reason() const { return reason_; }
+    std::size_t count() const { return count_; }
 
 private:
     // An array is built in place; an object's members are gathered with an index of their names, so that
@@ -424,6 +430,15 @@ private:
         return add(std::move(done));
     }
     bool add(Value v) {
+        // Beyond the limit the values are only counted, and what was built is given back at once.
+        if (++count_ > max_values_) {
+            for (Frame &f : frames_) {
+                f.value = f.value.is_object() ? Value(Object{}) : Value(Array{});
+                f.members = {};
+                f.index = {};
+            }
+            return true;
+        }
         if (frames_.empty()) {
             root_ = std::move(v);
             return true;
@@ -442,6 +457,8 @@ private:
 
     const rapidjson::MemoryStream &stream_;
     const std::map<std::size_t, std::string> &originals_;
+    std::size_t max_values_;
+    std::size_t count_ = 0;
     std::vector<Frame> frames_;
     Value root_;
     rapidjson::ParseErrorCode error_ = rapidjson::kParseErrorNone;
@@ -549,18 +566,21 @@ struct Attempt {
     std::size_t end = 0;
     rapidjson::ParseErrorCode handler_error = rapidjson::kParseErrorNone;
     BuilderReason handler_reason = BuilderReason::none;
+    std::size_t values = 0;
     Value root;
 };
 
-Attempt attempt(std::string_view text, const std::map<std::size_t, std::string> &originals) {
+Attempt attempt(std::string_view text, const std::map<std::size_t, std::string> &originals,
+                std::size_t max_values) {
     rapidjson::MemoryStream stream(text.data(), text.size());
-    TreeBuilder builder(stream, originals);
+    TreeBuilder builder(stream, originals, max_values);
     rapidjson::Reader reader;
     Attempt a;
     a.result = reader.Parse<PARSE_FLAGS>(stream, builder);
     a.end = stream.Tell();
     a.handler_error = builder.error();
     a.handler_reason = builder.reason();
+    a.values = builder.count();
     if (!a.result.IsError())
         a.root = builder.take_root();
     return a;
@@ -568,16 +588,16 @@ Attempt attempt(std::string_view text, const std::map<std::size_t, std::string> 
 
 } // namespace
 
-Value parse(std::string_view text) {
+Value parse(std::string_view text, std::size_t max_values) {
     std::map<std::size_t, std::string> originals;
     std::string masked;
     std::string_view read = text;
-    Attempt a = attempt(read, originals);
+    Attempt a = attempt(read, originals, max_values);
     if (a.result.Code() == rapidjson::kParseErrorNumberTooBig) {
         masked.assign(text);
         originals = mask_numbers(masked, a.result.Offset());
         read = masked;
-        a = attempt(read, originals);
+        a = attempt(read, originals, max_values);
     }
     if (a.result.IsError()) {
         const bool by_builder = a.result.Code() == rapidjson::kParseErrorTermination;
@@ -591,6 +611,8 @@ Value parse(std::string_view text) {
         throw ParseError(code, BuilderReason::none, describe(code, BuilderReason::none),
                          line_at(text, a.end));
     }
+    if (a.values > max_values)
+        throw TooManyValues(a.values, max_values);
     return std::move(a.root);
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -190,12 +191,27 @@ private:
     long line_;
 };
 
+// A sound text that holds more values than the caller allows: how many it holds (every value counts once,
+// objects and arrays too; member names do not) and how many were allowed.
+class TooManyValues : public std::runtime_error {
+public:
+    TooManyValues(std::size_t count, std::size_t max);
+    std::size_t count() const noexcept { return count_; }
+    std::size_t max() const noexcept { return max_; }
+
+private:
+    std::size_t count_;
+    std::size_t max_;
+};
+
 // Deepest nesting of arrays and objects the reader accepts; a project needs five levels.
 inline constexpr int MAX_DEPTH = 64;
 
 // Reads one value from UTF-8 text; anything but white space after it, a byte-order mark, or nesting deeper
-// than MAX_DEPTH is a ParseError. Validating the UTF-8 is the caller's task.
-Value parse(std::string_view text);
+// than MAX_DEPTH is a ParseError. A text of more than `max_values` values is TooManyValues: the values
+// beyond the limit are counted but never built, so such a text costs no more memory than the limit.
+// Validating the UTF-8 is the caller's task.
+Value parse(std::string_view text, std::size_t max_values = std::numeric_limits<std::size_t>::max());
 
 // The text of a value: indentation 2, members in order, `newline` between lines (no line end after the last).
 std::string to_text(const Value &value, std::string_view newline = "\n");

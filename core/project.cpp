@@ -7,10 +7,10 @@
 #include "core/fluid.h"
 #include "core/format.h"
 #include "core/hydraulics.h"
+#include "core/regular_file.h"
 #include "core/version.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,15 +20,6 @@
 #include <optional>
 #include <span>
 #include <system_error>
-
-#ifdef _WIN32
-#include <sys/stat.h>
-#include <sys/types.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace kavitar::core {
 
@@ -401,79 +392,19 @@ json::Value meta_value(const ProjectMeta &meta) {
 
 // ------------------------------------------------------------------------------------ operating system
 
-[[noreturn]] void throw_errno(const char *what, const fs::path &path, int err) {
-    throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
-}
-
-[[noreturn]] void throw_not_regular(const fs::path &path) {
-    throw fs::filesystem_error("not a regular file", path, std::make_error_code(std::errc::invalid_argument));
-}
-
 [[noreturn]] void throw_too_large(long long size) {
     throw InputError("project_too_large",
                      {{"size", size}, {"max", static_cast<long long>(MAX_PROJECT_BYTES)}});
 }
 
-// Reads a regular file of at most MAX_PROJECT_BYTES. A pipe or a device would block or never end, so
-// anything else is refused before a byte is read; so is a larger file, before it fills the memory.
-std::string read_file(const fs::path &path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!ec && status.type() != fs::file_type::regular)
-        throw_not_regular(path);
-#ifdef _WIN32
-    std::FILE *f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        throw_errno("cannot open project file", path, errno);
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> closer(f, &std::fclose);
-    struct _stat64 st {};
-    if (_fstat64(_fileno(f), &st) != 0)
-        throw_errno("cannot read project file", path, errno);
-    if ((st.st_mode & _S_IFMT) != _S_IFREG)
-        throw_not_regular(path);
-#else
-    // Not blocking in the open itself should the name have become a pipe in the meantime; the flag has no
-    // effect on the reading of a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        throw_errno("cannot open project file", path, errno);
-    std::FILE *f = ::fdopen(fd, "rb");
-    if (!f) {
-        const int err = errno;
-        ::close(fd);
-        throw_errno("cannot open project file", path, err);
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> closer(f, &std::fclose);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw_errno("cannot read project file", path, errno);
-    if (!S_ISREG(st.st_mode))
-        throw_not_regular(path);
-#endif
-    if (st.st_size > static_cast<long long>(MAX_PROJECT_BYTES))
-        throw_too_large(static_cast<long long>(st.st_size));
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        errno = 0;
-        std::size_t n = std::fread(buf, 1, sizeof buf, f);
-        bytes.append(buf, n);
-        // A file that grew while it was read is refused as well.
-        if (bytes.size() > MAX_PROJECT_BYTES)
-            throw_too_large(static_cast<long long>(bytes.size()));
-        if (n < sizeof buf) {
-            if (std::ferror(f))
-                throw_errno("cannot read project file", path, errno ? errno : EIO);
-            break;
-        }
-    }
-    return bytes;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------- public
+
+void check_project_size(std::size_t size) {
+    if (size > MAX_PROJECT_BYTES)
+        throw_too_large(static_cast<long long>(size));
+}
 
 const std::string &meta_field(const ProjectMeta &meta, std::string_view key) {
     return meta_field(const_cast<ProjectMeta &>(meta), key);
@@ -588,7 +519,7 @@ ProjectDocument normalize(const json::Value &document) {
 }
 
 ProjectDocument load_project(const fs::path &path) {
-    return project_from_bytes(read_file(path));
+    return project_from_bytes(read_regular_file(path, MAX_PROJECT_BYTES, &throw_too_large));
 }
 
 ProjectDocument project_from_bytes(std::string_view bytes) {
@@ -598,11 +529,14 @@ ProjectDocument project_from_bytes(std::string_view bytes) {
         throw InputError("project_not_utf8");
     json::Value value;
     try {
-        value = json::parse(bytes);
+        value = json::parse(bytes, MAX_PROJECT_VALUES);
     } catch (const json::ParseError &e) {
         // The reader's error stays nested in the keyed one, so that its code can be worded anew.
         std::throw_with_nested(InputError(
             "project_bad_json", {{"detail", e.detail()}, {"line", static_cast<long long>(e.line())}}));
+    } catch (const json::TooManyValues &e) {
+        throw InputError("project_too_complex", {{"count", static_cast<long long>(e.count())},
+                                                 {"max", static_cast<long long>(e.max())}});
     }
     return normalize(value);
 }
@@ -629,6 +563,7 @@ void save_project(const ProjectDocument &project, const fs::path &path, const Sa
     // is touched.
     if (!json::valid_utf8(text))
         throw std::invalid_argument("project text is not valid UTF-8");
+    check_project_size(text.size());
 
     write_file_atomically(path, text, {"npsh", "project file", true}, probe);
 }

@@ -19,9 +19,20 @@
 namespace kavitar::core {
 
 inline constexpr std::string_view FILE_EXTENSION = ".npsh";
-// The largest project file that is read (16 MiB): room for long notes, not for a file that would exhaust
-// the memory.
-inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(16) << 20;
+// The largest project file that is read or written (32 KiB): a project with every pipe segment and curve
+// point the window takes and a note of several thousand words. Chosen by measurement (bench_window):
+// a file of this size, almost all of it a note of one line or of a single word (the worst text for the
+// project-data dialog's line breaking, which grows with the square of a word's length), opens, shows in the
+// project-data dialog (about 0.4 s) and in every window action well under 1 s, gives its PDF report in
+// about 0.3 s, and the process stays under 100 MB.
+inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(32) << 10;
+// The most JSON values a project file may hold. A real project holds a few hundred; a file of many small
+// values would cost the reader's tree and the calculation far more memory than its bytes.
+inline constexpr std::size_t MAX_PROJECT_VALUES = 100000;
+
+// Throws InputError "project_too_large" (with `size` and `max`, as the reader) for a project file text of
+// more than MAX_PROJECT_BYTES: a file the program could not open again.
+void check_project_size(std::size_t size);
 
 // The keys of ProjectMeta in display and file order.
 inline constexpr std::array<std::string_view, 6> META_FIELDS{"name",     "pump_tag", "client",
@@ -59,7 +70,8 @@ ProjectDocument new_project();
 // std::filesystem::filesystem_error, errc::invalid_argument and the path) of at most MAX_PROJECT_BYTES
 // (else InputError "project_too_large" with `size` and `max`, before anything is parsed), strict UTF-8
 // (else "project_not_utf8"), one JSON value (else "project_bad_json" with `detail` and the 1-based
-// `line`, which holds the reader's json::ParseError as its std::nested_exception), then normalize().
+// `line`, which holds the reader's json::ParseError as its std::nested_exception) of at most
+// MAX_PROJECT_VALUES values (else "project_too_complex" with `count` and `max`), then normalize().
 // Operating-system errors of opening and reading pass unchanged as std::filesystem::filesystem_error.
 ProjectDocument load_project(const std::filesystem::path &path);
 
@@ -87,7 +99,8 @@ inline constexpr std::string_view LINE_END = "\n";
 std::string project_file_text(const ProjectDocument &project, std::string_view line_end = LINE_END);
 
 // Writes the document as a project file at `path` (relative to the current folder; the extension is neither
-// checked nor added). The text goes to a new temporary file ".npsh_<six characters>.tmp" in the target's
+// checked nor added). A text the reader would refuse as too large (check_project_size) is refused before
+// any file is touched. The text goes to a new temporary file ".npsh_<six characters>.tmp" in the target's
 // folder, created readable and writable by its owner alone, which is forced to the storage device and then
 // renamed over the target in one step. A write-protected project is refused unchanged (filesystem_error,
 // errc::permission_denied, `path`); a replaced project keeps its permission bits and group, a new one stays

@@ -42,7 +42,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
 
     auto *buttons = form.get<QDialogButtonBox>(QStringLiteral("buttonBox"));
     if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
-        ok->setIcon(QIcon(gui::icon_path(QStringLiteral("icon_ok.png"))));
+        ok->setIcon(gui::installed_icon(gui::icon_path(QStringLiteral("icon_ok.png"))));
 
     const std::string app_name(core::APP_NAME);
     const std::string email(core::AUTHOR_EMAIL);

@@ -4,14 +4,21 @@
 #include "gui/paths.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace kavitar::gui::i18n {
 
@@ -40,6 +47,74 @@ bool is_language(const QString &code) {
         if (code == text_of(l.code))
             return true;
     return false;
+}
+
+void warn(const QString &why) {
+    const QByteArray bytes =
+        (QStringLiteral("Upozorenje: prevod nije učitan (") + why + QStringLiteral(")\n")).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// A translator of bytes it keeps for its whole life, as Qt's translator needs them.
+class HeldTranslator : public QTranslator {
+public:
+    HeldTranslator(QByteArray bytes, const QString &path, QObject *parent)
+        : QTranslator(parent), bytes_(std::move(bytes)) {
+        setObjectName(path);
+    }
+    bool load_held() { return load(reinterpret_cast<const uchar *>(bytes_.constData()), int(bytes_.size())); }
+
+private:
+    QByteArray bytes_;
+};
+
+// File name -> listed sum (lower-case hex) of the folder's SUM_LIST; no value and the reason in `why`
+// when the list cannot be read or holds a line of another form.
+std::optional<QHash<QString, QByteArray>> listed_sums(const QString &folder, QString *why) {
+    const QString list = text_of(SUM_LIST);
+    QString reason;
+    const std::optional<QByteArray> bytes =
+        try_read_installed(QDir(folder).filePath(list), core::MAX_SUM_LIST_BYTES, &reason);
+    if (!bytes) {
+        *why = list + QStringLiteral(": ") + reason;
+        return std::nullopt;
+    }
+    QHash<QString, QByteArray> sums;
+    for (const QByteArray &line : bytes->split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QByteArray sum = line.left(64);
+        const bool hex = sum.size() == 64 && std::all_of(sum.begin(), sum.end(), [](char c) {
+                             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                         });
+        if (!hex || line.mid(64, 2) != "  " || line.size() == 66) {
+            *why = list + QStringLiteral(": neispravan red");
+            return std::nullopt;
+        }
+        sums.insert(QString::fromUtf8(line.mid(66)), sum);
+    }
+    return sums;
+}
+
+// Installs a translator of the folder's file when the file is sound; a file that is there but unsound is
+// warned about.
+bool install_verified(QCoreApplication &app, const QString &folder, const QString &file) {
+    QString why;
+    std::optional<QByteArray> bytes = verified_translation(folder, file, &why);
+    if (!bytes) {
+        if (!why.isEmpty())
+            warn(why);
+        return false;
+    }
+    auto *translator = new HeldTranslator(std::move(*bytes), QDir(folder).filePath(file), &app);
+    if (!translator->load_held()) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    translators().push_back(translator);
+    return true;
 }
 
 } // namespace
@@ -77,26 +152,22 @@ QString install_translators(QCoreApplication &app, const QString &lang, const QS
         QCoreApplication::removeTranslator(t);
     translators().clear();
 
-    if (language != text_of(SOURCE_LANGUAGE)) {
-        auto *program = new QTranslator(&app);
-        if (program->load(text_of(TS_PREFIX) + language, folder)) {
-            QCoreApplication::installTranslator(program);
-            translators().push_back(program);
-        } else {
-            // Without its translation the program speaks its source language; Qt's texts follow it.
-            delete program;
-            language = text_of(SOURCE_LANGUAGE);
-        }
-    }
+    // Without its translation the program speaks its source language; Qt's texts follow it.
+    if (language != text_of(SOURCE_LANGUAGE) &&
+        !install_verified(app, folder, text_of(TS_PREFIX) + language + QStringLiteral(".qm")))
+        language = text_of(SOURCE_LANGUAGE);
 
-    auto *base = new QTranslator(&app);
-    if (base->load(QStringLiteral("qtbase_") + language, folder) ||
-        base->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(base);
-        translators().push_back(base);
-    } else {
-        delete base;
+    if (!install_verified(app, folder, QStringLiteral("qtbase_") + language + QStringLiteral(".qm"))) {
+        // Qt's installed translations are Qt's own, not a file of the program's folder.
+        auto *base = new QTranslator(&app);
+        if (base->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            base->setObjectName(base->filePath());
+            QCoreApplication::installTranslator(base);
+            translators().push_back(base);
+        } else {
+            delete base;
+        }
     }
 
     current() = language;
@@ -123,6 +194,58 @@ QStringList available_languages(const QString &folder) {
             codes.append(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));
     }
     return codes;
+}
+
+std::optional<QByteArray> verified_translation(const QString &folder, const QString &file, QString *why) {
+    const QString path = QDir(folder).filePath(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path.toStdU16String(), ec))) {
+        why->clear();
+        return std::nullopt;
+    }
+    const std::optional<QHash<QString, QByteArray>> sums = listed_sums(folder, why);
+    if (!sums)
+        return std::nullopt;
+    const auto listed = sums->constFind(file);
+    if (listed == sums->cend()) {
+        *why = file + QStringLiteral(": nije na spisku ") + text_of(SUM_LIST);
+        return std::nullopt;
+    }
+    QString reason;
+    std::optional<QByteArray> bytes = try_read_installed(path, core::MAX_TRANSLATION_BYTES, &reason);
+    if (!bytes) {
+        *why = file + QStringLiteral(": ") + reason;
+        return std::nullopt;
+    }
+    if (QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex() != *listed) {
+        *why = file + QStringLiteral(": SHA-256 nije kao na spisku (oštećen fajl)");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QStringList translation_faults(const QString &folder) {
+    QStringList faults;
+    QString why;
+    const std::optional<QHash<QString, QByteArray>> sums = listed_sums(folder, &why);
+    if (!sums)
+        return {why};
+    QStringList files = sums->keys();
+    const QStringList present =
+        QDir(folder).entryList({QStringLiteral("*.qm")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const QString &file : present)
+        if (!files.contains(file))
+            files.push_back(file);
+    for (const LanguageText &l : LANGUAGES) {
+        const QString file = text_of(TS_PREFIX) + text_of(l.code) + QStringLiteral(".qm");
+        if (l.code != SOURCE_LANGUAGE && !files.contains(file))
+            files.push_back(file);
+    }
+    files.sort();
+    for (const QString &file : files)
+        if (!verified_translation(folder, file, &why))
+            faults.push_back(why.isEmpty() ? file + QStringLiteral(": nedostaje") : why);
+    return faults;
 }
 
 const std::vector<QTranslator *> &installed_translators() {

@@ -3,11 +3,13 @@
 // whose translation file lies beside the program. Every text of the program is written in Montenegrin
 // ("bs"); another language comes from "kavitar_<code>.qm" in the translation folder. A choice made in the
 // menu is only stored and takes effect at the next start. Nothing here touches the number format.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,10 @@ namespace kavitar::gui::i18n {
 inline constexpr std::string_view SOURCE_LANGUAGE = "bs";
 // File-name prefix of the program's compiled translations.
 inline constexpr std::string_view TS_PREFIX = "kavitar_";
+// The list of the translation folder's .qm files and their SHA-256 sums, written by the build: one line
+// "<64 lower-case hex digits>  <file name>" per file. Qt's translator trusts its file, and a damaged one can
+// crash it, so a .qm file of the folder is given to it only when its sum is the listed one.
+inline constexpr std::string_view SUM_LIST = "qm.sha256";
 
 struct LanguageText {
     std::string_view code;
@@ -57,12 +63,24 @@ QString current_language();
 // Removes the translators of an earlier call, then installs the program's translation of `lang` (the saved
 // language when `lang` is empty) from the translation folder, followed by Qt's own translation of that
 // language (from the translation folder, else from Qt's installed translations). A program translation
-// that does not load makes the run use the source language. Returns the language installed.
+// that does not load makes the run use the source language. A file of the translation folder that is
+// there but whose sum is not the listed one (or that is not on the list, not a regular file or too large)
+// counts as missing, with the warning "Upozorenje: prevod nije učitan (…)" on standard error. Each
+// translator's object name is the path of its file. Returns the language installed.
 QString install_translators(QCoreApplication &app, const QString &lang = {});
 
 // "bs" followed by the code of each "kavitar_<code>.qm" in the translation folder, in the order the
 // operating system lists them. Only "bs" when the folder does not exist.
 QStringList available_languages();
+
+// The bytes of a file of the translation folder when its SHA-256 sum is the one SUM_LIST gives for it; else
+// no value, with the reason in `why` ("<file>: <reason>"), which stays empty when the file does not exist.
+std::optional<QByteArray> verified_translation(const QString &folder, const QString &file, QString *why);
+
+// For the self-test: one "<file>: <reason>" per fault of the translation folder (the sum list missing or
+// unreadable, a listed file missing or with another sum, a .qm file that is not on the list, a language
+// of LANGUAGES other than the source language without its translation). Empty when all is sound.
+QStringList translation_faults(const QString &folder);
 
 // The same two operations on another translation folder, and the translators now installed (the program's
 // before Qt's); for the tests.

@@ -105,7 +105,7 @@ private:
 };
 
 QIcon flag_with_check(const QString &flag_file) {
-    const QImage flag(flag_file);
+    const QImage flag = installed_image(flag_file);
     return flag.isNull() ? QIcon() : QIcon(new FlagWithCheck(flag));
 }
 
@@ -401,6 +401,12 @@ bool MainWindow::write_project(const QString &path) {
 
 void MainWindow::edit_project_data() {
     ProjectDialog dialog(meta_, this);
+    dialog.set_file_size([this](const core::ProjectMeta &meta) {
+        core::ProjectDocument project = current_project();
+        project.meta = meta;
+        project.meta.extra = meta_.extra;
+        return core::project_file_text(project).size();
+    });
     if (dialog.exec() != QDialog::Accepted)
         return;
     core::ProjectMeta edited = dialog.meta();

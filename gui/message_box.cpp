@@ -21,7 +21,7 @@ QMessageBox::StandardButton show_box(QMessageBox::Icon icon, QWidget *parent, co
     // plain button.
     for (const ButtonIcon &row : BUTTON_ICONS) {
         if (QAbstractButton *button = box.button(row.button))
-            button->setIcon(QIcon(icon_path(QString::fromLatin1(row.file))));
+            button->setIcon(installed_icon(icon_path(QString::fromLatin1(row.file))));
     }
     box.exec();
     return box.standardButton(box.clickedButton());

@@ -1,8 +1,14 @@
 #include "gui/paths.h"
 
 #include "core/paths.h"
+#include "core/regular_file.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QRegularExpression>
 
 #include <filesystem>
+#include <system_error>
 
 namespace kavitar::gui {
 
@@ -58,6 +64,69 @@ QString icon_path(const QString &name) {
 
 QString image_path(const QString &name) {
     return text_of(path_of(images_dir()) / path_of(name));
+}
+
+QByteArray read_installed(const QString &path, std::size_t max_bytes) {
+    return QByteArray::fromStdString(core::read_regular_file(path_of(path), max_bytes));
+}
+
+std::optional<QByteArray> try_read_installed(const QString &path, std::size_t max_bytes, QString *why) {
+    try {
+        return read_installed(path, max_bytes);
+    } catch (const std::filesystem::filesystem_error &e) {
+        // The reader refuses what is no regular file (a folder, a pipe) with "invalid argument".
+        if (why)
+            *why = (e.code() == std::errc::invalid_argument ? QStringLiteral("Not a regular file")
+                                                            : QString::fromStdString(e.code().message())) +
+                   QStringLiteral(": ") + path;
+        return std::nullopt;
+    }
+}
+
+bool readable_installed(const QString &path, std::size_t max_bytes) {
+    std::error_code ec;
+    const std::filesystem::path file = path_of(path);
+    if (!std::filesystem::is_regular_file(file, ec))
+        return false;
+    const auto size = std::filesystem::file_size(file, ec);
+    return !ec && size <= max_bytes;
+}
+
+QString without_unreadable_pictures(const QString &text, const QString &folder, QStringList *refused) {
+    // A form's picture elements, and a style sheet's url(…) with or without quotes.
+    static const QRegularExpression names(
+        QStringLiteral(R"(<(pixmap|iconset|normaloff|normalon|disabledoff|disabledon|activeoff|activeon|)"
+                       R"(selectedoff|selectedon)>([^<]+)</\1>|url\(\s*(["']?)([^"')]+)\3\s*\))"));
+    QString out;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = names.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int group = m.capturedStart(2) >= 0 ? 2 : 4;
+        const QString name = m.captured(group).trimmed();
+        if (name.startsWith(QLatin1Char(':')) || name.startsWith(QStringLiteral("qrc:")))
+            continue;
+        // A missing picture Qt handles itself.
+        const QString path = QDir(folder).absoluteFilePath(name);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path_of(path), ec)) ||
+            readable_installed(path, core::MAX_PICTURE_BYTES))
+            continue;
+        if (refused)
+            refused->push_back(path);
+        out += text.mid(done, m.capturedStart(group) - done);
+        done = m.capturedEnd(group);
+    }
+    return done == 0 ? text : out + text.mid(done);
+}
+
+QImage installed_image(const QString &path) {
+    const std::optional<QByteArray> bytes = try_read_installed(path, core::MAX_PICTURE_BYTES);
+    return bytes ? QImage::fromData(*bytes) : QImage();
+}
+
+QIcon installed_icon(const QString &path) {
+    const QImage image = installed_image(path);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace kavitar::gui

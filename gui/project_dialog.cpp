@@ -1,6 +1,8 @@
 // The project record first: its JSON header declares a function named like Qt's "emit" keyword macro.
 #include "core/project.h"
 
+#include "core/errors.h"
+
 #include "gui/labels.h"
 #include "gui/paths.h"
 #include "gui/project_dialog.h"
@@ -21,8 +23,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -84,9 +88,10 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
     gui::strong_focus(this); // the wheel changes the date only once the user is in the field
 
     auto *buttons = form.get<QDialogButtonBox>(QStringLiteral("buttonBox"));
-    buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon(gui::icon_path(QStringLiteral("icon_ok.png"))));
+    buttons->button(QDialogButtonBox::Ok)
+        ->setIcon(gui::installed_icon(gui::icon_path(QStringLiteral("icon_ok.png"))));
     buttons->button(QDialogButtonBox::Cancel)
-        ->setIcon(QIcon(gui::icon_path(QStringLiteral("icon_cancel.png"))));
+        ->setIcon(gui::installed_icon(gui::icon_path(QStringLiteral("icon_cancel.png"))));
 
     edits_ = {
         {"name", &ProjectMeta::name, form.get<QLineEdit>(QStringLiteral("edit_name"))},
@@ -114,6 +119,32 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
     date_edit_->setDate(holdable ? date : QDate::currentDate());
 
     edit_note_->setPlainText(text_of(meta.note));
+
+    // Shown only while a record is refused, right above the buttons.
+    label_too_large_ = new QLabel(this);
+    label_too_large_->setObjectName(QStringLiteral("label_too_large"));
+    label_too_large_->setWordWrap(true);
+    label_too_large_->hide();
+    auto *layout = findChild<QVBoxLayout *>(QStringLiteral("layout_main"));
+    if (layout != nullptr)
+        layout->insertWidget(layout->indexOf(buttons), label_too_large_);
+}
+
+void ProjectDialog::set_file_size(std::function<std::size_t(const ProjectMeta &)> file_size) {
+    file_size_ = std::move(file_size);
+}
+
+void ProjectDialog::accept() {
+    if (file_size_) {
+        try {
+            kavitar::core::check_project_size(file_size_(meta()));
+        } catch (const kavitar::core::InputError &e) {
+            label_too_large_->setText(kavitar::gui::labels::error_text(e));
+            label_too_large_->show();
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 ProjectMeta ProjectDialog::meta() const {

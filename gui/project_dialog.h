@@ -1,13 +1,17 @@
 #pragma once
 // Edits the project data (name, pump tag, client, engineer, date, note): shows one record and reads one back.
-// It checks nothing and saves nothing; the main window decides what a changed record means.
+// It saves nothing and checks one thing only, when it is given the means: that the project's file stays
+// within what the program can open again. The main window decides what a changed record means.
 #include <QDialog>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -24,7 +28,15 @@ public:
     // The record of the fields as they are now: texts trimmed at both ends, the date as "YYYY-MM-DD".
     kavitar::core::ProjectMeta meta() const;
 
+    // The size of the project's file text with a given record. With it, OK keeps the dialog open, with the
+    // file reader's message in the dialog, while the record would make the file too large to open.
+    void set_file_size(std::function<std::size_t(const kavitar::core::ProjectMeta &)> file_size);
+
+    void accept() override;
+
 private:
+    std::function<std::size_t(const kavitar::core::ProjectMeta &)> file_size_;
+    QLabel *label_too_large_ = nullptr;
     struct TextField {
         std::string_view key;
         std::string kavitar::core::ProjectMeta::*member;

@@ -5,6 +5,7 @@
 #include "gui/startup.h"
 
 #include "core/cases.h"
+#include "core/fluid.h"
 #include "core/npsh.h"
 #include "core/paths.h"
 #include "core/project.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +52,10 @@
 namespace kavitar::gui::self_test {
 
 namespace {
+
+// The build writes the water table from the program's own model; a relative difference above this is a
+// damaged table.
+constexpr double WATER_TABLE_TOLERANCE = 1e-6;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -171,9 +177,11 @@ std::pair<int, QStringList> case_picture_failures(const QStringList &languages) 
             const QString svg = qs(c.image) + suffix + QStringLiteral(".svg");
             const QString png = qs(c.image) + suffix + QStringLiteral(".png");
             looked_at += 2;
-            if (!QSvgRenderer(image_path(svg)).isValid())
+            if (!QSvgRenderer(
+                     try_read_installed(image_path(svg), core::MAX_PICTURE_BYTES).value_or(QByteArray()))
+                     .isValid())
                 failed.push_back(svg);
-            if (QImage(image_path(png)).isNull())
+            if (installed_image(image_path(png)).isNull())
                 failed.push_back(png);
         }
     }
@@ -232,8 +240,13 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
     try {
         const QString sheet = app.styleSheet();
         const auto characters = sheet.toUcs4().size();
+        // Start-up said on standard error why a sheet was not applied; the report names it too.
+        QString unread;
+        if (!try_read_installed(QDir(res_dir()).filePath(QStringLiteral("style.qss")), core::MAX_STYLE_BYTES,
+                                &unread))
+            unread = QStringLiteral(" — ") + unread;
         check(QStringLiteral("stil (resources/style.qss)"), characters > 1000,
-              QString::number(characters) + QStringLiteral(" znakova"));
+              QString::number(characters) + QStringLiteral(" znakova") + unread);
 
         const auto [forms, broken_forms] = form_failures(window);
         check(QStringLiteral("forme"), broken_forms.isEmpty(),
@@ -253,6 +266,22 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         const bool known = std::any_of(i18n::LANGUAGES.begin(), i18n::LANGUAGES.end(),
                                        [&](const i18n::LanguageText &l) { return qs(l.code) == lang; });
         check(QStringLiteral("jezik"), known, lang);
+
+        const QStringList translation_faults = i18n::translation_faults(i18n_dir());
+        check(QStringLiteral("prevodi (resources/i18n)"), translation_faults.isEmpty(),
+              translation_faults.isEmpty() ? QStringLiteral("SHA-256 kao na spisku ") + qs(i18n::SUM_LIST)
+                                           : translation_faults.join(QStringLiteral("; ")));
+
+        const std::shared_ptr<const core::WaterTable> table = core::detail::water_table(core::fluid_db());
+        QStringList deviations;
+        for (const core::TableDeviation &d : core::water_table_deviations(*table, WATER_TABLE_TOLERANCE))
+            deviations.push_back(qs(d.column) + QStringLiteral(" pri ") + QString::number(d.temperature) +
+                                 QStringLiteral(" °C: ") + QString::number(d.value, 'g', 10) +
+                                 QStringLiteral(" umjesto ") + QString::number(d.expected, 'g', 10));
+        check(QStringLiteral("tabela vode (data/fluid_data.db)"), deviations.isEmpty(),
+              deviations.isEmpty()
+                  ? QString::number(table->temperature.size()) + QStringLiteral(" redova kao model IAPWS-95")
+                  : QStringLiteral("odstupa od modela IAPWS-95: ") + deviations.join(QStringLiteral("; ")));
 
         const std::vector<std::filesystem::path> names = example_names(examples_dir());
         check(QStringLiteral("primjeri"), !names.empty(),

@@ -35,7 +35,8 @@ SplashScreen::SplashScreen(SplashClock clock)
     progress_bar_ = form.get<QProgressBar>(QStringLiteral("progressBar"));
 
     // A missing picture leaves an empty pixmap: the window then shows its plain background.
-    background_ = QPixmap(gui::image_path(QStringLiteral("splash_screen_back.png")));
+    background_ =
+        QPixmap::fromImage(gui::installed_image(gui::image_path(QStringLiteral("splash_screen_back.png"))));
 
     static constexpr const char *VERSION_SOURCE = QT_TRANSLATE_NOOP("SplashScreen", "Verzija {0}");
     const core::PositionalArgs version{std::string(core::version)};

@@ -1,13 +1,18 @@
 #include "gui/startup.h"
 
+#include "core/version.h"
+#include "gui/message_box.h"
 #include "gui/paths.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -26,11 +32,14 @@ namespace kavitar::gui::startup {
 
 namespace {
 
-void warn(const QString &why) {
-    const QByteArray bytes =
-        (QStringLiteral("Upozorenje: stil nije učitan (") + why + QStringLiteral(")\n")).toLocal8Bit();
+void write_stderr(const QString &text) {
+    const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+void warn(const QString &why) {
+    write_stderr(QStringLiteral("Upozorenje: stil nije učitan (") + why + QStringLiteral(")\n"));
 }
 
 } // namespace
@@ -50,26 +59,73 @@ QString prepare_stylesheet(QString text, QString icons_dir) {
 bool load_stylesheet(QApplication &app, const QString &res_dir, const QString &icons_dir) {
     const QString folder = res_dir.isEmpty() ? gui::res_dir() : res_dir;
     const QString path = QDir(folder).filePath(QStringLiteral("style.qss"));
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        warn(QStringLiteral("Is a directory: ") + path);
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        warn(file.errorString() + QStringLiteral(": ") + path);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        warn(file.errorString() + QStringLiteral(": ") + path);
+    QString why;
+    const std::optional<QByteArray> bytes = try_read_installed(path, core::MAX_STYLE_BYTES, &why);
+    if (!bytes) {
+        warn(why);
         return false;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
+    const QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         throw std::runtime_error("style.qss is not UTF-8 text: " + path.toStdString());
-    app.setStyleSheet(prepare_stylesheet(text, icons_dir.isEmpty() ? gui::icons_dir() : icons_dir));
+    // The pictures the sheet names are read by Qt itself: one that is no sound file counts as missing.
+    QStringList refused;
+    app.setStyleSheet(without_unreadable_pictures(
+        prepare_stylesheet(text, icons_dir.isEmpty() ? gui::icons_dir() : icons_dir), folder, &refused));
+    for (const QString &picture : refused)
+        write_stderr(QStringLiteral("Upozorenje: slika stila nije učitana (") + picture +
+                     QStringLiteral(")\n"));
     return true;
+}
+
+std::optional<QString> settings_store_fault(const QStringList &config_dirs, const QString &org,
+                                            const QStringList &apps) {
+    QStringList files;
+    for (const QString &dir : config_dirs) {
+        for (const QString &app : apps)
+            files.push_back(dir + QLatin1Char('/') + org + QLatin1Char('/') + app + QStringLiteral(".conf"));
+        files.push_back(dir + QLatin1Char('/') + org + QStringLiteral(".conf"));
+    }
+    for (const QString &file : files) {
+        std::error_code ec;
+        const std::filesystem::file_status status =
+            std::filesystem::status(std::filesystem::path(file.toStdU16String()), ec);
+        if (status.type() == std::filesystem::file_type::not_found)
+            continue;
+        if (ec)
+            return file + QStringLiteral(" (") + QString::fromStdString(ec.message()) + QLatin1Char(')');
+        if (status.type() != std::filesystem::file_type::regular)
+            return file + QStringLiteral(" (nije običan fajl)");
+        std::error_code size_ec;
+        const auto size = std::filesystem::file_size(std::filesystem::path(file.toStdU16String()), size_ec);
+        if (!size_ec && size > core::MAX_SETTINGS_BYTES)
+            return file + QStringLiteral(" (") + QString::number(size) + QStringLiteral(" bajta; najviše ") +
+                   QString::number(core::MAX_SETTINGS_BYTES) + QLatin1Char(')');
+    }
+    return std::nullopt;
+}
+
+bool guard_settings_store(const QStringList &apps) {
+#ifdef _WIN32
+    (void)apps;
+    return true;
+#else
+    const QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    const std::optional<QString> fault =
+        settings_store_fault(dirs, QCoreApplication::organizationName(), apps);
+    if (!fault)
+        return true;
+    // Kept until the process ends; removed with everything in it then.
+    static QTemporaryDir throw_away;
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, scope, throw_away.path());
+        QSettings::setPath(QSettings::IniFormat, scope, throw_away.path());
+    }
+    write_stderr(QStringLiteral("Upozorenje: podešavanja nisu učitana (") + *fault +
+                 QStringLiteral("); program radi s podrazumijevanim podešavanjima i ne čuva ih\n"));
+    return false;
+#endif
 }
 
 std::optional<qsizetype> self_test_position(const QStringList &args) {
@@ -93,6 +149,30 @@ std::optional<QString> project_argument(const QStringList &args) {
             return arg;
     }
     return std::nullopt;
+}
+
+QString start_failure_text(const std::exception &e) {
+    return QStringLiteral("Kavitar se ne može pokrenuti.\n") + QString::fromStdString(kind_of(e)) +
+           QStringLiteral(": ") + QString::fromUtf8(e.what());
+}
+
+QString start_failure_text() {
+    return QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška");
+}
+
+void report_start_failure(bool show_box) {
+    QString text;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        text = start_failure_text(e);
+    } catch (...) {
+        text = start_failure_text();
+    }
+    write_stderr(text + QLatin1Char('\n'));
+    if (show_box)
+        message_box::critical(
+            nullptr, QString::fromUtf8(core::APP_NAME.data(), qsizetype(core::APP_NAME.size())), text);
 }
 
 Placement placement(const QRect &available, const QMargins &frame) {

@@ -38,6 +38,19 @@ bool load_stylesheet(QApplication &app, const QString &res_dir = {}, const QStri
 // The style sheet's text with the icon folder in place of "@ICONS@" (backslashes turned into slashes).
 QString prepare_stylesheet(QString text, QString icons_dir);
 
+// The first file of the settings stores of the applications `apps` of the organisation `org` in the
+// folders `config_dirs` ("<dir>/<org>/<app>.conf" and "<dir>/<org>.conf", the files Qt's settings read on
+// this system) that exists but is no regular file of at most core::MAX_SETTINGS_BYTES, as
+// "<path> (<reason>)"; no value when there is none.
+std::optional<QString> settings_store_fault(const QStringList &config_dirs, const QString &org,
+                                            const QStringList &apps);
+// Qt's settings would wait for ever on a pipe in place of their file and replace whatever stands there when
+// they write. When the user's or the system's settings files of `apps` (settings_store_fault) are not
+// sound, the run keeps its settings in a throw-away folder of its own, starting from the defaults, and
+// says so on standard error ("Upozorenje: podešavanja nisu učitana (…)"); false then. On Windows the
+// settings live in the registry and nothing is checked.
+bool guard_settings_store(const QStringList &apps);
+
 // The position of the first "--self-test" (exact, case significant), or no value.
 std::optional<qsizetype> self_test_position(const QStringList &args);
 // The self-test's output folder: the argument right after the first "--self-test" when there is one,
@@ -48,6 +61,14 @@ QString self_test_folder(const QStringList &args, const QString &res_dir, const 
 std::optional<QString> project_argument(const QStringList &args);
 // The readable type name of an exception, for the start-up failure and the self-test's report.
 std::string kind_of(const std::exception &e);
+// The report of a start that failed: "Kavitar se ne može pokrenuti." and, on the next line,
+// "<kind_of(e)>: <what>"; "nepoznata greška" in place of the second line for an exception of another type.
+QString start_failure_text(const std::exception &e);
+QString start_failure_text();
+// Reports the exception being handled (call it only inside a catch block): writes its report, with a line
+// end, on standard error; with `show_box` also shows it in a critical message box titled with the
+// program's name and waits for it to be closed (the application must exist).
+void report_start_failure(bool show_box);
 // Where the main window goes in the available area of a screen (the screen less its task bars): shown
 // maximised when the window at WINDOW_SIZE with its frame (title bar and borders, `frame`) does not fit the
 // area, else at WINDOW_SIZE. `normal` is the client area of the window's normal (restored) state, in

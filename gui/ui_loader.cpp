@@ -2,6 +2,7 @@
 
 #include "gui/paths.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -70,14 +71,6 @@ std::filesystem::path fs_path(const QString &text) {
     return std::filesystem::path(text.toStdU16String());
 }
 
-std::error_code open_error_code(const QFile &file) {
-    if (!file.exists())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    if (QFileInfo(file).isDir())
-        return std::make_error_code(std::errc::is_a_directory);
-    return std::make_error_code(std::errc::permission_denied);
-}
-
 } // namespace
 
 FormFileError::FormFileError(const std::string &message, const std::filesystem::path &path,
@@ -110,13 +103,25 @@ Form load_ui(const QString &name, QWidget *base_instance, const CustomWidgets &c
 }
 
 Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidgets &custom_widgets) {
-    // Binary read-only mode: the form parser handles the encoding and the line ends itself. The QFile
-    // closes the form on every way out of this function, errors included.
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw FormFileError("Ne mogu otvoriti UI fajl: " + path.toStdString(), fs_path(path),
-                            open_error_code(file));
+    // Read whole, as bytes: the form parser handles the encoding and the line ends itself. Only a regular
+    // file of a form's size is read, so a pipe or a huge file in the form's place cannot hold the start.
+    QByteArray bytes;
+    try {
+        if (QFileInfo(path).isDir())
+            throw std::filesystem::filesystem_error("", std::make_error_code(std::errc::is_a_directory));
+        bytes = read_installed(path, core::MAX_FORM_BYTES);
+    } catch (const std::filesystem::filesystem_error &e) {
+        throw FormFileError("Ne mogu otvoriti UI fajl: " + path.toStdString(), fs_path(path), e.code());
     }
+    // The pictures a form names are read by Qt's form builder itself: one that is no sound file counts as
+    // missing, never as a pipe to wait on.
+    QStringList refused;
+    const QString text = QString::fromUtf8(bytes);
+    const QString kept = without_unreadable_pictures(text, ui_dir(), &refused);
+    if (!refused.isEmpty())
+        bytes = kept.toUtf8();
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
 
     Form form(base_instance, path);
     std::optional<NoPluginFolders> no_plugins(std::in_place);

@@ -191,6 +191,10 @@
         <translation>The project file is too large ({size} bytes; at most {max} bytes).</translation>
     </message>
     <message>
+        <source>Fajl projekta ima previše podataka ({count} vrijednosti; najviše {max}).</source>
+        <translation>The project file holds too much data ({count} values; at most {max}).</translation>
+    </message>
+    <message>
         <source>Proračun nema konačan rezultat za ove podatke — provjerite gustinu, viskoznost, protok i prečnike.</source>
         <translation>The calculation has no finite result for these data — check the density, viscosity, flow and diameters.</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "render/diagram_fonts.h"
 
 #include "core/paths.h"
+#include "core/regular_file.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -46,7 +47,13 @@ QString register_font_files(const std::filesystem::path &folder) {
                 "font file not found", file, std::make_error_code(std::errc::no_such_file_or_directory)));
         // Qt tells of an unreadable or damaged file only through the id; unchecked, the drawing would
         // quietly fall back to whatever fonts the machine has.
-        const int id = QFontDatabase::addApplicationFont(QString::fromStdU16String(file.u16string()));
+        QByteArray bytes;
+        try {
+            bytes = QByteArray::fromStdString(core::read_regular_file(file, core::MAX_FONT_BYTES));
+        } catch (const std::filesystem::filesystem_error &e) {
+            fail(e);
+        }
+        const int id = QFontDatabase::addApplicationFontFromData(bytes);
         if (id < 0)
             fail(FontError(file, "cannot be read as a TrueType font"));
         ids.push_back(id);

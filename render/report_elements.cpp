@@ -3,6 +3,7 @@
 #include "render/report_layout_internal.h"
 
 #include "core/paths.h"
+#include "core/regular_file.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,14 +38,19 @@ Element::Parts Element::split(const Measure &, double, double, double, bool) {
     return {};
 }
 
-namespace {
-
 QImage read_picture(const std::filesystem::path &file) {
     QImage image;
-    if (!image.load(QString::fromStdU16String(file.u16string())))
-        throw std::runtime_error("picture not readable: " + core::utf8_text(file));
-    return image;
+    try {
+        const std::string bytes = core::read_regular_file(file, core::MAX_PICTURE_BYTES);
+        if (image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size())))
+            return image;
+    } catch (const std::filesystem::filesystem_error &) {
+        // reported below, as a picture that decodes to nothing
+    }
+    throw std::runtime_error("picture not readable: " + core::utf8_text(file));
 }
+
+namespace {
 
 QImage read_png(const QByteArray &png) {
     QImage image;

@@ -141,6 +141,10 @@ private:
     double height_;
 };
 
+// A picture of the program's folder: a regular file of at most core::MAX_PICTURE_BYTES that decodes as a
+// picture, else std::runtime_error naming the file.
+QImage read_picture(const std::filesystem::path &file);
+
 // A picture drawn at a given size, centred. An opaque picture is kept packed (PackedPicture) and goes into
 // the PDF without loss; one with an alpha channel is kept as it is and drawn by the PDF writer.
 class Image : public Element {

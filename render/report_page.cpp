@@ -122,8 +122,8 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
         const std::filesystem::path logo_file = logo_path();
         std::error_code ec;
         if (std::filesystem::exists(logo_file, ec)) {
-            if (logo->isNull() && !logo->load(QString::fromStdU16String(logo_file.u16string())))
-                throw std::runtime_error("picture not readable: " + core::utf8_text(logo_file));
+            if (logo->isNull())
+                *logo = read_picture(logo_file);
             const QSizeF fitted = QSizeF(logo->size()).scaled(LOGO_SIZE, LOGO_SIZE, Qt::KeepAspectRatio);
             const double top = HEADER_RULE_Y - mm(1.2) - LOGO_SIZE;
             p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);

@@ -6,13 +6,17 @@ if(TARGET kavitar)
   add_executable(sqlite_exec ${CMAKE_CURRENT_LIST_DIR}/support/sqlite_exec.cpp)
   target_link_libraries(sqlite_exec PRIVATE SQLite::SQLite3)
   set_target_properties(sqlite_exec PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KAVITAR_TEST_BIN_DIR})
+  # Damages a copy of another file for others.
+  add_executable(damage_file ${CMAKE_CURRENT_LIST_DIR}/support/damage_file.cpp)
+  set_target_properties(damage_file PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KAVITAR_TEST_BIN_DIR})
 
   foreach(variant sound empty_examples missing_examples no_style no_water_db broken_example
-                  output_is_a_file no_splash_form no_project_dialog_form no_case_pictures negative_density)
+                  output_is_a_file no_splash_form no_project_dialog_form no_case_pictures negative_density
+                  damaged_english_qm damaged_qtbase_qm density_x1000 style_fifo)
     add_test(NAME self_test.${variant}
              COMMAND ${CMAKE_COMMAND} -DAPP_DIR=${KAVITAR_APP_DIR}
                      -DWORK=${CMAKE_BINARY_DIR}/self-test-runs/${variant} -DVARIANT=${variant} -DTIME_LIMIT=120
-                     -DSQLITE_EXEC=$<TARGET_FILE:sqlite_exec>
+                     -DSQLITE_EXEC=$<TARGET_FILE:sqlite_exec> -DDAMAGE_FILE=$<TARGET_FILE:damage_file>
                      -P ${CMAKE_CURRENT_LIST_DIR}/support/self_test_run.cmake)
     set_tests_properties(self_test.${variant} PROPERTIES
         ENVIRONMENT "${KAVITAR_TEST_ENV}" LABELS self_test TIMEOUT 180)

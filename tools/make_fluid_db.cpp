@@ -5,7 +5,7 @@
 //
 // The database is built under a temporary name and moved into place only when complete, so a failed run
 // never leaves a half-written table for the program to read.
-#include "core/iapws95.h"
+#include "core/fluid.h"
 
 #include <sqlite3.h>
 
@@ -17,9 +17,6 @@
 
 namespace {
 
-namespace iapws95 = kavitar::core::iapws95;
-
-constexpr double T_KELVIN = 273.15;
 constexpr int FIRST_CELSIUS = 0;
 constexpr int LAST_CELSIUS = 120;
 
@@ -44,13 +41,11 @@ void write_table(sqlite3 *db) {
         throw std::runtime_error(sqlite3_errmsg(db));
     for (int celsius = FIRST_CELSIUS; celsius <= LAST_CELSIUS; ++celsius) {
         // The 0 °C row lies 0.01 K below the triple point, where the equation still holds the liquid.
-        const double t_k = celsius + T_KELVIN;
-        const iapws95::Saturation sat = iapws95::saturation(t_k);
-        const double mu = iapws95::viscosity(sat.rho_liquid, t_k);
+        const kavitar::core::WaterRow row = kavitar::core::water_table_row(static_cast<double>(celsius));
         sqlite3_bind_double(stmt, 1, static_cast<double>(celsius));
-        sqlite3_bind_double(stmt, 2, sat.rho_liquid);
-        sqlite3_bind_double(stmt, 3, mu / sat.rho_liquid);
-        sqlite3_bind_double(stmt, 4, sat.pressure);
+        sqlite3_bind_double(stmt, 2, row.rho);
+        sqlite3_bind_double(stmt, 3, row.nu);
+        sqlite3_bind_double(stmt, 4, row.p_v);
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             const std::string message = sqlite3_errmsg(db);
             sqlite3_finalize(stmt);

@@ -1,5 +1,7 @@
 #include "gui/widgets/svg_view.h"
 
+#include "gui/paths.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -10,8 +12,10 @@ namespace kavitar::gui {
 SvgView::SvgView(QWidget *parent) : QWidget(parent), renderer_(new QSvgRenderer(this)) {}
 
 bool SvgView::set_svg(const QString &path) {
-    // A failed load leaves the renderer without a document, so the old picture does not linger.
-    const bool loaded = renderer_->load(path);
+    // A failed load leaves the renderer without a document, so the old picture does not linger. Only a
+    // regular file of a picture's size is read: a pipe in its place must not hold the window.
+    const bool loaded =
+        renderer_->load(try_read_installed(path, core::MAX_PICTURE_BYTES).value_or(QByteArray()));
     update();
     return loaded;
 }

@@ -15,7 +15,7 @@ TEST(KeyedErrors, MessageTableHasUniqueKeysAndOnlyKnownFields) {
         EXPECT_TRUE(keys.insert(m.key).second) << m.key;
         EXPECT_FALSE(m.text.empty()) << m.key;
     }
-    EXPECT_EQ(keys.size(), 43u);
+    EXPECT_EQ(keys.size(), 44u);
 }
 
 struct MessageCase {
@@ -47,6 +47,9 @@ const MessageCase message_cases[] = {
     {"project_too_large",
      {{"size", 20000000LL}, {"max", 16777216LL}},
      "Fajl projekta je prevelik (20000000 bajta; najviše 16777216 bajta)."},
+    {"project_too_complex",
+     {{"count", 5600001LL}, {"max", 100000LL}},
+     "Fajl projekta ima previše podataka (5600001 vrijednosti; najviše 100000)."},
 };
 
 TEST(KeyedErrors, MessagesAreFilledFromParameters) {

@@ -320,6 +320,7 @@ TEST(GeneratedWaterTable, CoversZeroTo120DegreesWithIapws95SaturatedLiquid) {
         EXPECT_EQ(table->nu[i], iapws95::viscosity(s.rho_liquid, t_k) / s.rho_liquid);
         EXPECT_EQ(table->p_v[i], s.pressure);
     }
+    EXPECT_TRUE(water_table_deviations(*table, 1e-6).empty());
     // The rows of the table and IAPWS-95 water agree wherever a row lies.
     const WorkingFluid table_water = water_properties(20.0);
     const WorkingFluid iapws_water = water_iapws_properties(20.0);
@@ -335,6 +336,67 @@ TEST(GeneratedWaterTable, CoversZeroTo120DegreesWithIapws95SaturatedLiquid) {
         EXPECT_NEAR(a.rho / s.rho_liquid, 1.0, 1e-5);
         EXPECT_NEAR(a.p_v * 1000.0 / s.pressure, 1.0, 1e-3);
         EXPECT_NEAR(a.nu / (iapws95::viscosity(s.rho_liquid, t_k) / s.rho_liquid * 1e6), 1.0, 1e-3);
+    }
+}
+
+// The self-test's comparison of a table with the model: each damage names its column and first temperature.
+TEST(WaterTableDeviations, NameTheColumnAndTheFirstTemperature) {
+    WaterTable sound;
+    for (double t : {0.0, 20.0, 40.0, 60.0}) {
+        const WaterRow row = water_table_row(t);
+        sound.temperature.push_back(t);
+        sound.rho.push_back(row.rho);
+        sound.nu.push_back(row.nu);
+        sound.p_v.push_back(row.p_v);
+    }
+    struct Case {
+        const char *name;
+        void (*damage)(WaterTable &);
+        std::vector<std::pair<std::string_view, double>> found; // column, temperature
+    };
+    const Case cases[] = {
+        {"sound", [](WaterTable &) {}, {}},
+        {"densities x1000",
+         [](WaterTable &t) {
+             for (double &v : t.rho)
+                 v *= 1000.0;
+         },
+         {{"gustina", 0.0}}},
+        {"vapour pressure x1000 from 40 degrees",
+         [](WaterTable &t) {
+             t.p_v[2] *= 1000.0;
+             t.p_v[3] *= 1000.0;
+         },
+         {{"vapor_pressure", 40.0}}},
+        {"densities alternating x2",
+         [](WaterTable &t) {
+             t.rho[1] *= 2.0;
+             t.rho[3] *= 2.0;
+         },
+         {{"gustina", 20.0}}},
+        {"2e-6 off in viscosity",
+         [](WaterTable &t) { t.nu[2] *= 1.0 + 2e-6; },
+         {{"kinematska_viskoznost", 40.0}}},
+        {"5e-7 off is within", [](WaterTable &t) { t.nu[2] *= 1.0 + 5e-7; }, {}},
+        {"NaN", [](WaterTable &t) { t.p_v[0] = std::nan(""); }, {{"vapor_pressure", 0.0}}},
+        {"two columns",
+         [](WaterTable &t) {
+             t.rho[3] = 1.0;
+             t.p_v[1] = 0.0;
+         },
+         {{"vapor_pressure", 20.0}, {"gustina", 60.0}}},
+        {"temperature beyond the model",
+         [](WaterTable &t) { t.temperature[3] = 500.0; },
+         {{"gustina", 500.0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WaterTable table = sound;
+        c.damage(table);
+        std::vector<std::pair<std::string_view, double>> found;
+        for (const TableDeviation &d : water_table_deviations(table, 1e-6))
+            found.emplace_back(d.column, d.temperature);
+        EXPECT_EQ(found, c.found);
     }
 }
 

@@ -144,6 +144,33 @@ TEST(JsonParse, NestingUpToTheLimitIsRead) {
     EXPECT_EQ(depth, MAX_DEPTH);
 }
 
+TEST(JsonParse, ValuesBeyondTheLimitAreCountedNotBuilt) {
+    struct Case {
+        const char *text;
+        std::size_t values; // objects and arrays count, member names do not
+    };
+    const Case cases[] = {
+        {"7", 1},
+        {"[1, 2, 3]", 4},
+        {R"({"a": [1, {"b": null}], "c": "x"})", 6},
+        {R"({"a": 1, "a": 2})", 3},                        // a repeated name still read its value
+        {"[1e999999, 123456789012345678901234567890]", 3}, // numbers read on the second attempt
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NO_THROW(parse(c.text, c.values));
+        try {
+            parse(c.text, c.values - 1);
+            ADD_FAILURE() << "no error";
+        } catch (const TooManyValues &e) {
+            EXPECT_EQ(e.count(), c.values);
+            EXPECT_EQ(e.max(), c.values - 1);
+        }
+    }
+    // A syntax error is the text's first fault, whatever was counted before it.
+    EXPECT_THROW(parse("[1, 2, 3, 4,", 2), ParseError);
+}
+
 TEST(JsonRealText, ShortestRoundTripWithPointOrExponent) {
     struct Case {
         double value;

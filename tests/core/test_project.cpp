@@ -407,3 +407,23 @@ TEST(ProjectLoad, OperatingSystemErrorsPassUnchanged) {
     EXPECT_THROW(load_project(missing), std::filesystem::filesystem_error);
     EXPECT_THROW(load_project(std::filesystem::temp_directory_path()), std::filesystem::filesystem_error);
 }
+
+TEST(ProjectLoad, ValueCountIsBounded) {
+    // Root, schema_version, inputs and the unknown list: four values besides the list's numbers.
+    const auto file = [](std::size_t numbers) {
+        std::string text = R"({"schema_version": 2, "inputs": {"unknown": [)";
+        for (std::size_t i = 0; i < numbers; ++i)
+            text += i ? ",0" : "0";
+        return text + "]}}";
+    };
+    EXPECT_NO_THROW(project_from_bytes(file(MAX_PROJECT_VALUES - 4)));
+    try {
+        project_from_bytes(file(MAX_PROJECT_VALUES - 3));
+        ADD_FAILURE() << "no error";
+    } catch (const InputError &e) {
+        EXPECT_EQ(e.key(), "project_too_complex");
+        EXPECT_EQ(std::string(e.what()),
+                  "Fajl projekta ima previše podataka (" + std::to_string(MAX_PROJECT_VALUES + 1) +
+                      " vrijednosti; najviše " + std::to_string(MAX_PROJECT_VALUES) + ").");
+    }
+}

@@ -308,10 +308,34 @@ TEST_F(ProjectSave, TooLargeFileIsRefusedBeforeParsing) {
             ADD_FAILURE() << "no error";
         } catch (const InputError &e) {
             EXPECT_EQ(e.key(), "project_too_large");
-            EXPECT_EQ(e.message(), "Fajl projekta je prevelik (16777217 bajta; najviše 16777216 bajta).");
+            EXPECT_EQ(e.message(), "Fajl projekta je prevelik (32769 bajta; najviše 32768 bajta).");
         }
     }
-    EXPECT_EQ(MAX_PROJECT_BYTES, 16u * 1024u * 1024u);
+    EXPECT_EQ(MAX_PROJECT_BYTES, 32u * 1024u);
+}
+
+TEST_F(ProjectSave, TextLargerThanTheReaderAcceptsIsRefusedBeforeAnyFileIsTouched) {
+    // The largest file the reader takes is written and read back; one byte more is refused with the
+    // reader's own error, and the readable file stays.
+    const fs::path target = dir_ / "p.npsh";
+    ProjectDocument d = new_project();
+    const std::size_t base = project_file_text(d).size();
+    d.meta.note.assign(MAX_PROJECT_BYTES - base, 'x');
+    save_project(d, target);
+    EXPECT_EQ(fs::file_size(target), MAX_PROJECT_BYTES);
+    EXPECT_EQ(load_project(target).meta.note.size(), MAX_PROJECT_BYTES - base);
+
+    d.meta.note += 'y';
+    try {
+        save_project(d, target);
+        ADD_FAILURE() << "no error";
+    } catch (const InputError &e) {
+        EXPECT_EQ(e.key(), "project_too_large");
+        EXPECT_EQ(e.message(), "Fajl projekta je prevelik (" + std::to_string(MAX_PROJECT_BYTES + 1) +
+                                   " bajta; najviše " + std::to_string(MAX_PROJECT_BYTES) + " bajta).");
+    }
+    EXPECT_EQ(fs::file_size(target), MAX_PROJECT_BYTES);
+    EXPECT_TRUE(temp_files().empty());
 }
 
 #ifndef _WIN32

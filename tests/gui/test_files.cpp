@@ -629,7 +629,8 @@ private slots:
             << MAX_SEGMENTS + 1 << 0 << "Projekat ima 11 dionica; prozor prima najviše 10.";
         QTest::newRow("one point more")
             << 1 << MAX_CURVE_POINTS + 1 << "Kriva NPSHr ima 16 tačaka; prozor prima najviše 15.";
-        QTest::newRow("many segments") << 5000 << 0 << "Projekat ima 5000 dionica; prozor prima najviše 10.";
+        // As many as the largest file holds.
+        QTest::newRow("many segments") << 150 << 0 << "Projekat ima 150 dionica; prozor prima najviše 10.";
     }
     void project_larger_than_the_editors() {
         QFETCH(int, segments);
@@ -673,8 +674,8 @@ private slots:
         window->open_file(big);
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + big +
-                                           "\n\nFajl projekta je prevelik (16777217 bajta; najviše "
-                                           "16777216 bajta).");
+                                           "\n\nFajl projekta je prevelik (32769 bajta; najviše "
+                                           "32768 bajta).");
         QVERIFY(!window->path());
     }
 

@@ -3,6 +3,7 @@
 #include "gui/i18n.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -11,7 +12,10 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
+
+#include "support/fifo.h"
 
 using namespace kavitar::gui;
 
@@ -34,7 +38,31 @@ void store(const std::optional<QVariant> &value) {
 }
 
 QString file_of(const QTranslator *t) {
-    return QFileInfo(t->filePath()).fileName();
+    return QFileInfo(t->objectName()).fileName();
+}
+
+// Lists the folder's .qm files with their sums, as the build does.
+void list_sums(const QString &folder) {
+    QByteArray list;
+    for (const QString &name : QDir(folder).entryList({"*.qm"}, QDir::Files)) {
+        QFile f(QDir(folder).filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        list += QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() + "  " +
+                name.toUtf8() + "\n";
+    }
+    QFile out(QDir(folder).filePath(QString::fromLatin1(i18n::SUM_LIST.data(), i18n::SUM_LIST.size())));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(out.write(list) == list.size());
+}
+
+// Inverts the bits of one byte in the middle of a file.
+void flip_middle_byte(const QString &path) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
+    QVERIFY(f.seek(0));
+    QVERIFY(f.write(bytes) == bytes.size());
 }
 
 } // namespace
@@ -61,6 +89,8 @@ private slots:
             copy(BUILT_I18N + "/qtbase_bs.qm", dir->filePath("qtbase_en.qm"));
         }
         copy(BUILT_I18N + "/kavitar_en.qm", with_english_.filePath("kavitar_en.qm"));
+        list_sums(with_english_.path());
+        list_sums(without_english_.path());
     }
 
     void cleanup() {
@@ -144,6 +174,7 @@ private slots:
         // Without Qt's file in the translation folder, Qt's installed translations are searched.
         QTemporaryDir english_only;
         copy(BUILT_I18N + "/kavitar_en.qm", english_only.filePath("kavitar_en.qm"));
+        list_sums(english_only.path());
         const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         const bool qt_has_english = QFile::exists(qt_folder + "/qtbase_en.qm");
         i18n::install_translators(*QCoreApplication::instance(), "en", english_only.path());
@@ -160,6 +191,68 @@ private slots:
         QCOMPARE(i18n::install_translators(*QCoreApplication::instance(), "bs", empty.path()),
                  QStringLiteral("bs"));
         QVERIFY(i18n::installed_translators().empty());
+    }
+
+    // A translation file that is not the one the build listed never reaches Qt's translator, which trusts
+    // its file and can crash on a damaged one: the run speaks the source language, and the self-test's
+    // check names the file.
+    void damaged_translation_folders() {
+        struct Case {
+            const char *name;
+            std::function<void(const QString &folder)> damage;
+            QString fault; // the start of the self-test's text
+        };
+        const Case cases[] = {
+            {"one byte changed", [](const QString &d) { flip_middle_byte(d + "/kavitar_en.qm"); },
+             "kavitar_en.qm: SHA-256"},
+            {"not on the list",
+             [](const QString &d) {
+                 QVERIFY(QFile::rename(d + "/kavitar_en.qm", d + "/later"));
+                 list_sums(d);
+                 QVERIFY(QFile::rename(d + "/later", d + "/kavitar_en.qm"));
+             },
+             "kavitar_en.qm: nije na spisku qm.sha256"},
+            {"list missing", [](const QString &d) { QVERIFY(QFile::remove(d + "/qm.sha256")); },
+             "qm.sha256: "},
+            {"list line of another form",
+             [](const QString &d) {
+                 QFile f(d + "/qm.sha256");
+                 QVERIFY(f.open(QIODevice::Append));
+                 f.write("not a sum  kavitar_de.qm\n");
+             },
+             "qm.sha256: neispravan red"},
+#ifndef Q_OS_WIN
+            {"a pipe in its place",
+             [](const QString &d) {
+                 QVERIFY(QFile::remove(d + "/kavitar_en.qm"));
+                 QVERIFY(make_fifo(d + "/kavitar_en.qm"));
+             },
+             "kavitar_en.qm: "},
+#endif
+        };
+        for (const Case &c : cases) {
+            QTemporaryDir dir;
+            copy(BUILT_I18N + "/kavitar_en.qm", dir.filePath("kavitar_en.qm"));
+            copy(BUILT_I18N + "/qtbase_bs.qm", dir.filePath("qtbase_bs.qm"));
+            list_sums(dir.path());
+            QVERIFY2(i18n::translation_faults(dir.path()).isEmpty(), c.name);
+            c.damage(dir.path());
+
+            QVERIFY2(i18n::install_translators(*QCoreApplication::instance(), "en", dir.path()) == "bs",
+                     c.name);
+            QCOMPARE(operating_point(), QStringLiteral("radna tačka"));
+            const QStringList faults = i18n::translation_faults(dir.path());
+            QVERIFY2(faults.size() == 1 && faults.front().startsWith(c.fault), qPrintable(faults.join('|')));
+        }
+    }
+
+    void self_test_names_a_missing_translation() {
+        QTemporaryDir dir;
+        copy(BUILT_I18N + "/qtbase_bs.qm", dir.filePath("qtbase_bs.qm"));
+        list_sums(dir.path());
+        QCOMPARE(i18n::translation_faults(dir.path()), QStringList{"kavitar_en.qm: nedostaje"});
+        // The program's own folder, as the build assembles it, is sound.
+        QCOMPARE(i18n::translation_faults(BUILT_I18N), QStringList{});
     }
 
     void set_language_applies_at_next_start() {

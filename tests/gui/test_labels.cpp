@@ -160,6 +160,7 @@ const ErrorCase ERROR_CASES[] = {
     {"project_bad_json", {{"detail", "Missing a comma or '}' after an object member"}, {"line", 12LL}}},
     {"project_not_utf8", {}},
     {"project_too_large", {{"size", 20000000LL}, {"max", 16777216LL}}},
+    {"project_too_complex", {{"count", 5600001LL}, {"max", 100000LL}}},
 };
 
 const char *ALTITUDE = "Nadmorska visina mora biti između {low:.0f} i {high:.0f} m.";

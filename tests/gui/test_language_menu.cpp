@@ -120,6 +120,9 @@ private slots:
         QVERIFY2(QFileInfo::exists(english), qPrintable(english));
         for (const QString &name : files)
             QVERIFY(QFile::copy(english, program.filePath("resources/i18n/" + name)));
+        // The build's list of sums, which names the English file: only a listed file is loaded.
+        QVERIFY(
+            QFile::copy(APP_DIR + "/resources/i18n/qm.sha256", program.filePath("resources/i18n/qm.sha256")));
 
         QProcess child;
         child.start(exe, running.isEmpty() ? QStringList{CHILD_FLAG} : QStringList{CHILD_FLAG, running});

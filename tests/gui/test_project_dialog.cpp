@@ -92,6 +92,33 @@ private slots:
         QVERIFY(dialog.meta().extra.empty());
     }
 
+    // A note that would make the project's file larger than the program opens keeps the dialog open and
+    // says so in it; a shorter one is taken.
+    void note_that_makes_the_file_too_large() {
+        ProjectDialog dialog(ProjectMeta{});
+        const std::size_t rest = kavitar::core::MAX_PROJECT_BYTES - 10; // the file without its note
+        dialog.set_file_size([rest](const ProjectMeta &m) { return rest + m.note.size(); });
+        dialog.show();
+        auto *note = dialog.findChild<QPlainTextEdit *>("edit_note");
+        auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        auto *message = dialog.findChild<QLabel *>("label_too_large");
+        QVERIFY(message != nullptr && !message->isVisible());
+
+        note->setPlainText("jedanaest z");
+        ok->click();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(message->isVisible());
+        QVERIFY2(message->text().startsWith("Fajl projekta je prevelik (" +
+                                            QString::number(kavitar::core::MAX_PROJECT_BYTES + 1) + " bajta"),
+                 qPrintable(message->text()));
+
+        note->setPlainText("deset znak");
+        ok->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void captions_and_buttons() {
         ProjectDialog dialog(ProjectMeta{});
         struct Case {

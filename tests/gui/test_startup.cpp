@@ -1,14 +1,26 @@
-// The start-up: the command line, the window's placement, the style sheet, and the program itself started
-// in a program folder that lacks its water table or its style sheet.
+// The start-up: the command line, the window's placement, the style sheet, the settings file, the failure
+// box, and the program itself started in a program folder that lacks a file or has a FIFO in its place.
 #include "gui/startup.h"
+
+#include "core/paths.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "support/fifo.h"
 
 using namespace kavitar::gui::startup;
 
@@ -23,23 +35,45 @@ void write(const QString &path, const QByteArray &bytes) {
 }
 
 // A program folder of its own: a copy of the executable (the program finds its files beside the file it
-// runs from) with links to the assembled folders, leaving out what a case wants missing.
-bool make_program_folder(const QString &root, bool with_database, bool with_style) {
+// runs from) with links to the assembled files, leaving out what a case wants missing and putting a FIFO
+// (that no one ever writes into) in place of each file of `fifos` (paths inside the folder).
+bool make_program_folder(const QString &root, bool with_database, bool with_style,
+                         const QStringList &fifos = {}) {
     if (!QFile::copy(APP_DIR + "/kavitar", root + "/kavitar"))
         return false;
     QFile::setPermissions(root + "/kavitar", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::link(APP_DIR + "/ui", root + "/ui");
     QFile::link(APP_DIR + "/primjeri", root + "/primjeri");
     if (with_database)
         QFile::link(APP_DIR + "/data", root + "/data");
-    QDir(root).mkdir("resources");
-    const QDir resources(APP_DIR + "/resources");
-    for (const QString &entry : resources.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (entry == "style.qss" && !with_style)
-            continue;
-        QFile::link(resources.filePath(entry), root + "/resources/" + entry);
-    }
+    // Folders that hold a FIFO are made file by file; the others are links to the assembled ones.
+    const auto mirror = [&](const auto &self, const QString &sub) -> void {
+        QDir(root).mkpath(sub);
+        const QDir from(APP_DIR + "/" + sub);
+        for (const QString &entry : from.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            const QString path = sub + "/" + entry;
+            if (path == "resources/style.qss" && !with_style)
+                continue;
+            if (fifos.contains(path))
+                make_fifo(root + "/" + path);
+            else if (std::any_of(fifos.begin(), fifos.end(),
+                                 [&](const QString &f) { return f.startsWith(path + "/"); }))
+                self(self, path);
+            else
+                QFile::link(from.filePath(entry), root + "/" + path);
+        }
+    };
+    mirror(mirror, "ui");
+    mirror(mirror, "resources");
     return true;
+}
+
+// A FIFO in place of the settings file of the program in a settings folder of the test's own.
+QProcessEnvironment settings_fifo(const QString &config) {
+    QDir(config).mkpath("Dravenko");
+    make_fifo(config + "/Dravenko/Kavitar.conf");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config);
+    return env;
 }
 
 } // namespace
@@ -184,6 +218,13 @@ private slots:
         auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
         QTemporaryDir dir;
         QVERIFY(!load_stylesheet(*app, dir.path(), "/icons")); // missing: warning, Qt's own look
+        // Larger than any style sheet (one of 54 MB once took minutes and gigabytes): refused unread.
+        {
+            QFile f(dir.filePath("style.qss"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(kavitar::core::MAX_STYLE_BYTES) + 1));
+        }
+        QVERIFY(!load_stylesheet(*app, dir.path(), "/icons"));
         write(dir.filePath("style.qss"), "QLabel { image: url(@ICONS@/a.png); }");
         QVERIFY(load_stylesheet(*app, dir.path(), "/icons"));
         QCOMPARE(app->styleSheet(), QString("QLabel { image: url(/icons/a.png); }"));
@@ -193,7 +234,8 @@ private slots:
     }
 
     // The real program in program folders of its own, all started at once: how each argument list and
-    // each missing file ends (exit code and standard error) or whether the program runs on.
+    // each missing or unreadable file ends (exit code and standard error) or whether the program runs on.
+    // No FIFO may hold the start; a failed interactive start waits with its message box.
     void the_program_itself() {
         struct Case {
             const char *name;
@@ -201,14 +243,18 @@ private slots:
             QStringList args;
             std::optional<int> exit_code; // no value: still running after the splash and the window
             const char *stderr_start;
+            QStringList fifos = {};
+            bool settings_fifo = false;
         };
+        const QStringList self_test{"--self-test", "izlaz"};
         const Case cases[] = {
-            {"missing water table ends the start", false, true, {}, 1, "Kavitar se ne može pokrenuti."},
-            {"missing water table ends the self-test too",
+            {"missing water table ends the start after its box",
              false,
              true,
-             {"--self-test", "izlaz"},
-             1,
+             {},
+             std::nullopt,
+             "Kavitar se ne može pokrenuti."},
+            {"missing water table ends the self-test too", false, true, self_test, 1,
              "Kavitar se ne može pokrenuti."},
             {"missing style sheet only warns",
              true,
@@ -229,14 +275,56 @@ private slots:
              {"nema.npsh", "opis.txt"},
              std::nullopt,
              ""},
+            {"FIFO main form",
+             true,
+             true,
+             self_test,
+             1,
+             "Kavitar se ne može pokrenuti.",
+             {"ui/main_window.ui"}},
+            {"FIFO style sheet",
+             true,
+             true,
+             self_test,
+             1,
+             "Upozorenje: stil nije učitan (",
+             {"resources/style.qss"}},
+            {"FIFO case picture", true, true, self_test, 1, "", {"resources/images/case_a.svg"}},
+            // The report reads the logo itself and fails; the About form shows none.
+            {"FIFO picture of a form", true, true, self_test, 1, "", {"resources/icons/logo_about.png"}},
+            {"FIFO picture of the style sheet",
+             true,
+             true,
+             self_test,
+             0,
+             "Upozorenje: slika stila nije učitana (",
+             {"resources/icons/arrow_up.png"}},
+            {"FIFO program icon", true, true, self_test, 0, "", {"resources/icons/app_icon.png"}},
+            {"FIFO translation",
+             true,
+             true,
+             self_test,
+             1,
+             "Upozorenje: prevod nije učitan (",
+             {"resources/i18n/qtbase_bs.qm"}},
+            {"FIFO settings file",
+             true,
+             true,
+             self_test,
+             0,
+             "Upozorenje: podešavanja nisu učitana (",
+             {},
+             true},
         };
         std::vector<std::unique_ptr<QTemporaryDir>> roots;
         std::vector<std::unique_ptr<QProcess>> programs;
         for (const Case &c : cases) {
             roots.push_back(std::make_unique<QTemporaryDir>());
-            QVERIFY(make_program_folder(roots.back()->path(), c.database, c.style));
+            QVERIFY(make_program_folder(roots.back()->path(), c.database, c.style, c.fifos));
             programs.push_back(std::make_unique<QProcess>());
             programs.back()->setWorkingDirectory(roots.back()->path());
+            if (c.settings_fifo)
+                programs.back()->setProcessEnvironment(settings_fifo(roots.back()->filePath("config")));
             programs.back()->start(roots.back()->filePath("kavitar"), c.args);
             QVERIFY(programs.back()->waitForStarted());
         }
@@ -244,15 +332,17 @@ private slots:
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const Case &c = cases[i];
             QProcess &program = *programs[i];
-            const bool self_test = c.args.contains("--self-test") && c.database;
-            if (self_test) {
+            // A run that ends on its own may take longer on a busy machine; a hang still fails.
+            if (c.exit_code || c.args.contains("--self-test"))
+                program.waitForFinished(60000);
+            if (c.exit_code) {
+                QVERIFY2(program.state() == QProcess::NotRunning, c.name);
+                QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+                QVERIFY2(program.exitCode() == *c.exit_code, c.name);
+            } else if (c.args.contains("--self-test")) {
                 // Ends on its own, without splash or event loop, with the self-test's verdict.
                 QVERIFY2(program.state() == QProcess::NotRunning, c.name);
                 QVERIFY2(program.exitCode() == 0 || program.exitCode() == 1, c.name);
-            } else if (c.exit_code) {
-                QVERIFY2(program.state() == QProcess::NotRunning, c.name);
-                QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-                QCOMPARE(program.exitCode(), *c.exit_code);
             } else {
                 QVERIFY2(program.state() == QProcess::Running, c.name);
                 program.kill();
@@ -267,6 +357,77 @@ private slots:
             }
             if (!c.style)
                 QCOMPARE(err.count("Upozorenje"), 1);
+            // What stands in place of the settings file is left as it is.
+            if (c.settings_fifo)
+                QVERIFY(is_fifo(roots[i]->filePath("config/Dravenko/Kavitar.conf")));
+        }
+    }
+
+    // A start that fails once the application exists shows its report in a box as well; the box is
+    // closed here as a user would.
+    void start_failure_box() {
+        const QString text = start_failure_text(std::runtime_error("ui/main_window.ui: nema ga"));
+        QCOMPARE(text, QStringLiteral(
+                           "Kavitar se ne može pokrenuti.\nstd::runtime_error: ui/main_window.ui: nema ga"));
+        QCOMPARE(start_failure_text(), QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška"));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        try {
+            throw std::runtime_error("ui/main_window.ui: nema ga");
+        } catch (...) {
+            report_start_failure(true);
+        }
+        QCOMPARE(shown, text);
+        // Without the box nothing waits.
+        try {
+            throw 7;
+        } catch (...) {
+            report_start_failure(false);
+        }
+    }
+
+    void settings_store_faults() {
+        QTemporaryDir dir;
+        const QStringList dirs{dir.filePath("user"), dir.filePath("system")};
+        const QStringList apps{"Kavitar", "Kavitar self-test"};
+        QDir(dir.path()).mkpath("user/Dravenko");
+        QDir(dir.path()).mkpath("system");
+        QCOMPARE(settings_store_fault(dirs, "Dravenko", apps), std::nullopt); // nothing there yet
+        write(dir.filePath("user/Dravenko/Kavitar.conf"), "[ui]\nlanguage=en\n");
+        QCOMPARE(settings_store_fault(dirs, "Dravenko", apps), std::nullopt);
+
+        struct Case {
+            const char *name;
+            QString file;
+            std::function<void(const QString &)> make;
+            const char *reason;
+        };
+        const Case cases[] = {
+            {"FIFO", "user/Dravenko/Kavitar self-test.conf", [](const QString &p) { QVERIFY(make_fifo(p)); },
+             "(nije običan fajl)"},
+            {"folder", "system/Dravenko.conf", [](const QString &p) { QDir().mkpath(p); },
+             "(nije običan fajl)"},
+            {"too large", "user/Dravenko/Kavitar.conf",
+             [](const QString &p) {
+                 QFile f(p);
+                 QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                 QVERIFY(f.resize(qint64(kavitar::core::MAX_SETTINGS_BYTES) + 1));
+             },
+             "bajta; najviše"},
+        };
+        for (const Case &c : cases) {
+            const QString path = dir.filePath(c.file);
+            c.make(path);
+            const std::optional<QString> fault = settings_store_fault(dirs, "Dravenko", apps);
+            QVERIFY2(fault && fault->startsWith(path) && fault->contains(QString::fromUtf8(c.reason)),
+                     qPrintable(fault.value_or("none")));
+            QFile::remove(path);
+            QDir(path).removeRecursively();
         }
     }
 };

@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/fifo.h"
+
 using namespace kavitar::gui;
 
 namespace {
@@ -223,11 +225,24 @@ private slots:
             const char *name;
             QString path;
         };
+        // Neither a pipe nor a huge file may hold the start: refused unread.
+        const QString fifo = dir_.filePath("fifo.ui");
+        const bool with_fifo = make_fifo(fifo); // not on Windows
+        const QString huge = dir_.filePath("huge.ui");
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(kavitar::core::MAX_FORM_BYTES) + 1));
+        }
         const Case cases[] = {
             {"missing", dir_.filePath("nothing_here.ui")},
             {"folder", dir_.path()},
+            {"FIFO", fifo},
+            {"larger than a form", huge},
         };
         for (const Case &c : cases) {
+            if (c.path == fifo && !with_fifo)
+                continue;
             QDialog dialog;
             try {
                 load_ui_file(c.path, &dialog);

@@ -14,7 +14,13 @@
 #     no_project_dialog_form  ui/project_dialog.ui is missing
 #     no_case_pictures the report's case pictures resources/images/case_*.png are missing
 #     negative_density every density of data/fluid_data.db is negated
+#     damaged_english_qm  one byte of resources/i18n/kavitar_en.qm is changed, and English is the chosen language
+#     damaged_qtbase_qm   one byte of resources/i18n/qtbase_bs.qm is changed (the source language)
+#     density_x1000    every density of data/fluid_data.db is 1000 times too large
+#     style_fifo       a FIFO stands in place of resources/style.qss
 #   -DSQLITE_EXEC=<path>        the tool that runs SQL on a database (tests/support/sqlite_exec.cpp)
+#   -DDAMAGE_FILE=<path>        the tool that changes a byte of a file or puts a FIFO in its place
+#                               (tests/support/damage_file.cpp)
 #   -DTIME_LIMIT=<s>            seconds before the run counts as hung (default 120)
 cmake_minimum_required(VERSION 3.25)
 
@@ -30,6 +36,14 @@ endif()
 set(_failures "")
 function(fail what)
   set(_failures "${_failures}\n  ${what}" PARENT_SCOPE)
+endfunction()
+
+# Runs the command that damages the copy of the program folder; the run stops when it fails.
+function(damage what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${what} could not be changed")
+  endif()
 endfunction()
 
 file(REMOVE_RECURSE "${WORK}")
@@ -124,16 +138,48 @@ elseif(VARIANT STREQUAL "no_case_pictures")
   set(expect_line "[GREŠKA] slike slučajeva — nedostaju ili su neispravne: case_a.png, case_b.png, case_c.png, case_d.png\n")
 elseif(VARIANT STREQUAL "negative_density")
   # A table that reads as negative density would give plainly wrong results: start-up refuses it.
-  execute_process(COMMAND "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = -gustina"
-                  RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "the copy of the water table could not be changed")
-  endif()
+  damage("the copy of the water table"
+         "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = -gustina")
   set(expect_rc 1)
   set(expect_result "")
   set(expect_present "")
   set(expect_absent ${all_files})
   set(expect_stderr "column gustina: the density must be greater than 0")
+elseif(VARIANT STREQUAL "damaged_english_qm" OR VARIANT STREQUAL "damaged_qtbase_qm")
+  # Qt's translator trusts its file: the damaged one is never given to it. The run speaks the source
+  # language, and the self-test names the file.
+  if(VARIANT STREQUAL "damaged_english_qm")
+    set(_qm kavitar_en.qm)
+    file(WRITE "${WORK}/home/config/Dravenko/Kavitar.conf" "[ui]\nlanguage=en\n")
+  else()
+    set(_qm qtbase_bs.qm)
+  endif()
+  damage("the copy of ${_qm}" "${DAMAGE_FILE}" flip "${app}/resources/i18n/${_qm}")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: prevodi (resources/i18n)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_stderr "Upozorenje: prevod nije učitan (${_qm}: ")
+  set(expect_line "[GREŠKA] prevodi (resources/i18n) — ${_qm}: ")
+elseif(VARIANT STREQUAL "density_x1000")
+  # Plausible enough for start-up, plainly wrong for every calculation: the comparison with the model
+  # names the column and the first temperature.
+  damage("the copy of the water table"
+         "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "UPDATE fluid_voda SET gustina = gustina * 1000")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: tabela vode (data/fluid_data.db)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_line "[GREŠKA] tabela vode (data/fluid_data.db) — odstupa od modela IAPWS-95: gustina pri 0 °C: ")
+elseif(VARIANT STREQUAL "style_fifo")
+  # Nobody ever writes into the FIFO: reading it would wait for ever.
+  damage("resources/style.qss" "${DAMAGE_FILE}" fifo "${app}/resources/style.qss")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: stil (resources/style.qss)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_line "[GREŠKA] stil (resources/style.qss) — 0 znakova — Not a regular file: ")
+  set(expect_stderr "Upozorenje: stil nije učitan (")
 else()
   message(FATAL_ERROR "unknown variant ${VARIANT}")
 endif()
