@@ -325,9 +325,23 @@ bool operator==(const Value &a, const Value &b) {
 
 // ---------------------------------------------------------------------------------------------------- Reader
 
-ParseError::ParseError(rapidjson::ParseErrorCode code, BuilderReason reason, std::string detail, long line)
-    : std::runtime_error(detail + " (line " + std::to_string(line) + ")"), code_(code), reason_(reason),
-      detail_(std::move(detail)), line_(line) {}
+namespace {
+
+// The reader's own short description of a code, without its final full stop; the builder's reasons in
+// the same style.
+std::string describe(rapidjson::ParseErrorCode code, BuilderReason reason) {
+    std::string s = reason == BuilderReason::too_deep ? "Nesting of arrays and objects is too deep"
+                                                      : rapidjson::GetParseError_En(code);
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+ParseError::ParseError(rapidjson::ParseErrorCode code, BuilderReason reason, long line)
+    : std::runtime_error(describe(code, reason) + " (line " + std::to_string(line) + ")"), code_(code),
+      reason_(reason), detail_(describe(code, reason)), line_(line) {}
 
 TooManyValues::TooManyValues(std::size_t count, std::size_t max)
     : std::runtime_error(std::to_string(count) + " values, at most " + std::to_string(max)), count_(count),
@@ -430,12 +444,15 @@ private:
         return add(std::move(done));
     }
     bool add(Value v) {
-        // Beyond the limit the values are only counted, and what was built is given back at once.
+        // Beyond the limit the values are only counted. What was built is given back at the first of them;
+        // no container takes a value after that, so once is enough.
         if (++count_ > max_values_) {
-            for (Frame &f : frames_) {
-                f.value = f.value.is_object() ? Value(Object{}) : Value(Array{});
-                f.members = {};
-                f.index = {};
+            if (count_ == max_values_ + 1) {
+                for (Frame &f : frames_) {
+                    f.value = f.value.is_object() ? Value(Object{}) : Value(Array{});
+                    f.members = {};
+                    f.index = {};
+                }
             }
             return true;
         }
@@ -476,16 +493,6 @@ long line_at(std::string_view text, std::size_t offset) {
             ++line;
     }
     return line;
-}
-
-// The reader's own short description of a code, without its final full stop; the builder's reasons in
-// the same style.
-std::string describe(rapidjson::ParseErrorCode code, BuilderReason reason) {
-    std::string s = reason == BuilderReason::too_deep ? "Nesting of arrays and objects is too deep"
-                                                      : rapidjson::GetParseError_En(code);
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
 }
 
 } // namespace
@@ -603,13 +610,12 @@ Value parse(std::string_view text, std::size_t max_values) {
         const bool by_builder = a.result.Code() == rapidjson::kParseErrorTermination;
         const rapidjson::ParseErrorCode code = by_builder ? a.handler_error : a.result.Code();
         const BuilderReason reason = by_builder ? a.handler_reason : BuilderReason::none;
-        throw ParseError(code, reason, describe(code, reason), line_at(text, a.result.Offset()));
+        throw ParseError(code, reason, line_at(text, a.result.Offset()));
     }
     // The reader stops at a NUL byte as if the text ended there; whatever follows is not white space.
     if (a.end < text.size()) {
         const auto code = rapidjson::kParseErrorDocumentRootNotSingular;
-        throw ParseError(code, BuilderReason::none, describe(code, BuilderReason::none),
-                         line_at(text, a.end));
+        throw ParseError(code, BuilderReason::none, line_at(text, a.end));
     }
     if (a.values > max_values)
         throw TooManyValues(a.values, max_values);

@@ -178,7 +178,7 @@ enum class BuilderReason {
 // reader has a code for (an invalid number, an invalid surrogate, text after the value) carries that code.
 class ParseError : public std::runtime_error {
 public:
-    ParseError(rapidjson::ParseErrorCode code, BuilderReason reason, std::string detail, long line);
+    ParseError(rapidjson::ParseErrorCode code, BuilderReason reason, long line);
     rapidjson::ParseErrorCode code() const noexcept { return code_; }
     BuilderReason reason() const noexcept { return reason_; }
     const std::string &detail() const noexcept { return detail_; }

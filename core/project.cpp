@@ -16,10 +16,8 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <span>
-#include <system_error>
 
 namespace kavitar::core {
 

@@ -446,7 +446,8 @@ private slots:
             {kParseErrorTermination, core::json::BuilderReason::too_deep,
              "nizovi i objekti su ugniježđeni preduboko", "arrays and objects are nested too deeply"},
             // A code the window has no words for keeps the reader's description.
-            {kParseErrorTermination, none, "Reader's own", "Reader's own"},
+            {kParseErrorTermination, none, "Terminate parsing due to Handler error",
+             "Terminate parsing due to Handler error"},
         };
         // The error as the project reader throws it: the keyed error with the reader's error nested.
         const auto text_of = [](const core::json::ParseError &parse) {
@@ -464,7 +465,7 @@ private slots:
             return QString();
         };
         for (const Case &c : cases) {
-            const core::json::ParseError parse(c.code, c.reason, "Reader's own", 7);
+            const core::json::ParseError parse(c.code, c.reason, 7);
             QCOMPARE(text_of(parse), QString::fromUtf8("Fajl nije ispravan JSON projekat (%1, red 7).")
                                          .arg(QString::fromUtf8(c.source)));
         }
@@ -472,7 +473,7 @@ private slots:
             const English english;
             QVERIFY(english.loaded());
             for (const Case &c : cases) {
-                const core::json::ParseError parse(c.code, c.reason, "Reader's own", 7);
+                const core::json::ParseError parse(c.code, c.reason, 7);
                 QCOMPARE(text_of(parse),
                          QString::fromUtf8("The file is not a valid JSON project (%1, line 7).")
                              .arg(QString::fromUtf8(c.english)));
