@@ -247,8 +247,8 @@ void write_file_atomically(const fs::path &path, std::string_view bytes, const A
                            const SaveProbe &probe) {
     const fs::path target = write_target(path);
     const auto refuse = [&] {
-        throw fs::filesystem_error(message("cannot replace write-protected", how.noun), path,
-                                   std::make_error_code(std::errc::permission_denied));
+        throw WriteProtectedError(message("cannot replace write-protected", how.noun), path,
+                                  std::make_error_code(std::errc::permission_denied));
     };
 #ifdef _WIN32
     if (protected_file(target))

@@ -39,9 +39,16 @@ std::filesystem::path write_target(const std::filesystem::path &path);
 // exist, or is no regular file, is not protected.
 bool write_protected(const std::filesystem::path &path);
 
+// The refusal of a write-protected target: errc::permission_denied with the path as given, told apart
+// from a permission error of the operating system without looking at the file again.
+class WriteProtectedError : public std::filesystem::filesystem_error {
+public:
+    using std::filesystem::filesystem_error::filesystem_error;
+};
+
 // Writes `bytes` to write_target(path) through a new temporary file in the target's folder (see AtomicWrite),
 // forced to the device before the rename. A write-protected target (write_protected()) is refused before
-// anything is created, with errc::permission_denied. A replaced file's permission bits go to the new file,
+// anything is created, with WriteProtectedError. A replaced file's permission bits go to the new file,
 // and its group where the process may set it. On any failure after the temporary file exists it is removed
 // and the error of the failed step is rethrown unchanged; if that removal fails, its operating-system error
 // is thrown instead. The target is untouched by every failure. Operating-system errors are

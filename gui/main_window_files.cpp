@@ -178,7 +178,7 @@ QString path_key(const QString &path) {
 QString report_failure_text(const std::system_error &error, const QString &path) {
     const bool denied =
         error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted;
-    if (denied && !core::write_protected(fs_path(path))) {
+    if (denied && dynamic_cast<const core::WriteProtectedError *>(&error) == nullptr) {
         const QFileInfo report(path);
         const QString folder = native(report.absolutePath());
 #ifdef Q_OS_WIN
