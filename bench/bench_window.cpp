@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -101,10 +103,12 @@ core::ProjectDocument largest(std::size_t bytes, int shape) {
     while (note.size() < bytes - rest)
         note += shape == 0 ? words : std::string("x");
     note.resize(bytes - rest);
-    while (!note.empty() && (static_cast<unsigned char>(note.back()) & 0xC0) == 0x80)
-        note.back() = 'x'; // never a cut letter
-    if (!note.empty() && static_cast<unsigned char>(note.back()) >= 0xC0)
-        note.back() = 'x';
+    // A letter that the cut splits becomes as many x: the size stays and the text stays UTF-8.
+    std::size_t start = note.size();
+    while (start > 0 && (static_cast<unsigned char>(note[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start > 0 && static_cast<unsigned char>(note[start - 1]) >= 0xC0)
+        std::fill(note.begin() + static_cast<std::ptrdiff_t>(start - 1), note.end(), 'x');
     project.meta.note = note;
     return project;
 }
@@ -112,8 +116,7 @@ core::ProjectDocument largest(std::size_t bytes, int shape) {
 fs::path largest_file(std::size_t bytes, int shape) {
     const fs::path path = fs::temp_directory_path() / ("kavitar_largest_" + std::to_string(bytes) + "_" +
                                                        std::to_string(shape) + ".npsh");
-    if (!fs::exists(path))
-        core::save_project(largest(bytes, shape), path);
+    core::save_project(largest(bytes, shape), path);
     return path;
 }
 
@@ -131,6 +134,7 @@ void BM_OpenLargestProject(benchmark::State &state) {
         window.setWindowModified(false);
     }
     state.counters["peak_rss_MB"] = peak_rss_mb();
+    fs::remove(file);
 }
 
 void BM_ProjectDataDialog(benchmark::State &state) {
