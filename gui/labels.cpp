@@ -294,29 +294,22 @@ QString field_out_of_range(const QString &field, const QString &low, const QStri
                            const QString &unit) {
     static constexpr const char *SOURCE =
         QT_TRANSLATE_NOOP("Errors", "{field} mora biti između {low} i {high} {unit}.");
+    const core::NamedArgs args{{"field", field.toStdString()},
+                               {"low", low.toStdString()},
+                               {"high", high.toStdString()},
+                               {"unit", unit.toStdString()}};
+    // Without a unit the text ends with the upper bound.
     const auto filled = [&](QString text) {
         if (unit.isEmpty())
             text.replace(QStringLiteral(" {unit}"), QString());
-        // One pass over the template, so a caption that holds a brace is never filled again.
-        QString out;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            bool matched = false;
-            for (const auto &[name, value] :
-                 {std::pair{QStringLiteral("{field}"), field}, std::pair{QStringLiteral("{low}"), low},
-                  std::pair{QStringLiteral("{high}"), high}, std::pair{QStringLiteral("{unit}"), unit}}) {
-                if (QStringView(text).mid(i).startsWith(name)) {
-                    out += value;
-                    i += name.size() - 1;
-                    matched = true;
-                    break;
-                }
-            }
-            if (!matched)
-                out += text[i];
-        }
-        return out;
+        return QString::fromStdString(core::format(text.toStdString(), args));
     };
-    return filled(translated(ERRORS, SOURCE));
+    try {
+        return filled(translated(ERRORS, SOURCE));
+    } catch (const std::exception &) {
+        // A damaged translation must not take the message (or the slot that shows it) down with it.
+        return filled(QString::fromUtf8(SOURCE));
+    }
 }
 
 QString app_description() {

@@ -80,7 +80,6 @@ LabelTable error_templates();
 // The window's own keyed text (context "Errors", key field_out_of_range) for a field whose typed number lies
 // outside its range: the field's caption, both bounds as the range tooltips write them, and the unit (none:
 // the text ends with the upper bound).
-inline constexpr const char *FIELD_OUT_OF_RANGE_KEY = "field_out_of_range";
 QString field_out_of_range(const QString &field, const QString &low, const QString &high,
                            const QString &unit);
 

@@ -232,18 +232,13 @@ struct FieldRange {
             number = loc.toString(value, 'f', decimals);
         else
             number = QString::fromStdString(core::diagram::_decimal_comma(value));
-        const QString u = unit.trimmed();
-        if (u.isEmpty())
-            return number;
-        return u == QStringLiteral("°") ? number + u : number + QLatin1Char(' ') + u;
+        return with_unit(number, unit);
     }
 };
 
 FieldRange range_of(const QAbstractSpinBox *spin, const QString &unit) {
-    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
-        return {d->minimum(), d->maximum(), d->decimals(), unit};
-    if (const auto *i = qobject_cast<const QSpinBox *>(spin))
-        return {double(i->minimum()), double(i->maximum()), 0, unit};
+    if (const std::optional<Bounds> b = bounds_of(spin))
+        return {b->low, b->high, b->decimals, unit};
     return {};
 }
 
@@ -828,10 +823,8 @@ QString MainWindow::field_unit(const QAbstractSpinBox *spin) const {
         if (spin == r)
             return QStringLiteral("m");
     }
-    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
-        return d->suffix().trimmed();
-    if (const auto *i = qobject_cast<const QSpinBox *>(spin))
-        return i->suffix().trimmed();
+    if (const std::optional<Bounds> b = bounds_of(spin))
+        return b->suffix.trimmed();
     return {};
 }
 
@@ -878,12 +871,8 @@ void MainWindow::update_fluid_mode() {
     const std::string kind = combo_fluid->currentData().toString().toStdString();
     const bool computed = std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(), kind) !=
                           core::COMPUTED_KINDS.end();
-    for (QDoubleSpinBox *spin : {spin_rho, spin_nu, spin_p_v}) {
-        spin->setReadOnly(computed);
-        // A field that only shows computed values is no stop on the way through the form.
-        spin->setFocusPolicy(computed ? Qt::ClickFocus : Qt::StrongFocus);
-        repolish(spin);
-    }
+    for (QDoubleSpinBox *spin : {spin_rho, spin_nu, spin_p_v})
+        set_shown_only(spin, computed);
     label_salinity->setEnabled(kind == "seawater");
     spin_salinity->setEnabled(kind == "seawater");
 
@@ -925,4 +914,10 @@ void MainWindow::repolish(QWidget *widget) {
     QCoreApplication::sendEvent(widget, &changed);
     widget->updateGeometry();
     widget->update();
+}
+
+void MainWindow::set_shown_only(QAbstractSpinBox *spin, bool shown_only) {
+    spin->setReadOnly(shown_only);
+    spin->setFocusPolicy(shown_only ? Qt::ClickFocus : Qt::StrongFocus);
+    repolish(spin);
 }

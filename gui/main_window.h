@@ -139,6 +139,9 @@ public:
     QString signed_num(double value, int decimals) const;
     kavitar::core::NumberFormatter formatter() const;
     static void repolish(QWidget *widget);
+    // Makes a field one that only shows values (read-only, and no stop for Tab: a click still focuses it,
+    // so its text can be copied), or one that takes input again.
+    static void set_shown_only(QAbstractSpinBox *spin, bool shown_only);
 
     // ---- recalculation and results (main_window_results.cpp) ----------------------------------------------
     // Collects the inputs, runs the NPSHa, limit and curve calculations and shows everything, or the error

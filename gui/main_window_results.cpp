@@ -134,12 +134,8 @@ void MainWindow::show_results(const core::CalculationResult &r) {
         else
             show_field_value(spin_npsh_r, manual_npsh_r_);
     }
-    if (spin_npsh_r->isReadOnly() != from_curve) {
-        spin_npsh_r->setReadOnly(from_curve);
-        // NPSHr from the curve is only shown: Tab passes it by.
-        spin_npsh_r->setFocusPolicy(from_curve ? Qt::ClickFocus : Qt::StrongFocus);
-        repolish(spin_npsh_r);
-    }
+    if (spin_npsh_r->isReadOnly() != from_curve)
+        set_shown_only(spin_npsh_r, from_curve); // NPSHr from the curve is only shown
     label_npsh_r->setText(from_curve ? tr("NPSH<sub>r</sub> sa krive pumpe") : npsh_r_caption_);
 
     const labels::LabelTable regimes = labels::regimes();

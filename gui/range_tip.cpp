@@ -1,11 +1,10 @@
 #include "gui/range_tip.h"
+#include "gui/widgets/number_field.h"
 
 #include "core/format.h"
 
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QLocale>
-#include <QSpinBox>
 #include <QTextDocument>
 #include <QVariant>
 
@@ -33,23 +32,21 @@ QString range_tip_number(double value, int decimals) {
     return text;
 }
 
+QString with_unit(const QString &number, const QString &unit) {
+    const QString u = unit.trimmed();
+    if (u.isEmpty())
+        return number;
+    return u == QStringLiteral("°") ? number + u : number + QLatin1Char(' ') + u;
+}
+
 void range_tip(QAbstractSpinBox *spin, const std::optional<QString> &unit) {
-    double minimum = 0.0;
-    double maximum = 0.0;
-    int decimals = 0;
-    QString suffix;
-    if (auto *dspin = qobject_cast<QDoubleSpinBox *>(spin)) {
-        minimum = dspin->minimum();
-        maximum = dspin->maximum();
-        decimals = dspin->decimals();
-        suffix = dspin->suffix();
-    } else if (auto *ispin = qobject_cast<QSpinBox *>(spin)) {
-        minimum = ispin->minimum();
-        maximum = ispin->maximum();
-        suffix = ispin->suffix();
-    } else {
+    const std::optional<Bounds> bounds = bounds_of(spin);
+    if (!bounds)
         return;
-    }
+    const double minimum = bounds->low;
+    const double maximum = bounds->high;
+    const int decimals = bounds->decimals;
+    const QString &suffix = bounds->suffix;
 
     // The first tooltip is the field's own text; later calls rebuild from it, so exactly one range line
     // stays however often the range or the unit changes.
@@ -72,13 +69,7 @@ void range_tip(QAbstractSpinBox *spin, const std::optional<QString> &unit) {
         // A damaged translation must not take the tooltip (or the slot that set it) down with it.
         filled = core::format(SOURCE, {}, args);
     }
-    QString line = QString::fromStdString(filled);
-
-    const QString shown_unit = (unit ? *unit : suffix).trimmed();
-    if (shown_unit == QStringLiteral("°"))
-        line += shown_unit;
-    else if (!shown_unit.isEmpty())
-        line += QLatin1Char(' ') + shown_unit;
+    const QString line = with_unit(QString::fromStdString(filled), unit ? *unit : suffix);
 
     // A rich-text tooltip ignores line feeds: there the range line starts after a line break of its own.
     if (base.isEmpty())

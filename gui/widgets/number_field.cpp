@@ -4,15 +4,6 @@
 
 namespace kavitar::gui {
 
-namespace {
-
-struct Bounds {
-    double low = 0.0;
-    double high = 0.0;
-    int decimals = 0;
-    QString prefix, suffix;
-};
-
 std::optional<Bounds> bounds_of(const QAbstractSpinBox *spin) {
     if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
         return Bounds{d->minimum(), d->maximum(), d->decimals(), d->prefix(), d->suffix()};
@@ -20,8 +11,6 @@ std::optional<Bounds> bounds_of(const QAbstractSpinBox *spin) {
         return Bounds{double(i->minimum()), double(i->maximum()), 0, i->prefix(), i->suffix()};
     return std::nullopt;
 }
-
-} // namespace
 
 std::optional<double> number_outside_range(const QAbstractSpinBox *spin, const QString &text) {
     const std::optional<Bounds> b = bounds_of(spin);

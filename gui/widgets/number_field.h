@@ -9,6 +9,16 @@
 
 namespace kavitar::gui {
 
+// The range of a QSpinBox or QDoubleSpinBox as the field shows it (decimals 0 for whole numbers), with its
+// prefix and suffix; no value for other widgets.
+struct Bounds {
+    double low = 0.0;
+    double high = 0.0;
+    int decimals = 0;
+    QString prefix, suffix;
+};
+std::optional<Bounds> bounds_of(const QAbstractSpinBox *spin);
+
 // The number that `text` (the field's whole text, prefix and suffix included) gives when it is well formed
 // (an optional sign, digits, the field's decimal separator and at most the field's decimals) and lies
 // outside the field's range; no value for any other text and for widgets other than QSpinBox and
