@@ -19,8 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QPointer>
@@ -43,12 +41,6 @@ using namespace kavitar;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-void write_stderr(const QString &text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::fflush(stderr);
 }
 
 // The taskbar groups the program's windows under its own identity and icon (Windows only; its absence is
@@ -86,7 +78,7 @@ public:
 
 private:
     void report(const QString &what) {
-        write_stderr(QStringLiteral("Greška: ") + what + QLatin1Char('\n'));
+        gui::startup::write_stderr(QStringLiteral("Greška: ") + what + QLatin1Char('\n'));
         if (reporting_)
             return;
         reporting_ = true;
@@ -108,14 +100,13 @@ private:
 namespace {
 
 // Everything of the start once the application exists.
-int start(Application &app, const QStringList &args) {
+int start(Application &app, const QStringList &args, bool self_test) {
     QApplication::setApplicationName(qs(core::APP_NAME));
     QApplication::setApplicationVersion(qs(core::version));
     QApplication::setOrganizationName(qs(core::AUTHOR));
     // The self-test has a store of its own for the window's last folder and recent files; the language
     // stays the user's.
     const QString self_test_store = qs(core::APP_NAME) + QStringLiteral(" self-test");
-    const bool self_test = gui::startup::self_test_position(args).has_value();
     gui::startup::guard_settings_store(self_test ? QStringList{qs(core::APP_NAME), self_test_store}
                                                  : QStringList{qs(core::APP_NAME)});
     QApplication::setWindowIcon(gui::installed_icon(gui::icon_path(QStringLiteral("app_icon.png"))));
@@ -159,11 +150,11 @@ int start(Application &app, const QStringList &args) {
 int run_program(int &argc, char **argv) {
     Application app(argc, argv);
     const QStringList args = QApplication::arguments();
-    const bool show_box = !gui::startup::self_test_position(args);
+    const bool self_test = gui::startup::self_test_position(args).has_value();
     try {
-        return start(app, args);
+        return start(app, args, self_test);
     } catch (...) {
-        gui::startup::report_start_failure(show_box);
+        gui::startup::report_start_failure(!self_test);
     }
     return 1;
 }

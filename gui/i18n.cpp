@@ -2,11 +2,11 @@
 
 #include "core/version.h"
 #include "gui/paths.h"
+#include "gui/startup.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -50,10 +50,7 @@ bool is_language(const QString &code) {
 }
 
 void warn(const QString &why) {
-    const QByteArray bytes =
-        (QStringLiteral("Upozorenje: prevod nije učitan (") + why + QStringLiteral(")\n")).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    startup::write_stderr(QStringLiteral("Upozorenje: prevod nije učitan (") + why + QStringLiteral(")\n"));
 }
 
 // A translator of bytes it keeps for its whole life, as Qt's translator needs them.
@@ -97,11 +94,56 @@ std::optional<QHash<QString, QByteArray>> listed_sums(const QString &folder, QSt
     return sums;
 }
 
+// The folder's sum list, read once for all the files checked against it: the sums, or why there are none.
+struct SumList {
+    std::optional<QHash<QString, QByteArray>> sums;
+    QString why;
+};
+
+SumList read_sum_list(const QString &folder) {
+    SumList list;
+    list.sums = listed_sums(folder, &list.why);
+    return list;
+}
+
+// The bytes of a file of the translation folder when its SHA-256 sum is the one the list gives for it; else
+// no value, with the reason in `why` ("<file>: <reason>"), which stays empty when the file does not exist.
+std::optional<QByteArray> verified_translation(const SumList &list, const QString &folder,
+                                               const QString &file, QString *why) {
+    const QString path = QDir(folder).filePath(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path.toStdU16String(), ec))) {
+        why->clear();
+        return std::nullopt;
+    }
+    if (!list.sums) {
+        *why = list.why;
+        return std::nullopt;
+    }
+    const auto listed = list.sums->constFind(file);
+    if (listed == list.sums->cend()) {
+        *why = file + QStringLiteral(": nije na spisku ") + text_of(SUM_LIST);
+        return std::nullopt;
+    }
+    QString reason;
+    std::optional<QByteArray> bytes = try_read_installed(path, core::MAX_TRANSLATION_BYTES, &reason);
+    if (!bytes) {
+        *why = file + QStringLiteral(": ") + reason;
+        return std::nullopt;
+    }
+    if (QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex() != *listed) {
+        *why = file + QStringLiteral(": SHA-256 nije kao na spisku (oštećen fajl)");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 // Installs a translator of the folder's file when the file is sound; a file that is there but unsound is
 // warned about.
-bool install_verified(QCoreApplication &app, const QString &folder, const QString &file) {
+bool install_verified(QCoreApplication &app, const SumList &list, const QString &folder,
+                      const QString &file) {
     QString why;
-    std::optional<QByteArray> bytes = verified_translation(folder, file, &why);
+    std::optional<QByteArray> bytes = verified_translation(list, folder, file, &why);
     if (!bytes) {
         if (!why.isEmpty())
             warn(why);
@@ -153,11 +195,12 @@ QString install_translators(QCoreApplication &app, const QString &lang, const QS
     translators().clear();
 
     // Without its translation the program speaks its source language; Qt's texts follow it.
+    const SumList list = read_sum_list(folder);
     if (language != text_of(SOURCE_LANGUAGE) &&
-        !install_verified(app, folder, text_of(TS_PREFIX) + language + QStringLiteral(".qm")))
+        !install_verified(app, list, folder, text_of(TS_PREFIX) + language + QStringLiteral(".qm")))
         language = text_of(SOURCE_LANGUAGE);
 
-    if (!install_verified(app, folder, QStringLiteral("qtbase_") + language + QStringLiteral(".qm"))) {
+    if (!install_verified(app, list, folder, QStringLiteral("qtbase_") + language + QStringLiteral(".qm"))) {
         // Qt's installed translations are Qt's own, not a file of the program's folder.
         auto *base = new QTranslator(&app);
         if (base->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -196,41 +239,12 @@ QStringList available_languages(const QString &folder) {
     return codes;
 }
 
-std::optional<QByteArray> verified_translation(const QString &folder, const QString &file, QString *why) {
-    const QString path = QDir(folder).filePath(file);
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path.toStdU16String(), ec))) {
-        why->clear();
-        return std::nullopt;
-    }
-    const std::optional<QHash<QString, QByteArray>> sums = listed_sums(folder, why);
-    if (!sums)
-        return std::nullopt;
-    const auto listed = sums->constFind(file);
-    if (listed == sums->cend()) {
-        *why = file + QStringLiteral(": nije na spisku ") + text_of(SUM_LIST);
-        return std::nullopt;
-    }
-    QString reason;
-    std::optional<QByteArray> bytes = try_read_installed(path, core::MAX_TRANSLATION_BYTES, &reason);
-    if (!bytes) {
-        *why = file + QStringLiteral(": ") + reason;
-        return std::nullopt;
-    }
-    if (QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex() != *listed) {
-        *why = file + QStringLiteral(": SHA-256 nije kao na spisku (oštećen fajl)");
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 QStringList translation_faults(const QString &folder) {
     QStringList faults;
-    QString why;
-    const std::optional<QHash<QString, QByteArray>> sums = listed_sums(folder, &why);
-    if (!sums)
-        return {why};
-    QStringList files = sums->keys();
+    const SumList list = read_sum_list(folder);
+    if (!list.sums)
+        return {list.why};
+    QStringList files = list.sums->keys();
     const QStringList present =
         QDir(folder).entryList({QStringLiteral("*.qm")}, QDir::AllEntries | QDir::System | QDir::Hidden);
     for (const QString &file : present)
@@ -242,8 +256,9 @@ QStringList translation_faults(const QString &folder) {
             files.push_back(file);
     }
     files.sort();
+    QString why;
     for (const QString &file : files)
-        if (!verified_translation(folder, file, &why))
+        if (!verified_translation(list, folder, file, &why))
             faults.push_back(why.isEmpty() ? file + QStringLiteral(": nedostaje") : why);
     return faults;
 }

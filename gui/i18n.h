@@ -73,10 +73,6 @@ QString install_translators(QCoreApplication &app, const QString &lang = {});
 // operating system lists them. Only "bs" when the folder does not exist.
 QStringList available_languages();
 
-// The bytes of a file of the translation folder when its SHA-256 sum is the one SUM_LIST gives for it; else
-// no value, with the reason in `why` ("<file>: <reason>"), which stays empty when the file does not exist.
-std::optional<QByteArray> verified_translation(const QString &folder, const QString &file, QString *why);
-
 // For the self-test: one "<file>: <reason>" per fault of the translation folder (the sum list missing or
 // unreadable, a listed file missing or with another sum, a .qm file that is not on the list, a language
 // of LANGUAGES other than the source language without its translation). Empty when all is sound.

@@ -83,6 +83,10 @@ std::optional<QByteArray> try_read_installed(const QString &path, std::size_t ma
     }
 }
 
+namespace {
+
+// Whether the path names a regular file (through links) of at most `max_bytes`: what Qt may be left to read
+// itself, for the pictures that a form or the style sheet names. Nothing is opened.
 bool readable_installed(const QString &path, std::size_t max_bytes) {
     std::error_code ec;
     const std::filesystem::path file = path_of(path);
@@ -91,6 +95,8 @@ bool readable_installed(const QString &path, std::size_t max_bytes) {
     const auto size = std::filesystem::file_size(file, ec);
     return !ec && size <= max_bytes;
 }
+
+} // namespace
 
 QString without_unreadable_pictures(const QString &text, const QString &folder, QStringList *refused) {
     // A form's picture elements, and a style sheet's url(…) with or without quotes.

@@ -36,14 +36,10 @@ QByteArray read_installed(const QString &path, std::size_t max_bytes);
 std::optional<QByteArray> try_read_installed(const QString &path, std::size_t max_bytes,
                                              QString *why = nullptr);
 
-// Whether the path names a regular file (through links) of at most `max_bytes`: what Qt may be left to read
-// itself, for the pictures that a form or the style sheet names. Nothing is opened.
-bool readable_installed(const QString &path, std::size_t max_bytes);
-
 // The picture files that a text names (a form's <pixmap> and icon elements, or a style sheet's url(…)),
-// resolved against `folder`, each one that exists but is no readable_installed picture replaced by an empty
-// name, so that it counts as missing; `refused` receives those paths. Names of Qt resources (":…") and of
-// missing files stay.
+// resolved against `folder`, each one that exists but is no regular file (through links) of at most
+// core::MAX_PICTURE_BYTES replaced by an empty name, so that it counts as missing; `refused` receives those
+// paths. Names of Qt resources (":…") and of missing files stay.
 QString without_unreadable_pictures(const QString &text, const QString &folder, QStringList *refused);
 
 // A picture of the program's folder (at most core::MAX_PICTURE_BYTES), decoded; a null image when the file

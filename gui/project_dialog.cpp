@@ -125,9 +125,8 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
     label_too_large_->setObjectName(QStringLiteral("label_too_large"));
     label_too_large_->setWordWrap(true);
     label_too_large_->hide();
-    auto *layout = findChild<QVBoxLayout *>(QStringLiteral("layout_main"));
-    if (layout != nullptr)
-        layout->insertWidget(layout->indexOf(buttons), label_too_large_);
+    auto *layout = form.get<QVBoxLayout>(QStringLiteral("layout_main"));
+    layout->insertWidget(layout->indexOf(buttons), label_too_large_);
 }
 
 void ProjectDialog::set_file_size(std::function<std::size_t(const ProjectMeta &)> file_size) {

@@ -242,8 +242,8 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         const auto characters = sheet.toUcs4().size();
         // Start-up said on standard error why a sheet was not applied; the report names it too.
         QString unread;
-        if (!try_read_installed(QDir(res_dir()).filePath(QStringLiteral("style.qss")), core::MAX_STYLE_BYTES,
-                                &unread))
+        if (characters <= 1000 && !try_read_installed(QDir(res_dir()).filePath(QStringLiteral("style.qss")),
+                                                      core::MAX_STYLE_BYTES, &unread))
             unread = QStringLiteral(" — ") + unread;
         check(QStringLiteral("stil (resources/style.qss)"), characters > 1000,
               QString::number(characters) + QStringLiteral(" znakova") + unread);

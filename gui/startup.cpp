@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -30,13 +29,13 @@
 
 namespace kavitar::gui::startup {
 
-namespace {
-
 void write_stderr(const QString &text) {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
+
+namespace {
 
 void warn(const QString &why) {
     write_stderr(QStringLiteral("Upozorenje: stil nije učitan (") + why + QStringLiteral(")\n"));

@@ -59,6 +59,8 @@ QString self_test_folder(const QStringList &args, const QString &res_dir, const 
 // The first argument after the program's path that ends in ".npsh" (any letter case) and names an existing
 // regular file (relative to the working directory); no value when none qualifies.
 std::optional<QString> project_argument(const QStringList &args);
+// Writes `text` on standard error in the system's encoding, at once: the start-up's warnings and failures.
+void write_stderr(const QString &text);
 // The readable type name of an exception, for the start-up failure and the self-test's report.
 std::string kind_of(const std::exception &e);
 // The report of a start that failed: "Kavitar se ne može pokrenuti." and, on the next line,
