@@ -50,7 +50,7 @@ public:
                 if (k < j)
                     start += block_height(flow[k], m_, f_.width, at_top_ && k == i) + flow[k]->space_after();
                 else
-                    start += start_height(flow[k]);
+                    start += flow[k]->start_height(m_, f_.width, f_.height);
             }
             if (!at_top_ && start > remaining() + EPS)
                 new_page();
@@ -69,14 +69,6 @@ private:
         pages_.emplace_back();
         y_ = 0.0;
         at_top_ = true;
-    }
-
-    double start_height(const ElementPtr &e) {
-        if (auto *k = dynamic_cast<KeepTogether *>(e.get()))
-            return group_height(k->content(), m_, f_.width, false);
-        if (dynamic_cast<CondPageBreak *>(e.get()))
-            return 0.0;
-        return e->start_height(m_, f_.width, f_.height);
     }
 
     void put(const ElementPtr &e, double h) {

@@ -134,7 +134,6 @@ class Spacer : public Element {
 public:
     explicit Spacer(double height) : height_(height) {}
     double wrap(const Measure &, double) override { return height_; }
-    double start_height(const Measure &, double, double) override { return height_; }
     void draw(QPainter &, const Measure &, double, double, double) const override {}
 
 private:
