@@ -7,6 +7,8 @@
 #include "core/fittings.h"
 #include "core/project.h"
 #include "gui/paths.h"
+#include "support/english.h"
+#include "support/spin_number.h"
 #include "support/window_script.h"
 
 #include <QAbstractSpinBox>
@@ -23,12 +25,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace core = kavitar::core;
 
@@ -40,12 +42,6 @@ const QString HEADING_BS =
 const QString HEADING_EN =
     QString::fromUtf8("Some values in the file lie outside the ranges of their fields; the "
                       "program uses the nearest allowed value:");
-
-void show_page_of(MainWindow &w, QWidget *field) {
-    for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
-        if (w.tabWidget_inputs->widget(i)->isAncestorOf(field))
-            w.tabWidget_inputs->setCurrentIndex(i);
-}
 
 // The field that has the keyboard: a spin box passes its focus on to its line edit.
 QAbstractSpinBox *focused_field() {
@@ -90,21 +86,13 @@ QString example(const char *name) {
 class TestFieldValues : public WindowTest {
     Q_OBJECT
 
-    QTranslator english_;
-    bool english_installed_ = false;
-
-    void show_active() {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
+    std::optional<English> english_;
 
     // A window built with the English texts installed (the form translates while it loads).
     void use_language(const QString &lang) {
-        if (lang == "en" && !english_installed_) {
-            QVERIFY(english_.load(kavitar::gui::i18n_dir() + "/kavitar_en.qm"));
-            QCoreApplication::installTranslator(&english_);
-            english_installed_ = true;
+        if (lang == "en" && !english_) {
+            english_.emplace();
+            QVERIFY(english_->loaded());
         }
         close_window();
         make_window();
@@ -125,9 +113,7 @@ private slots:
     void init() { fresh_window(); }
     void cleanup() {
         close_window();
-        if (english_installed_)
-            QCoreApplication::removeTranslator(&english_);
-        english_installed_ = false;
+        english_.reset();
     }
 
     // NPSHr typed with decimals and no Enter: the field keeps the text as typed, and the reserve is
@@ -351,9 +337,7 @@ private slots:
         core::ProjectDocument doc = core::new_project();
         doc.inputs.segments = core::complete_inputs(doc.inputs).segments;
         change(doc.inputs);
-        const QString path = file("izvan.npsh");
-        core::save_project(doc, path.toStdString());
-        window->open_file(path);
+        const QString path = open_document("izvan.npsh", doc);
 
         QCOMPARE(script.boxes.size(), qsizetype(1));
         const kavitar::gui::MessageRequest &box = script.boxes.front();
@@ -378,9 +362,7 @@ private slots:
         doc.inputs.fluid_kind = "water";
         doc.inputs.temperature = 250.0;
         doc.inputs.margin = 300.0;
-        const QString path = file("vrela.npsh");
-        core::save_project(doc, path.toStdString());
-        window->open_file(path);
+        const QString path = open_document("vrela.npsh", doc);
         QCOMPARE(script.boxes.size(), qsizetype(1));
         QCOMPARE(script.boxes.front().text, HEADING_BS + "\n\nTemperatura T: 250,00 °C → 120,00 °C\n" +
                                                 QString::fromUtf8("Tražena rezerva: 300,00 m → 100,00 m"));
@@ -392,8 +374,7 @@ private slots:
         // Inside the range a loaded value stays exact, and no box is shown.
         doc.inputs.temperature = 20.123456;
         doc.inputs.margin = 0.5;
-        core::save_project(doc, path.toStdString());
-        window->open_file(path);
+        open_document("vrela.npsh", doc);
         QCOMPARE(script.boxes.size(), qsizetype(1));
         QCOMPARE(window->collect_inputs().temperature, 20.123456);
         QVERIFY(!window->isWindowModified());
@@ -457,11 +438,6 @@ private slots:
                                  : field == "curve" ? curve_cell(*window, 0, 1)
                                                     : window->findChild<QAbstractSpinBox *>(field);
         QVERIFY(spin);
-        const auto value = [&] {
-            if (auto *d = qobject_cast<QDoubleSpinBox *>(spin))
-                return d->value();
-            return double(qobject_cast<QSpinBox *>(spin)->value());
-        };
         show_page_of(*window, spin);
         click_into(spin);
         press(Qt::Key_A, Qt::ControlModifier);
@@ -480,7 +456,7 @@ private slots:
         QVERIFY(!window->last_result().has_value());
 
         press(Qt::Key_Return);
-        QCOMPARE(value(), bound);
+        QCOMPARE(spin_number(spin), bound);
         QCOMPARE(spin->text(), shown);
         QVERIFY(window->last_result().has_value());
         const core::CalculationInputs in = window->collect_inputs();
@@ -497,7 +473,7 @@ private slots:
         type(typed);
         QVERIFY(!window->last_result().has_value());
         press(Qt::Key_Return);
-        QCOMPARE(value(), bound);
+        QCOMPARE(spin_number(spin), bound);
         QVERIFY(window->last_result().has_value());
     }
 
@@ -530,9 +506,7 @@ private slots:
         core::ProjectDocument doc = core::new_project();
         doc.inputs.segments = std::vector<core::PipeSegment>(
             std::size_t(kavitar::gui::MAX_SEGMENTS + 1), core::complete_inputs(doc.inputs).segments.at(0));
-        const QString path = file("duga.npsh");
-        core::save_project(doc, path.toStdString());
-        window->open_file(path);
+        open_document("duga.npsh", doc);
         QCOMPARE(script.boxes.size(), qsizetype(1));
         QVERIFY2(
             script.boxes.front().text.endsWith("The project has 11 sections; the window holds at most 10."),

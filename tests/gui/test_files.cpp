@@ -6,6 +6,7 @@
 #include "core/project.h"
 #include "gui/labels.h"
 #include "support/english.h"
+#include "support/fifo.h"
 #include "support/window_script.h"
 
 #include <QAction>
@@ -23,7 +24,6 @@
 #include <system_error>
 
 #ifndef Q_OS_WIN
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -609,9 +609,7 @@ private slots:
     void project_that_does_not_calculate_opens() {
         core::ProjectDocument doc = core::new_project();
         doc.inputs.npsh_r_curve = {{5.0, 2.0}, {5.0, 3.0}}; // two points with the same flow
-        const QString path = file("kriva.npsh");
-        core::save_project(doc, path.toStdString());
-        window->open_file(path);
+        const QString path = open_document("kriva.npsh", doc);
         QVERIFY(script.boxes.isEmpty());
         QCOMPARE(window->path().value_or(QString()), path);
         QVERIFY(!window->last_result());
@@ -645,10 +643,7 @@ private slots:
         doc.inputs.npsh_r_curve.clear();
         for (int i = 0; i < points; ++i)
             doc.inputs.npsh_r_curve.push_back({10.0 * i, 2.0 + 0.1 * i});
-        const QString big = file("veliki.npsh");
-        core::save_project(doc, big.toStdString());
-
-        window->open_file(big);
+        const QString big = open_document("veliki.npsh", doc);
 
         if (refusal.isEmpty()) {
             QVERIFY(script.boxes.isEmpty());
@@ -684,7 +679,7 @@ private slots:
     // regular file.
     void pipe_is_refused_at_once() {
         const QString pipe = file("x.npsh");
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(make_fifo(pipe));
         window->open_file(pipe);
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + pipe + "\n\nnije običan fajl");

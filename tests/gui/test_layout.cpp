@@ -160,9 +160,7 @@ void show_at(MainWindow &w, const QSize &size) {
 
 // Shows the page of the inputs that holds `widget`.
 void show_input_page(MainWindow &w, QWidget *widget) {
-    for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
-        if (w.tabWidget_inputs->widget(i)->isAncestorOf(widget))
-            w.tabWidget_inputs->setCurrentIndex(i);
+    show_page_of(w, widget);
     settle();
 }
 

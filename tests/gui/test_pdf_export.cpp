@@ -25,9 +25,8 @@ class TestPdfExport : public WindowTest {
     Q_OBJECT
 
     void open_project_file(const QString &name, const core::ProjectDocument &doc = core::new_project()) {
-        core::save_project(doc, file(name).toStdString());
-        window->open_file(file(name));
-        QCOMPARE(window->path().value_or(QString()), file(name));
+        const QString path = open_document(name, doc);
+        QCOMPARE(window->path().value_or(QString()), path);
     }
 
     static bool is_pdf(const QString &path) {

@@ -6,6 +6,7 @@
 #include "core/project.h"
 #include "gui/wheel_guard.h"
 #include "support/run_command.h"
+#include "support/spin_number.h"
 #include "support/window_script.h"
 
 #include <QAbstractSpinBox>
@@ -40,13 +41,6 @@ core::ProjectDocument read_project(const QString &path) {
     return core::load_project(path.toStdString());
 }
 
-// Shows the input page that holds the widget.
-void show_page_of(MainWindow &w, QWidget *field) {
-    for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
-        if (w.tabWidget_inputs->widget(i)->isAncestorOf(field))
-            w.tabWidget_inputs->setCurrentIndex(i);
-}
-
 // One wheel notch as the window system delivers it: to the window at the point under the mouse, marked as
 // coming from outside the program, so that Qt finds the widget there and applies its focus policy.
 void wheel_over(QWidget *field, int notches = 1) {
@@ -60,26 +54,10 @@ void wheel_over(QWidget *field, int notches = 1) {
     qApp->notify(top->windowHandle(), &event);
 }
 
-double spin_number(QWidget *w) {
-    if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
-        return d->value();
-    if (auto *i = qobject_cast<QSpinBox *>(w))
-        return i->value();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentIndex();
-    return -1;
-}
-
 } // namespace
 
 class TestTypedInput : public WindowTest {
     Q_OBJECT
-
-    void show_active() {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
 
     // Types into a field over its whole text, without Enter.
     static void type_into(QAbstractSpinBox *spin, const QString &text) {
@@ -286,9 +264,7 @@ private slots:
         doc.inputs.fluid_kind = "seawater";
         doc.inputs.temperature = 20.1234;
         doc.inputs.npsh_r = 2.3456;
-        const QString path = file("rukom.npsh");
-        core::save_project(doc, path.toStdString());
-        window->open_file(path);
+        const QString path = open_document("rukom.npsh", doc);
         show_active();
         auto *spin = window->findChild<QDoubleSpinBox *>("spin_" + field);
         QVERIFY(spin);
@@ -322,9 +298,7 @@ private slots:
     void focus_passing_through_keeps_the_loaded_value() {
         core::ProjectDocument doc = core::new_project();
         doc.inputs.altitude = 123.456;
-        const QString path = file("rukom.npsh");
-        core::save_project(doc, path.toStdString());
-        window->open_file(path);
+        const QString path = open_document("rukom.npsh", doc);
         show_active();
         window->spin_altitude->setFocus();
         QTest::keyClick(window->spin_altitude, Qt::Key_Tab);

@@ -210,14 +210,13 @@ TEST_F(Report, HeaderAndFooterStandAtTheirPlaces) {
     for (const auto &page : page_words(out))
         words.insert(words.end(), page.begin(), page.end());
     ASSERT_GT(words.size(), 10u);
-    const double mm_pt = MM_PT;
     const bool logo = fs::exists(logo_path());
     EXPECT_EQ(words.front().text, "Kavitar");
-    EXPECT_NEAR(words.front().x0, (logo ? 27.5 : 15.0) * mm_pt, 0.2) << "program line beside the logo";
+    EXPECT_NEAR(words.front().x0, (logo ? 27.5 : 15.0) * MM_PT, 0.2) << "program line beside the logo";
     const Word &last = words.back();
     EXPECT_EQ(last.text, std::to_string(o.pages)) << "the page count ends the page";
-    EXPECT_NEAR(last.x1, 195.0 * mm_pt, 0.3) << "right-aligned at the right margin";
-    EXPECT_NEAR(last.y1, 842.0 - 10.0 * mm_pt, 2.5) << "on the footer base line";
+    EXPECT_NEAR(last.x1, 195.0 * MM_PT, 0.3) << "right-aligned at the right margin";
+    EXPECT_NEAR(last.y1, 842.0 - 10.0 * MM_PT, 2.5) << "on the footer base line";
 }
 
 TEST_F(Report, EveryFooterCountsThePagesOfTheWholeDocument) {
@@ -565,14 +564,13 @@ TEST_F(Report, NoPageEndsWithAWhiteFoot) {
         for (const char *step : {".1 ", ".2 "})
             EXPECT_NE(calc_page.find(" " + number + step, heading), std::string::npos)
                 << c.name << ": step " << number << step << "on the page of its heading";
+        // The note taller than a page starts on the first page, right below the rows before it.
+        if (c.name == "note taller than a page") {
+            ASSERT_GE(texts.size(), 2u);
+            EXPECT_THAT(texts[0], HasSubstr("Napomena"));
+            EXPECT_THAT(texts[0], HasSubstr(code_points(c.project.meta.note, 20)));
+        }
     }
-    // The note taller than a page starts on the first page, right below the rows before it.
-    const fs::path out = file("napomena.pdf");
-    create_report(tall, out);
-    const std::vector<std::string> texts = flow_texts(page_words(out));
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_THAT(texts[0], HasSubstr("Napomena"));
-    EXPECT_THAT(texts[0], HasSubstr(code_points(tall.meta.note, 20)));
 }
 
 // A note of about 4 000 characters that fits on a page but not in the rest of the first one: its row is never

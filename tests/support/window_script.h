@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +96,13 @@ inline void write_project_file(const QString &path, double flow = 10.0, const st
     kavitar::core::save_project(doc, path.toStdString());
 }
 
+// Shows the page of the inputs that holds the widget.
+inline void show_page_of(MainWindow &w, QWidget *field) {
+    for (int i = 0; i < w.tabWidget_inputs->count(); ++i)
+        if (w.tabWidget_inputs->widget(i)->isAncestorOf(field))
+            w.tabWidget_inputs->setCurrentIndex(i);
+}
+
 // What the window tests share: a throw-away folder, the window under test and the script that answers its
 // boxes and dialogs. A test class derives from it in place of QObject.
 class WindowTest : public QObject {
@@ -117,6 +125,21 @@ protected:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         make_window();
+    }
+
+    // Shows the window and waits until it has the keyboard.
+    void show_active() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Saves the project under the name in the folder and opens it in the window; returns its path.
+    QString open_document(const QString &name, const kavitar::core::ProjectDocument &doc) {
+        const QString path = file(name);
+        kavitar::core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        return path;
     }
 
     // After a test: the window goes without asking about unsaved changes.
