@@ -14,6 +14,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -264,9 +265,129 @@ private slots:
         QCOMPARE(focused_field(), window->spin_rho);
     }
 
-    // A loaded value beyond its field's range takes the nearer bound (one that is not finite the field's
-    // minimum): the window shows it, calculates with it, is marked modified and saves it. One information
-    // box lists the value as the file gave it and the value used.
+    // A point is the decimal separator as much as the comma, typed on the main keyboard or with the keypad's
+    // decimal key, in a scalar field, a segment field and a curve cell: without Enter the field shows the
+    // window's "1,5", the calculation takes 1.5 and Save writes it.
+    void point_is_the_decimal_separator_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("field"); // object name, or "curve" for the flow of the first curve point
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        struct Case {
+            const char *field, *typed;
+            double value;
+            const char *shown;
+        };
+        const Case cases[] = {
+            {"spin_flow", "1.5", 1.5, "1,5"},           {"spin_flow", "1,5", 1.5, "1,5"},
+            {"spin_length", "1.5", 1.5, "1,5"},         {"curve", "1.5", 1.5, "1,5"},
+            {"spin_npsh_r", "2.5", 2.5, "2,5"},         {"spin_npsh_r", "0.75", 0.75, "0,75"},
+            {"spin_altitude", "612.3", 612.3, "612,3"}, {"spin_rho", "991.2", 991.2, "991,2"},
+        };
+        for (const Case &c : cases)
+            for (const char *lang : {"bs", "en"})
+                for (const bool keypad : {false, true})
+                    if (!keypad || QByteArray(c.typed).contains('.'))
+                        QTest::addRow("%s %s, %s%s", c.field, c.typed, lang, keypad ? ", keypad" : "")
+                            << QString(lang) << c.field << keypad << c.typed << c.value << c.shown;
+    }
+    void point_is_the_decimal_separator() {
+        QFETCH(QString, lang);
+        QFETCH(QString, field);
+        QFETCH(bool, keypad);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        use_language(lang);
+        if (field == "curve")
+            window->button_add_point->click();
+        if (field == "spin_rho")
+            window->combo_fluid->setCurrentIndex(window->combo_fluid->findData("custom"));
+        show_active();
+        QAbstractSpinBox *spin =
+            field == "curve" ? curve_cell(*window, 0, 0) : window->findChild<QAbstractSpinBox *>(field);
+        QVERIFY(spin);
+        show_page_of(*window, spin);
+        click_into(spin);
+        press(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : typed) {
+            if (c == '.' && keypad)
+                press(Qt::Key_Period, Qt::KeypadModifier);
+            else
+                type(c);
+        }
+
+        const auto value_of = [&](const core::CalculationInputs &in) {
+            return field == "spin_flow"       ? in.flow
+                   : field == "spin_length"   ? in.segments.at(0).length
+                   : field == "curve"         ? in.npsh_r_curve.at(0)[0]
+                   : field == "spin_npsh_r"   ? in.npsh_r
+                   : field == "spin_altitude" ? in.altitude
+                                              : in.rho;
+        };
+        QVERIFY2(spin->text().startsWith(shown), qPrintable(spin->text()));
+        QCOMPARE(value_of(window->collect_inputs()), value);
+        QVERIFY(window->last_result().has_value());
+        if (field == "spin_flow")
+            QCOMPARE(window->last_result()->flow_m3s, value / 3600.0);
+
+        const QString path = save_as("tacka.npsh");
+        QCOMPARE(value_of(core::load_project(path.toStdString()).inputs), value);
+        QVERIFY2(spin->text().startsWith(shown), qPrintable(spin->text()));
+    }
+
+    // A number holds one separator, and it is the decimal one: a pasted "1.234,5" is refused like any
+    // text the field cannot take, and the field keeps its value. A whole-number field takes neither.
+    void no_group_separator_in_a_number() {
+        window->button_add_point->click();
+        show_active();
+        QGuiApplication::clipboard()->setText("1.234,5");
+        for (QAbstractSpinBox *spin : {static_cast<QAbstractSpinBox *>(window->spin_flow),
+                                       static_cast<QAbstractSpinBox *>(window->spin_length),
+                                       static_cast<QAbstractSpinBox *>(curve_cell(*window, 0, 0))}) {
+            show_page_of(*window, spin);
+            click_into(spin);
+            const QString before = spin->text();
+            const double value = spin_number(spin);
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(spin->text(), before);
+            press(Qt::Key_Tab);
+            QCOMPARE(spin_number(spin), value);
+        }
+
+        QSpinBox *count = fitting_count(*window, 0);
+        show_page_of(*window, count);
+        click_into(count);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("3.,");
+        press(Qt::Key_Period, Qt::KeypadModifier);
+        QCOMPARE(count->text(), QString("3"));
+        QCOMPARE(count->value(), 3);
+    }
+
+    // A number with a point beyond the range is taken like one with a comma: the window shows the range,
+    // and Save commits the nearer bound.
+    void point_in_a_number_beyond_the_range() {
+        show_active();
+        show_page_of(*window, window->spin_h_s);
+        click_into(window->spin_h_s);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("12345.6");
+        QVERIFY2(window->spin_h_s->text().startsWith("12345,6"), qPrintable(window->spin_h_s->text()));
+        QCOMPARE(window->statusbar->currentMessage(),
+                 QString("Geodetska visina Hs mora biti između 0 i 1000 m."));
+        const QString path = save_as("visoko.npsh");
+        QCOMPARE(core::load_project(path.toStdString()).inputs.h_s, 1000.0);
+        QCOMPARE(window->spin_h_s->text(), QString("1000,00 m"));
+    }
+
+    // A loaded value beyond its field's range takes the nearer bound, an infinite one too; one that is no
+    // number takes the value of a new project, or a curve cell's minimum. The window shows it, calculates
+    // with it, is marked modified and saves it. One information box lists the value as the file gave it
+    // and the value used.
     void loaded_values_beyond_the_range_data() {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<std::function<void(core::CalculationInputs &)>>("change");
