@@ -416,14 +416,40 @@ private slots:
              [](const In &in) { return in.altitude; }, -500.0,
              "Nadmorska visina lokacije: −1e+300 m → -500,0 m", "Site altitude: −1e+300 m → -500,0 m"},
             {"altitude NaN", [](In &in) { in.altitude = nan; }, [](const In &in) { return in.altitude; },
-             -500.0, "Nadmorska visina lokacije: NaN m → -500,0 m", "Site altitude: NaN m → -500,0 m"},
+             40.0, "Nadmorska visina lokacije: nije broj → 40,0 m (vrijednost novog projekta)",
+             "Site altitude: not a number → 40,0 m (value of a new project)"},
+            {"static height NaN", [](In &in) { in.h_s = nan; }, [](const In &in) { return in.h_s; }, 3.0,
+             "Geodetska visina Hs: nije broj → 3,00 m (vrijednost novog projekta)",
+             "Static height Hs: not a number → 3,00 m (value of a new project)"},
+            {"static height infinite", [](In &in) { in.h_s = inf; }, [](const In &in) { return in.h_s; },
+             1000.0, "Geodetska visina Hs: ∞ m → 1000,00 m", "Static height Hs: ∞ m → 1000,00 m"},
+            {"static height minus infinite", [](In &in) { in.h_s = -inf; },
+             [](const In &in) { return in.h_s; }, 0.0, "Geodetska visina Hs: -∞ m → 0,00 m",
+             "Static height Hs: -∞ m → 0,00 m"},
+            {"temperature infinite", [](In &in) { in.temperature = inf; },
+             [](const In &in) { return in.temperature; }, 120.0, "Temperatura T: ∞ °C → 120,00 °C",
+             "Temperature T: ∞ °C → 120,00 °C"},
+            {"custom liquid temperature infinite",
+             [](In &in) {
+                 in.fluid_kind = "custom";
+                 in.temperature = inf;
+             },
+             [](const In &in) { return in.temperature; }, 400.0, "Temperatura T: ∞ °C → 400,00 °C",
+             "Temperature T: ∞ °C → 400,00 °C"},
+            {"custom liquid density",
+             [](In &in) {
+                 in.fluid_kind = "custom";
+                 in.rho = 30000.0;
+             },
+             [](const In &in) { return in.rho; }, 25000.0, "Gustina ρ: 30000,000 kg/m³ → 25000,000 kg/m³",
+             "Density ρ: 30000,000 kg/m³ → 25000,000 kg/m³"},
             {"flow", [](In &in) { in.flow = 2e6; }, [](const In &in) { return in.flow; }, 1e6,
              "Protok Q: 2000000,000 m³/h → 1000000,000 m³/h",
              "Flow rate Q: 2000000,000 m³/h → 1000000,000 m³/h"},
             {"NPSHr", [](In &in) { in.npsh_r = 500.0; }, [](const In &in) { return in.npsh_r; }, 100.0,
              "NPSHr pumpe: 500,00 m → 100,00 m", "Pump NPSHr: 500,00 m → 100,00 m"},
-            {"margin infinite", [](In &in) { in.margin = inf; }, [](const In &in) { return in.margin; }, 0.0,
-             "Tražena rezerva: Infinity m → 0,00 m", "Required NPSH margin: Infinity m → 0,00 m"},
+            {"margin infinite", [](In &in) { in.margin = inf; }, [](const In &in) { return in.margin; },
+             100.0, "Tražena rezerva: ∞ m → 100,00 m", "Required NPSH margin: ∞ m → 100,00 m"},
             {"segment diameter",
              [](In &in) {
                  in.segments.push_back(in.segments.at(0));
@@ -432,6 +458,17 @@ private slots:
              [](const In &in) { return in.segments.at(1).diameter; }, 10000.0,
              "Dionica 2: Prečnik d: 20000,0 mm → 10000,0 mm",
              "Section 2: Diameter d: 20000,0 mm → 10000,0 mm"},
+            {"segment length NaN",
+             [](In &in) {
+                 in.segments.push_back(in.segments.at(0));
+                 in.segments[1].length = nan;
+             },
+             [](const In &in) { return in.segments.at(1).length; }, 10.0,
+             "Dionica 2: Dužina L: nije broj → 10,00 m (vrijednost novog projekta)",
+             "Section 2: Length L: not a number → 10,00 m (value of a new project)"},
+            {"segment length minus infinite", [](In &in) { in.segments.at(0).length = -inf; },
+             [](const In &in) { return in.segments.at(0).length; }, 0.0, "Dionica 1: Dužina L: -∞ m → 0,00 m",
+             "Section 1: Length L: -∞ m → 0,00 m"},
             {"fitting count", [](In &in) { in.segments.at(0).fittings["elbow_90_sharp"] = 150.0; },
              [](const In &in) { return in.segments.at(0).fittings.at("elbow_90_sharp"); }, 99.0,
              "Dionica 1: Koljeno 90° oštro: 150 → 99", "Section 1: 90° elbow, sharp: 150 → 99"},
@@ -441,6 +478,19 @@ private slots:
              },
              [](const In &in) { return in.npsh_r_curve.at(1)[1]; }, 100.0,
              "Tačka krive 2: NPSHr: 500,00 m → 100,00 m", "Curve point 2: NPSHr: 500,00 m → 100,00 m"},
+            {"curve NPSHr NaN",
+             [](In &in) {
+                 in.npsh_r_curve = {{10.0, 2.0}, {20.0, nan}};
+             },
+             [](const In &in) { return in.npsh_r_curve.at(1)[1]; }, 0.01,
+             "Tačka krive 2: NPSHr: nije broj → 0,01 m (najmanja vrijednost polja)",
+             "Curve point 2: NPSHr: not a number → 0,01 m (the field's minimum)"},
+            {"curve flow infinite",
+             [](In &in) {
+                 in.npsh_r_curve = {{inf, 2.0}, {20.0, 3.0}};
+             },
+             [](const In &in) { return in.npsh_r_curve.at(0)[0]; }, 1e6,
+             "Tačka krive 1: Q: ∞ m³/h → 1000000,000 m³/h", "Curve point 1: Q: ∞ m³/h → 1000000,000 m³/h"},
         };
         for (const Case &c : cases)
             for (const char *lang : {"bs", "en"})
@@ -499,6 +549,35 @@ private slots:
         QCOMPARE(script.boxes.size(), qsizetype(1));
         QCOMPARE(window->collect_inputs().temperature, 20.123456);
         QVERIFY(!window->isWindowModified());
+    }
+
+    // A computed liquid's density, viscosity and vapour pressure in the file are never used: the window
+    // shows and saves the computed ones, and lists none of them, however far out of range they are.
+    void stored_properties_of_a_computed_liquid() {
+        for (const char *kind : {"water", "water_iapws", "seawater"}) {
+            core::ProjectDocument doc = core::new_project();
+            doc.inputs.fluid_kind = kind;
+            doc.inputs.rho = -5.0;
+            doc.inputs.nu = 1e9;
+            doc.inputs.p_v = std::numeric_limits<double>::quiet_NaN();
+            script.boxes.clear();
+            const QString path = open_document("voda.npsh", doc);
+            QVERIFY2(script.boxes.isEmpty(), qPrintable(script.texts().join("; ")));
+            const auto &result = window->last_result();
+            QVERIFY(result.has_value());
+            const core::CalculationInputs in = window->collect_inputs();
+            QCOMPARE(in.rho, window->spin_rho->value());
+            QCOMPARE(in.rho, std::round(result->rho * 1000.0) / 1000.0);
+            QVERIFY2(in.rho > 990.0 && in.rho < 1030.0, kind);
+            QVERIFY2(in.nu > 0.5 && in.nu < 1.5, kind);
+            QVERIFY2(in.p_v > 2.0 && in.p_v < 3.0, kind);
+
+            window->action_save->trigger();
+            const core::CalculationInputs saved = core::load_project(path.toStdString()).inputs;
+            QCOMPARE(saved.rho, in.rho);
+            QCOMPARE(saved.nu, in.nu);
+            QCOMPARE(saved.p_v, in.p_v);
+        }
     }
 
     // A typed number beyond the range stays in the field as typed and the window shows the field's range;
