@@ -368,22 +368,6 @@ private slots:
         QCOMPARE(count->value(), 3);
     }
 
-    // A number with a point beyond the range is taken like one with a comma: the window shows the range,
-    // and Save commits the nearer bound.
-    void point_in_a_number_beyond_the_range() {
-        show_active();
-        show_page_of(*window, window->spin_h_s);
-        click_into(window->spin_h_s);
-        press(Qt::Key_A, Qt::ControlModifier);
-        type("12345.6");
-        QVERIFY2(window->spin_h_s->text().startsWith("12345,6"), qPrintable(window->spin_h_s->text()));
-        QCOMPARE(window->statusbar->currentMessage(),
-                 QString("Geodetska visina Hs mora biti između 0 i 1000 m."));
-        const QString path = save_as("visoko.npsh");
-        QCOMPARE(core::load_project(path.toStdString()).inputs.h_s, 1000.0);
-        QCOMPARE(window->spin_h_s->text(), QString("1000,00 m"));
-    }
-
     // A loaded value beyond its field's range takes the nearer bound, an infinite one too; one that is no
     // number takes the value of a new project, or a curve cell's minimum. The window shows it, calculates
     // with it, is marked modified and saves it. One information box lists the value as the file gave it
@@ -677,17 +661,44 @@ private slots:
         QVERIFY(window->last_result().has_value());
     }
 
-    // Save commits a typed number beyond the range the same way, without Enter.
+    // Save commits a typed number beyond the range the same way, without Enter; a number typed with a point
+    // is taken like one with a comma, the range shown while it stands in the field.
+    void save_commits_a_typed_number_beyond_the_range_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("bound");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("temperature") << "temperature"
+                                     << "150"
+                                     << "Temperatura vode mora biti između 0 i 120 °C (opseg tabele)."
+                                     << 120.0 << "120,00 °C";
+        QTest::newRow("static height with a point")
+            << "h_s"
+            << "12345.6"
+            << "Geodetska visina Hs mora biti između 0 i 1000 m." << 1000.0 << "1000,00 m";
+    }
     void save_commits_a_typed_number_beyond_the_range() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, bound);
+        QFETCH(QString, shown);
+        auto *spin = window->findChild<QDoubleSpinBox *>("spin_" + field);
+        QVERIFY(spin);
         show_active();
-        show_page_of(*window, window->spin_temperature);
-        click_into(window->spin_temperature);
+        show_page_of(*window, spin);
+        click_into(spin);
         press(Qt::Key_A, Qt::ControlModifier);
-        type("150");
+        type(typed);
+        QVERIFY2(spin->text().startsWith(QString(typed).replace('.', ',')), qPrintable(spin->text()));
+        QCOMPARE(window->statusbar->currentMessage(), message);
         const QString path = save_as("vruce.npsh");
-        QCOMPARE(core::load_project(path.toStdString()).inputs.temperature, 120.0);
-        QCOMPARE(window->spin_temperature->text(), QString::fromUtf8("120,00 °C"));
-        QCOMPARE(window->last_result()->temperature, 120.0);
+        const core::CalculationInputs saved = core::load_project(path.toStdString()).inputs;
+        QCOMPARE(field == "h_s" ? saved.h_s : saved.temperature, bound);
+        QCOMPARE(spin->text(), shown);
+        if (field == "temperature")
+            QCOMPARE(window->last_result()->temperature, 120.0);
         QVERIFY(!window->isWindowModified());
     }
 
