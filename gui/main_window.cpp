@@ -220,14 +220,12 @@ struct FieldRange {
     int decimals = 0;
     QString unit;
 
-    // A value as the field would show it, before any clamping. A number too large for fixed notation is
-    // written as the report's diagram writes its ticks; one that is not finite as its project-file token.
+    // A number as the field would show it, before any clamping. A number too large for fixed notation is
+    // written as the report's diagram writes its ticks; an infinite one as "∞" with the window's minus.
     QString text(const QLocale &loc, double value) const {
         QString number;
-        if (std::isnan(value))
-            number = QStringLiteral("NaN");
-        else if (std::isinf(value))
-            number = value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        if (std::isinf(value))
+            number = value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
         else if (std::fabs(value) < 1e15)
             number = loc.toString(value, 'f', decimals);
         else
@@ -612,14 +610,32 @@ core::ProjectDocument MainWindow::current_project() const {
 QStringList MainWindow::apply_inputs(const core::CalculationInputs &given) {
     core::CalculationInputs data = given;
     QStringList replaced;
-    const auto keep_in_range = [&](const FieldRange &range, const QString &label, double &value) {
-        if (std::isfinite(value) && value >= range.low && value <= range.high)
+    // A value outside its field's range takes the nearer bound (an infinite one too). A value that is no
+    // number has no nearer bound: it takes the value of a new project where there is one, else the field's
+    // minimum, and its line says which. `listed` false replaces it without a line.
+    const auto keep_in_range = [&](const FieldRange &range, const QString &label, double &value,
+                                   std::optional<double> new_project_value, bool listed = true) {
+        if (value >= range.low && value <= range.high)
             return;
-        const double used = std::isfinite(value) ? std::clamp(value, range.low, range.high) : range.low;
-        replaced << label + QStringLiteral(": ") + range.text(loc_, value) + QStringLiteral(" → ") +
-                        range.text(loc_, used);
+        const bool nan = std::isnan(value);
+        const double used =
+            std::clamp(nan ? new_project_value.value_or(range.low) : value, range.low, range.high);
+        if (listed) {
+            QString line = label + QStringLiteral(": ") + (nan ? tr("nije broj") : range.text(loc_, value)) +
+                           QStringLiteral(" → ") + range.text(loc_, used);
+            if (nan)
+                line += QLatin1Char(' ') + (new_project_value ? tr("(vrijednost novog projekta)")
+                                                              : tr("(najmanja vrijednost polja)"));
+            replaced << line;
+        }
         value = used;
     };
+    const core::CalculationInputs new_inputs = core::default_inputs();
+    const core::PipeSegment new_segment = core::default_segment();
+    // The calculation gives a computed liquid's properties to their fields itself: what the file holds
+    // for them is never used, and so never listed.
+    const bool computed = std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(),
+                                    data.fluid_kind) != core::COMPUTED_KINDS.end();
     {
         std::vector<std::unique_ptr<QSignalBlocker>> blockers;
         for (QDoubleSpinBox *spin : input_spins_)
@@ -645,9 +661,15 @@ QStringList MainWindow::apply_inputs(const core::CalculationInputs &given) {
         double *values[] = {&data.altitude,    &data.h_s,      &data.p_e,   &data.flow,
                             &data.temperature, &data.salinity, &data.rho,   &data.nu,
                             &data.p_v,         &data.npsh_r,   &data.margin};
+        const double new_values[] = {new_inputs.altitude, new_inputs.h_s,         new_inputs.p_e,
+                                     new_inputs.flow,     new_inputs.temperature, new_inputs.salinity,
+                                     new_inputs.rho,      new_inputs.nu,          new_inputs.p_v,
+                                     new_inputs.npsh_r,   new_inputs.margin};
         for (std::size_t i = 0; i < input_spins_.size(); ++i) {
             QDoubleSpinBox *spin = input_spins_[i];
-            keep_in_range(range_of(spin, field_unit(spin)), field_label(spin), *values[i]);
+            const bool property = spin == spin_rho || spin == spin_nu || spin == spin_p_v;
+            keep_in_range(range_of(spin, field_unit(spin)), field_label(spin), *values[i], new_values[i],
+                          !(computed && property));
             set_field_value(spin, *values[i]);
         }
     }
@@ -659,24 +681,27 @@ QStringList MainWindow::apply_inputs(const core::CalculationInputs &given) {
             return fill(tr("Dionica {0}: {1}"), {QString::number(n + 1), field_label(spin)});
         };
         double *fields[] = {&seg.length, &seg.diameter, &seg.roughness, &seg.zeta_extra};
+        const double new_fields[] = {new_segment.length, new_segment.diameter, new_segment.roughness,
+                                     new_segment.zeta_extra};
         for (std::size_t i = 0; i < segment_spins_.size(); ++i) {
             QDoubleSpinBox *spin = segment_spins_[i].second;
-            keep_in_range(range_of(spin, field_unit(spin)), label(spin), *fields[i]);
+            keep_in_range(range_of(spin, field_unit(spin)), label(spin), *fields[i], new_fields[i]);
         }
+        // Loading refuses a count that is not finite.
         for (const auto &[id, spin] : fitting_spins_) {
             const auto it = seg.fittings.find(id);
             if (it != seg.fittings.end())
-                keep_in_range(range_of(spin, QString()), label(spin), it->second);
+                keep_in_range(range_of(spin, QString()), label(spin), it->second, std::nullopt);
         }
     }
     for (std::size_t n = 0; n < completed.npsh_r_curve.size(); ++n) {
         auto &point = completed.npsh_r_curve[n];
         keep_in_range({CURVE_FLOW_RANGE.first, CURVE_FLOW_RANGE.second, CURVE_FLOW_DECIMALS,
                        combo_flow_unit->currentText()},
-                      curve_cell_label(n, true), point[0]);
+                      curve_cell_label(n, true), point[0], std::nullopt);
         keep_in_range(
             {CURVE_NPSH_R_RANGE.first, CURVE_NPSH_R_RANGE.second, CURVE_NPSH_R_DECIMALS, QStringLiteral("m")},
-            curve_cell_label(n, false), point[1]);
+            curve_cell_label(n, false), point[1], std::nullopt);
     }
 
     segments_ = completed.segments;

@@ -372,7 +372,8 @@ bool MainWindow::may_write_over(const QString &path) {
     if (now.size < 0 || (now.time == stamp_.time && now.size == stamp_.size))
         return true;
     QString question =
-        tr("Fajl {path} je izmijenjen izvan ovog prozora nakon otvaranja. Snimiti preko njega?");
+        tr("Fajl {path} je izmijenjen izvan ovog prozora otkako je otvoren ili posljednji put snimljen "
+           "ovdje. Snimiti preko njega?");
     question.replace(QStringLiteral("{path}"), path);
     return show_box({QMessageBox::Question, app_name(), question, QMessageBox::Save | QMessageBox::Cancel,
                      QMessageBox::Cancel}) == QMessageBox::Save;

@@ -1259,8 +1259,20 @@
         <translation>The PDF cannot be written: the folder {folder} is not writable.</translation>
     </message>
     <message>
-        <source>Fajl {path} je izmijenjen izvan ovog prozora nakon otvaranja. Snimiti preko njega?</source>
-        <translation>The file {path} was changed outside this window after it was opened. Save over it?</translation>
+        <source>nije broj</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>(vrijednost novog projekta)</source>
+        <translation>(value of a new project)</translation>
+    </message>
+    <message>
+        <source>(najmanja vrijednost polja)</source>
+        <translation>(the field&apos;s minimum)</translation>
+    </message>
+    <message>
+        <source>Fajl {path} je izmijenjen izvan ovog prozora otkako je otvoren ili posljednji put snimljen ovdje. Snimiti preko njega?</source>
+        <translation>The file {path} was changed outside this window since it was opened or last saved here. Save over it?</translation>
     </message>
 </context>
 <context>

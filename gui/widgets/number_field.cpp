@@ -12,6 +12,29 @@ std::optional<Bounds> bounds_of(const QAbstractSpinBox *spin) {
     return std::nullopt;
 }
 
+bool take_decimal_separators(const QAbstractSpinBox *spin, QString &input) {
+    const std::optional<Bounds> b = bounds_of(spin);
+    if (!b)
+        return true;
+    const qsizetype start = !b->prefix.isEmpty() && input.startsWith(b->prefix) ? b->prefix.size() : 0;
+    qsizetype end = input.size();
+    if (!b->suffix.isEmpty() && input.endsWith(b->suffix) && end - b->suffix.size() >= start)
+        end -= b->suffix.size();
+    QString number = input.mid(start, end - start);
+
+    const QLocale locale = spin->locale();
+    const QString group = locale.groupSeparator();
+    if (b->decimals == 0)
+        return !number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char(',')) &&
+               (group.isEmpty() || !number.contains(group));
+    const QString point = locale.decimalPoint();
+    number.replace(QLatin1Char('.'), point).replace(QLatin1Char(','), point);
+    if (!group.isEmpty() && group != point && number.contains(group))
+        return false;
+    input.replace(start, end - start, number);
+    return true;
+}
+
 std::optional<double> number_outside_range(const QAbstractSpinBox *spin, const QString &text) {
     const std::optional<Bounds> b = bounds_of(spin);
     if (!b)

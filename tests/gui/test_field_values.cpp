@@ -14,6 +14,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -264,9 +265,113 @@ private slots:
         QCOMPARE(focused_field(), window->spin_rho);
     }
 
-    // A loaded value beyond its field's range takes the nearer bound (one that is not finite the field's
-    // minimum): the window shows it, calculates with it, is marked modified and saves it. One information
-    // box lists the value as the file gave it and the value used.
+    // A point is the decimal separator as much as the comma, typed on the main keyboard or with the keypad's
+    // decimal key, in a scalar field, a segment field and a curve cell: without Enter the field shows the
+    // window's "1,5", the calculation takes 1.5 and Save writes it.
+    void point_is_the_decimal_separator_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("field"); // object name, or "curve" for the flow of the first curve point
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        struct Case {
+            const char *field, *typed;
+            double value;
+            const char *shown;
+        };
+        const Case cases[] = {
+            {"spin_flow", "1.5", 1.5, "1,5"},           {"spin_flow", "1,5", 1.5, "1,5"},
+            {"spin_length", "1.5", 1.5, "1,5"},         {"curve", "1.5", 1.5, "1,5"},
+            {"spin_npsh_r", "2.5", 2.5, "2,5"},         {"spin_npsh_r", "0.75", 0.75, "0,75"},
+            {"spin_altitude", "612.3", 612.3, "612,3"}, {"spin_rho", "991.2", 991.2, "991,2"},
+        };
+        for (const Case &c : cases)
+            for (const char *lang : {"bs", "en"})
+                for (const bool keypad : {false, true})
+                    if (!keypad || QByteArray(c.typed).contains('.'))
+                        QTest::addRow("%s %s, %s%s", c.field, c.typed, lang, keypad ? ", keypad" : "")
+                            << QString(lang) << c.field << keypad << c.typed << c.value << c.shown;
+    }
+    void point_is_the_decimal_separator() {
+        QFETCH(QString, lang);
+        QFETCH(QString, field);
+        QFETCH(bool, keypad);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        use_language(lang);
+        if (field == "curve")
+            window->button_add_point->click();
+        if (field == "spin_rho")
+            window->combo_fluid->setCurrentIndex(window->combo_fluid->findData("custom"));
+        show_active();
+        QAbstractSpinBox *spin =
+            field == "curve" ? curve_cell(*window, 0, 0) : window->findChild<QAbstractSpinBox *>(field);
+        QVERIFY(spin);
+        show_page_of(*window, spin);
+        click_into(spin);
+        press(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : typed) {
+            if (c == '.' && keypad)
+                press(Qt::Key_Period, Qt::KeypadModifier);
+            else
+                type(c);
+        }
+
+        const auto value_of = [&](const core::CalculationInputs &in) {
+            return field == "spin_flow"       ? in.flow
+                   : field == "spin_length"   ? in.segments.at(0).length
+                   : field == "curve"         ? in.npsh_r_curve.at(0)[0]
+                   : field == "spin_npsh_r"   ? in.npsh_r
+                   : field == "spin_altitude" ? in.altitude
+                                              : in.rho;
+        };
+        QVERIFY2(spin->text().startsWith(shown), qPrintable(spin->text()));
+        QCOMPARE(value_of(window->collect_inputs()), value);
+        QVERIFY(window->last_result().has_value());
+        if (field == "spin_flow")
+            QCOMPARE(window->last_result()->flow_m3s, value / 3600.0);
+
+        const QString path = save_as("tacka.npsh");
+        QCOMPARE(value_of(core::load_project(path.toStdString()).inputs), value);
+        QVERIFY2(spin->text().startsWith(shown), qPrintable(spin->text()));
+    }
+
+    // A number holds one separator, and it is the decimal one: a pasted "1.234,5" is refused like any
+    // text the field cannot take, and the field keeps its value. A whole-number field takes neither.
+    void no_group_separator_in_a_number() {
+        window->button_add_point->click();
+        show_active();
+        QGuiApplication::clipboard()->setText("1.234,5");
+        for (QAbstractSpinBox *spin : {static_cast<QAbstractSpinBox *>(window->spin_flow),
+                                       static_cast<QAbstractSpinBox *>(window->spin_length),
+                                       static_cast<QAbstractSpinBox *>(curve_cell(*window, 0, 0))}) {
+            show_page_of(*window, spin);
+            click_into(spin);
+            const QString before = spin->text();
+            const double value = spin_number(spin);
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(spin->text(), before);
+            press(Qt::Key_Tab);
+            QCOMPARE(spin_number(spin), value);
+        }
+
+        QSpinBox *count = fitting_count(*window, 0);
+        show_page_of(*window, count);
+        click_into(count);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("3.,");
+        press(Qt::Key_Period, Qt::KeypadModifier);
+        QCOMPARE(count->text(), QString("3"));
+        QCOMPARE(count->value(), 3);
+    }
+
+    // A loaded value beyond its field's range takes the nearer bound, an infinite one too; one that is no
+    // number takes the value of a new project, or a curve cell's minimum. The window shows it, calculates
+    // with it, is marked modified and saves it. One information box lists the value as the file gave it
+    // and the value used.
     void loaded_values_beyond_the_range_data() {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<std::function<void(core::CalculationInputs &)>>("change");
@@ -295,14 +400,40 @@ private slots:
              [](const In &in) { return in.altitude; }, -500.0,
              "Nadmorska visina lokacije: −1e+300 m → -500,0 m", "Site altitude: −1e+300 m → -500,0 m"},
             {"altitude NaN", [](In &in) { in.altitude = nan; }, [](const In &in) { return in.altitude; },
-             -500.0, "Nadmorska visina lokacije: NaN m → -500,0 m", "Site altitude: NaN m → -500,0 m"},
+             40.0, "Nadmorska visina lokacije: nije broj → 40,0 m (vrijednost novog projekta)",
+             "Site altitude: not a number → 40,0 m (value of a new project)"},
+            {"static height NaN", [](In &in) { in.h_s = nan; }, [](const In &in) { return in.h_s; }, 3.0,
+             "Geodetska visina Hs: nije broj → 3,00 m (vrijednost novog projekta)",
+             "Static height Hs: not a number → 3,00 m (value of a new project)"},
+            {"static height infinite", [](In &in) { in.h_s = inf; }, [](const In &in) { return in.h_s; },
+             1000.0, "Geodetska visina Hs: ∞ m → 1000,00 m", "Static height Hs: ∞ m → 1000,00 m"},
+            {"static height minus infinite", [](In &in) { in.h_s = -inf; },
+             [](const In &in) { return in.h_s; }, 0.0, "Geodetska visina Hs: -∞ m → 0,00 m",
+             "Static height Hs: -∞ m → 0,00 m"},
+            {"temperature infinite", [](In &in) { in.temperature = inf; },
+             [](const In &in) { return in.temperature; }, 120.0, "Temperatura T: ∞ °C → 120,00 °C",
+             "Temperature T: ∞ °C → 120,00 °C"},
+            {"custom liquid temperature infinite",
+             [](In &in) {
+                 in.fluid_kind = "custom";
+                 in.temperature = inf;
+             },
+             [](const In &in) { return in.temperature; }, 400.0, "Temperatura T: ∞ °C → 400,00 °C",
+             "Temperature T: ∞ °C → 400,00 °C"},
+            {"custom liquid density",
+             [](In &in) {
+                 in.fluid_kind = "custom";
+                 in.rho = 30000.0;
+             },
+             [](const In &in) { return in.rho; }, 25000.0, "Gustina ρ: 30000,000 kg/m³ → 25000,000 kg/m³",
+             "Density ρ: 30000,000 kg/m³ → 25000,000 kg/m³"},
             {"flow", [](In &in) { in.flow = 2e6; }, [](const In &in) { return in.flow; }, 1e6,
              "Protok Q: 2000000,000 m³/h → 1000000,000 m³/h",
              "Flow rate Q: 2000000,000 m³/h → 1000000,000 m³/h"},
             {"NPSHr", [](In &in) { in.npsh_r = 500.0; }, [](const In &in) { return in.npsh_r; }, 100.0,
              "NPSHr pumpe: 500,00 m → 100,00 m", "Pump NPSHr: 500,00 m → 100,00 m"},
-            {"margin infinite", [](In &in) { in.margin = inf; }, [](const In &in) { return in.margin; }, 0.0,
-             "Tražena rezerva: Infinity m → 0,00 m", "Required NPSH margin: Infinity m → 0,00 m"},
+            {"margin infinite", [](In &in) { in.margin = inf; }, [](const In &in) { return in.margin; },
+             100.0, "Tražena rezerva: ∞ m → 100,00 m", "Required NPSH margin: ∞ m → 100,00 m"},
             {"segment diameter",
              [](In &in) {
                  in.segments.push_back(in.segments.at(0));
@@ -311,6 +442,17 @@ private slots:
              [](const In &in) { return in.segments.at(1).diameter; }, 10000.0,
              "Dionica 2: Prečnik d: 20000,0 mm → 10000,0 mm",
              "Section 2: Diameter d: 20000,0 mm → 10000,0 mm"},
+            {"segment length NaN",
+             [](In &in) {
+                 in.segments.push_back(in.segments.at(0));
+                 in.segments[1].length = nan;
+             },
+             [](const In &in) { return in.segments.at(1).length; }, 10.0,
+             "Dionica 2: Dužina L: nije broj → 10,00 m (vrijednost novog projekta)",
+             "Section 2: Length L: not a number → 10,00 m (value of a new project)"},
+            {"segment length minus infinite", [](In &in) { in.segments.at(0).length = -inf; },
+             [](const In &in) { return in.segments.at(0).length; }, 0.0, "Dionica 1: Dužina L: -∞ m → 0,00 m",
+             "Section 1: Length L: -∞ m → 0,00 m"},
             {"fitting count", [](In &in) { in.segments.at(0).fittings["elbow_90_sharp"] = 150.0; },
              [](const In &in) { return in.segments.at(0).fittings.at("elbow_90_sharp"); }, 99.0,
              "Dionica 1: Koljeno 90° oštro: 150 → 99", "Section 1: 90° elbow, sharp: 150 → 99"},
@@ -320,6 +462,19 @@ private slots:
              },
              [](const In &in) { return in.npsh_r_curve.at(1)[1]; }, 100.0,
              "Tačka krive 2: NPSHr: 500,00 m → 100,00 m", "Curve point 2: NPSHr: 500,00 m → 100,00 m"},
+            {"curve NPSHr NaN",
+             [](In &in) {
+                 in.npsh_r_curve = {{10.0, 2.0}, {20.0, nan}};
+             },
+             [](const In &in) { return in.npsh_r_curve.at(1)[1]; }, 0.01,
+             "Tačka krive 2: NPSHr: nije broj → 0,01 m (najmanja vrijednost polja)",
+             "Curve point 2: NPSHr: not a number → 0,01 m (the field's minimum)"},
+            {"curve flow infinite",
+             [](In &in) {
+                 in.npsh_r_curve = {{inf, 2.0}, {20.0, 3.0}};
+             },
+             [](const In &in) { return in.npsh_r_curve.at(0)[0]; }, 1e6,
+             "Tačka krive 1: Q: ∞ m³/h → 1000000,000 m³/h", "Curve point 1: Q: ∞ m³/h → 1000000,000 m³/h"},
         };
         for (const Case &c : cases)
             for (const char *lang : {"bs", "en"})
@@ -378,6 +533,35 @@ private slots:
         QCOMPARE(script.boxes.size(), qsizetype(1));
         QCOMPARE(window->collect_inputs().temperature, 20.123456);
         QVERIFY(!window->isWindowModified());
+    }
+
+    // A computed liquid's density, viscosity and vapour pressure in the file are never used: the window
+    // shows and saves the computed ones, and lists none of them, however far out of range they are.
+    void stored_properties_of_a_computed_liquid() {
+        for (const char *kind : {"water", "water_iapws", "seawater"}) {
+            core::ProjectDocument doc = core::new_project();
+            doc.inputs.fluid_kind = kind;
+            doc.inputs.rho = -5.0;
+            doc.inputs.nu = 1e9;
+            doc.inputs.p_v = std::numeric_limits<double>::quiet_NaN();
+            script.boxes.clear();
+            const QString path = open_document("voda.npsh", doc);
+            QVERIFY2(script.boxes.isEmpty(), qPrintable(script.texts().join("; ")));
+            const auto &result = window->last_result();
+            QVERIFY(result.has_value());
+            const core::CalculationInputs in = window->collect_inputs();
+            QCOMPARE(in.rho, window->spin_rho->value());
+            QCOMPARE(in.rho, std::round(result->rho * 1000.0) / 1000.0);
+            QVERIFY2(in.rho > 990.0 && in.rho < 1030.0, kind);
+            QVERIFY2(in.nu > 0.5 && in.nu < 1.5, kind);
+            QVERIFY2(in.p_v > 2.0 && in.p_v < 3.0, kind);
+
+            window->action_save->trigger();
+            const core::CalculationInputs saved = core::load_project(path.toStdString()).inputs;
+            QCOMPARE(saved.rho, in.rho);
+            QCOMPARE(saved.nu, in.nu);
+            QCOMPARE(saved.p_v, in.p_v);
+        }
     }
 
     // A typed number beyond the range stays in the field as typed and the window shows the field's range;
@@ -477,17 +661,44 @@ private slots:
         QVERIFY(window->last_result().has_value());
     }
 
-    // Save commits a typed number beyond the range the same way, without Enter.
+    // Save commits a typed number beyond the range the same way, without Enter; a number typed with a point
+    // is taken like one with a comma, the range shown while it stands in the field.
+    void save_commits_a_typed_number_beyond_the_range_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("bound");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("temperature") << "temperature"
+                                     << "150"
+                                     << "Temperatura vode mora biti između 0 i 120 °C (opseg tabele)."
+                                     << 120.0 << "120,00 °C";
+        QTest::newRow("static height with a point")
+            << "h_s"
+            << "12345.6"
+            << "Geodetska visina Hs mora biti između 0 i 1000 m." << 1000.0 << "1000,00 m";
+    }
     void save_commits_a_typed_number_beyond_the_range() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, bound);
+        QFETCH(QString, shown);
+        auto *spin = window->findChild<QDoubleSpinBox *>("spin_" + field);
+        QVERIFY(spin);
         show_active();
-        show_page_of(*window, window->spin_temperature);
-        click_into(window->spin_temperature);
+        show_page_of(*window, spin);
+        click_into(spin);
         press(Qt::Key_A, Qt::ControlModifier);
-        type("150");
+        type(typed);
+        QVERIFY2(spin->text().startsWith(QString(typed).replace('.', ',')), qPrintable(spin->text()));
+        QCOMPARE(window->statusbar->currentMessage(), message);
         const QString path = save_as("vruce.npsh");
-        QCOMPARE(core::load_project(path.toStdString()).inputs.temperature, 120.0);
-        QCOMPARE(window->spin_temperature->text(), QString::fromUtf8("120,00 °C"));
-        QCOMPARE(window->last_result()->temperature, 120.0);
+        const core::CalculationInputs saved = core::load_project(path.toStdString()).inputs;
+        QCOMPARE(field == "h_s" ? saved.h_s : saved.temperature, bound);
+        QCOMPARE(spin->text(), shown);
+        if (field == "temperature")
+            QCOMPARE(window->last_result()->temperature, 120.0);
         QVERIFY(!window->isWindowModified());
     }
 

@@ -551,7 +551,9 @@ private slots:
         const auto &box = other_script.boxes[0];
         QCOMPARE(box.icon, QMessageBox::Question);
         QCOMPARE(box.text,
-                 "Fajl " + path + " je izmijenjen izvan ovog prozora nakon otvaranja. Snimiti preko njega?");
+                 "Fajl " + path +
+                     " je izmijenjen izvan ovog prozora otkako je otvoren ili posljednji put snimljen ovdje. "
+                     "Snimiti preko njega?");
         QCOMPARE(box.buttons, QMessageBox::Save | QMessageBox::Cancel);
         QCOMPARE(box.default_button, QMessageBox::Cancel);
         QCOMPARE(core::load_project(path.toStdString()).inputs.altitude, 512.0);
@@ -564,8 +566,10 @@ private slots:
             other_script.answers << QMessageBox::Cancel;
             QVERIFY(!other.save_project());
         }
-        QCOMPARE(other_script.boxes.last().text,
-                 "The file " + path + " was changed outside this window after it was opened. Save over it?");
+        QCOMPARE(
+            other_script.boxes.last().text,
+            "The file " + path +
+                " was changed outside this window since it was opened or last saved here. Save over it?");
 
         // Save As to another name writes without asking; the file it left stays as the first window saved it.
         const QString copy = file("kopija.npsh");

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,7 @@
 
 #include "gui/project_dialog.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -238,6 +240,62 @@ private slots:
         wheel_over(window->spin_altitude);
         QCOMPARE(window->spin_altitude->value(), before + window->spin_altitude->singleStep());
         QVERIFY(window->isWindowModified());
+    }
+
+    // A value reached by stepping is the number the field shows, in the window and in the file (2,50 up
+    // three times is 2.8, not 2.8000000000000003), whether the arrow keys, the wheel or Page Up/Down step;
+    // each step notifies once.
+    void stepped_value_is_the_shown_number_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("how"); // 0 arrow key, 1 wheel, 2 Page Up/Down
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("reached");
+        QTest::newRow("static height, Up") << "h_s" << 2.5 << 0 << 3 << 2.8;
+        QTest::newRow("static height, wheel") << "h_s" << 2.5 << 1 << 3 << 2.8;
+        QTest::newRow("static height, Down") << "h_s" << 2.5 << 0 << -7 << 1.8;
+        QTest::newRow("margin, Up") << "margin" << 0.5 << 0 << 4 << 0.9;
+        QTest::newRow("margin, Page Up") << "margin" << 0.3 << 2 << 1 << 1.3;
+        QTest::newRow("altitude, Page Down") << "altitude" << 0.3 << 2 << -2 << -199.7;
+    }
+    void stepped_value_is_the_shown_number() {
+        QFETCH(QString, field);
+        QFETCH(double, start);
+        QFETCH(int, how);
+        QFETCH(int, steps);
+        QFETCH(double, reached);
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.h_s = doc.inputs.margin = doc.inputs.altitude = start;
+        const QString path = file("koraci.npsh");
+        core::save_project(doc, path.toStdString());
+        window->open_file(path);
+        show_active();
+        auto *spin = window->findChild<QDoubleSpinBox *>("spin_" + field);
+        QVERIFY(spin);
+        show_page_of(*window, spin);
+        QTest::mouseClick(spin->findChild<QLineEdit *>(), Qt::LeftButton);
+        QVERIFY(spin->hasFocus());
+        const int runs = window->recalculation_count();
+        for (int i = 0; i < std::abs(steps); ++i) {
+            if (how == 1)
+                wheel_over(spin, steps > 0 ? 1 : -1);
+            else if (how == 2)
+                QTest::keyClick(spin, steps > 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
+            else
+                QTest::keyClick(spin, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(window->recalculation_count(), runs + std::abs(steps));
+        const auto value_of = [&](const core::CalculationInputs &in) {
+            return field == "h_s" ? in.h_s : field == "margin" ? in.margin : in.altitude;
+        };
+        // Exactly: QCOMPARE would let a double differ in its last digits.
+        const auto exactly = [&](double value) {
+            QVERIFY2(value == reached, qPrintable(QString::number(value, 'g', 17)));
+        };
+        exactly(spin->value());
+        exactly(value_of(window->collect_inputs()));
+        window->action_save->trigger();
+        exactly(value_of(read_project(path).inputs));
     }
 
     // A loaded value finer than its field shows is kept behind the field, until the user commits a typed
