@@ -143,8 +143,8 @@ std::size_t size_of(const benchmark::State &state) {
     return state.range(0) > 0 ? static_cast<std::size_t>(state.range(0)) : core::MAX_PROJECT_BYTES;
 }
 
-void BM_OpenLargestProject(benchmark::State &state) {
-    const fs::path file = largest_file(size_of(state), static_cast<int>(state.range(1)));
+// Opens the project file in a new window, shown, once per iteration; then removes the file.
+void open_in_window(benchmark::State &state, const fs::path &file) {
     for (auto _ : state) {
         MainWindow window;
         window.show();
@@ -156,21 +156,17 @@ void BM_OpenLargestProject(benchmark::State &state) {
     fs::remove(file);
 }
 
+void BM_OpenLargestProject(benchmark::State &state) {
+    open_in_window(state, largest_file(size_of(state), static_cast<int>(state.range(1))));
+}
+
 // Opening a project with the longest lists the window takes, from a file.
 void BM_OpenLongestLists(benchmark::State &state) {
     core::ProjectDocument project = core::new_project();
     project.inputs = heaviest_of(1);
     const fs::path file = fs::temp_directory_path() / "kavitar_longest_lists.npsh";
     core::save_project(project, file);
-    for (auto _ : state) {
-        MainWindow window;
-        window.show();
-        window.open_file(QString::fromStdU16String(file.u16string()));
-        QApplication::processEvents();
-        window.setWindowModified(false);
-    }
-    state.counters["peak_rss_MB"] = peak_rss_mb();
-    fs::remove(file);
+    open_in_window(state, file);
 }
 BENCHMARK(BM_OpenLongestLists)->Unit(benchmark::kMillisecond)->Iterations(1);
 
