@@ -1,16 +1,19 @@
 // Cost of one input change in the main window as the user waits for it: the recalculation (NPSHa, limits,
-// curves) and the whole display with the window painted, for the heaviest input the window allows
-// (IAPWS-95 water, NPSHr from a 15-point curve, 10 pipeline segments), with the diagram page visible (drawn
-// on every change) and hidden (only marked for drawing). Target: under 5 ms per change with the diagram
-// visible, well within one frame at 60 Hz, so that typing into a curve cell, which recalculates with every
-// keystroke, never lags.
+// curves) and the whole display with the window painted, for the heaviest input the window builds by
+// adding (IAPWS-95 water, NPSHr from a 15-point curve, 10 pipeline segments), with the diagram page visible
+// (drawn on every change) and hidden (only marked for drawing). Target: under 5 ms per change with the
+// diagram visible, well within one frame at 60 Hz, so that typing into a curve cell, which recalculates with
+// every committed change, never lags. The longest lists a project may bring into the window (100 segments,
+// 100 curve points): one change under 50 ms, and opening such a project under 1 s with a peak resident
+// memory under 300 MB.
 //
 // The largest project a file may hold (MAX_PROJECT_BYTES, almost all of it one note) in the main window:
 // opening it, showing the project-data dialog and the PDF report. The note is the worst text the program
-// meets: one line of words, or one word without a blank (whose line breaking in the dialog grows with the
-// square of its length). Targets: opening and the dialog under 1 s each, the report under 5 s, and a peak
-// resident memory of the process ("peak_rss_MB", from getrusage) under 300 MB. Give other sizes as the
-// first argument (0 stands for MAX_PROJECT_BYTES) to see where the limit lies.
+// meets: one line of words, one word without a blank (which the dialog shows unbroken, as breaking it grows
+// with the square of its length), or words of the longest length that the dialog still breaks. Targets:
+// opening and the dialog under 1 s each, the report under 5 s, and a peak resident memory of the process
+// ("peak_rss_MB", from getrusage) under 300 MB. Give other sizes as the first argument (0 stands for
+// MAX_PROJECT_BYTES) to see where the limit lies.
 #include "core/project.h"
 #include "gui/main_window.h"
 #include "gui/project_dialog.h"
@@ -37,7 +40,8 @@ namespace {
 using kavitar::core::CalculationInputs;
 using kavitar::core::PipeSegment;
 
-CalculationInputs heaviest() {
+// IAPWS-95 water, `segments` pipeline segments with fittings and a curve of `points` points.
+CalculationInputs heaviest(int segments, int points) {
     CalculationInputs in = kavitar::core::default_inputs();
     in.fluid_kind = "water_iapws";
     in.temperature = 35.0;
@@ -45,39 +49,47 @@ CalculationInputs heaviest() {
     in.h_s = 2.0;
     in.margin = 0.5;
     in.segments.clear();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < segments; ++i) {
         PipeSegment s;
-        s.length = 2.0 + i;
+        s.length = 2.0 + i % 10;
         s.diameter = i % 2 ? 125.0 : 150.0;
         s.fittings = {{"elbow_90_smooth", 2}, {"gate_valve", 1}};
         s.zeta_extra = 0.1;
         in.segments.push_back(s);
     }
-    for (int i = 0; i < 15; ++i) {
-        const double q = 10.0 + 90.0 * i / 14;
+    for (int i = 0; i < points; ++i) {
+        const double q = 10.0 + 90.0 * i / (points - 1);
         in.npsh_r_curve.push_back({q, 1.5 + 0.0008 * q * q});
     }
     return in;
 }
 
-// Made by the first benchmark that needs it and destroyed by main while the application still exists: a
-// widget must never outlive its QApplication.
-std::unique_ptr<MainWindow> the_window;
-
-MainWindow &window() {
-    if (!the_window) {
-        the_window = std::make_unique<MainWindow>();
-        the_window->apply_inputs(heaviest());
-        the_window->recalculate();
-        the_window->resize(1400, 900);
-        the_window->show();
-        QApplication::processEvents();
-    }
-    return *the_window;
+// The lists of one window: those the window builds by adding (0) and the longest it opens (1).
+CalculationInputs heaviest_of(long long lists) {
+    return lists ? heaviest(kavitar::gui::WINDOW_MAX_SEGMENTS, kavitar::gui::WINDOW_MAX_CURVE_POINTS)
+                 : heaviest(kavitar::gui::MAX_SEGMENTS, kavitar::gui::MAX_CURVE_POINTS);
 }
 
+// Made by the first benchmark that needs them and destroyed by main while the application still exists: a
+// widget must never outlive its QApplication.
+std::unique_ptr<MainWindow> the_windows[2];
+
+MainWindow &window(long long lists) {
+    std::unique_ptr<MainWindow> &w = the_windows[lists ? 1 : 0];
+    if (!w) {
+        w = std::make_unique<MainWindow>();
+        w->apply_inputs(heaviest_of(lists));
+        w->recalculate();
+        w->resize(1400, 900);
+        w->show();
+        QApplication::processEvents();
+    }
+    return *w;
+}
+
+// Argument 0: diagram visible (1) or hidden (0); argument 1: the lists of the window (heaviest_of).
 void BM_InputChange(benchmark::State &state) {
-    MainWindow &w = window();
+    MainWindow &w = window(state.range(1));
     w.tabWidget_view->setCurrentWidget(state.range(0) ? w.tab_diagram : w.tab_scheme);
     QApplication::processEvents();
     int i = 0;
@@ -85,23 +97,30 @@ void BM_InputChange(benchmark::State &state) {
         w.spin_flow->setValue(60.0 + (++i % 2));
         QApplication::processEvents(); // the repaint of everything the change touched
     }
-    state.SetLabel(state.range(0) ? "diagram visible" : "diagram hidden");
+    state.SetLabel(std::string(state.range(0) ? "diagram visible" : "diagram hidden") +
+                   (state.range(1) ? ", longest lists" : ""));
     w.setWindowModified(false);
 }
-BENCHMARK(BM_InputChange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InputChange)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 namespace core = kavitar::core;
 namespace fs = std::filesystem;
 
-// A project whose file is `bytes` long, nearly all of it the note: words on one line (shape 0) or one word
-// (shape 1).
+// A project whose file is `bytes` long, nearly all of it the note: words on one line (shape 0), one word
+// (shape 1) or words of the longest length the project-data dialog still wraps (shape 2).
 core::ProjectDocument largest(std::size_t bytes, int shape) {
     core::ProjectDocument project = core::new_project();
     const std::size_t rest = core::project_file_text(project).size();
     const std::string words = "Usisni cjevovod DN 150, dužina 12,5 m, provjera 2026. ";
+    const std::string longest_wrapped = std::string(ProjectDialog::LONGEST_WRAPPED_WORD, 'x') + " ";
     std::string note;
     while (note.size() < bytes - rest)
-        note += shape == 0 ? words : std::string("x");
+        note += shape == 0 ? words : shape == 1 ? std::string("x") : longest_wrapped;
     note.resize(bytes - rest);
     // A letter that the cut splits becomes as many x: the size stays and the text stays UTF-8.
     std::size_t start = note.size();
@@ -124,8 +143,8 @@ std::size_t size_of(const benchmark::State &state) {
     return state.range(0) > 0 ? static_cast<std::size_t>(state.range(0)) : core::MAX_PROJECT_BYTES;
 }
 
-void BM_OpenLargestProject(benchmark::State &state) {
-    const fs::path file = largest_file(size_of(state), static_cast<int>(state.range(1)));
+// Opens the project file in a new window, shown, once per iteration; then removes the file.
+void open_in_window(benchmark::State &state, const fs::path &file) {
     for (auto _ : state) {
         MainWindow window;
         window.show();
@@ -136,6 +155,20 @@ void BM_OpenLargestProject(benchmark::State &state) {
     state.counters["peak_rss_MB"] = peak_rss_mb();
     fs::remove(file);
 }
+
+void BM_OpenLargestProject(benchmark::State &state) {
+    open_in_window(state, largest_file(size_of(state), static_cast<int>(state.range(1))));
+}
+
+// Opening a project with the longest lists the window takes, from a file.
+void BM_OpenLongestLists(benchmark::State &state) {
+    core::ProjectDocument project = core::new_project();
+    project.inputs = heaviest_of(1);
+    const fs::path file = fs::temp_directory_path() / "kavitar_longest_lists.npsh";
+    core::save_project(project, file);
+    open_in_window(state, file);
+}
+BENCHMARK(BM_OpenLongestLists)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ProjectDataDialog(benchmark::State &state) {
     const core::ProjectMeta meta = largest(size_of(state), static_cast<int>(state.range(1))).meta;
@@ -162,7 +195,12 @@ void BM_PdfExportLargest(benchmark::State &state) {
 
 // Argument 0: the file's size in bytes, 0 for MAX_PROJECT_BYTES; argument 1: the note's shape.
 BENCHMARK(BM_OpenLargestProject)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ProjectDataDialog)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProjectDataDialog)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_PdfExportLargest)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -179,6 +217,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    the_window.reset();
+    for (std::unique_ptr<MainWindow> &w : the_windows)
+        w.reset();
     return 0;
 }

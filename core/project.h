@@ -19,13 +19,14 @@
 namespace kavitar::core {
 
 inline constexpr std::string_view FILE_EXTENSION = ".npsh";
-// The largest project file that is read or written (32 KiB): a project with every pipe segment and curve
-// point the window takes and a note of several thousand words. Chosen by measurement (bench_window):
-// a file of this size, almost all of it a note of one line or of a single word (the worst text for the
-// project-data dialog's line breaking, which grows with the square of a word's length), opens, shows in the
-// project-data dialog (about 0.4 s) and in every window action well under 1 s, gives its PDF report in
-// about 0.3 s, and the process stays under 100 MB.
-inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(32) << 10;
+// The largest project file that is read or written (512 KiB): a project with a full pipeline and curve takes
+// a few kilobytes, and the rest leaves room for a long pasted description of the installation, also with
+// CR LF line ends. Chosen by measurement (bench_window) as the largest power of two at which a file almost
+// all of it one note opens in the window and shows in the project-data dialog in under 1 s each, gives its
+// PDF report in under 5 s, and keeps the process under 300 MB, whatever the note's words: at 1 MiB the
+// dialog, which must lay out and break the whole note, takes about 1 s for a note of words and up to 1.8 s
+// for one of words a thousand or two characters long.
+inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(512) << 10;
 // The most JSON values a project file may hold. A real project holds a few hundred; a file of many small
 // values would cost the reader's tree and the calculation far more memory than its bytes.
 inline constexpr std::size_t MAX_PROJECT_VALUES = 100000;

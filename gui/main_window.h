@@ -63,8 +63,14 @@ inline constexpr const char *SETTINGS_RECENT = "recent/files";
 inline constexpr int MAX_RECENT = 8;
 // Stored entries of the recent list that are looked at when it is read.
 inline constexpr int RECENT_READ_LIMIT = 4 * MAX_RECENT;
+// Adding stops at these counts; a project that brings more shows and edits them all, and can only shrink.
 inline constexpr int MAX_SEGMENTS = 10;
 inline constexpr int MAX_CURVE_POINTS = 15;
+// The most segments and curve points a project may bring into the window. Any real pipeline or catalogue
+// curve is far shorter; the bound keeps a file of many thousands of tiny entries from building a field per
+// entry.
+inline constexpr int WINDOW_MAX_SEGMENTS = 100;
+inline constexpr int WINDOW_MAX_CURVE_POINTS = 100;
 // Ranges of the pump-curve cells: flow in the project's flow unit, NPSHr in m.
 inline constexpr std::pair<double, double> CURVE_FLOW_RANGE{0.0, 1000000.0};
 inline constexpr std::pair<double, double> CURVE_NPSH_R_RANGE{0.01, 100.0};

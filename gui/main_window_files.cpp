@@ -285,7 +285,7 @@ void MainWindow::open_path(const QString &path) {
         report(e);
         return;
     }
-    // The core reads any number of segments and curve points; the window's editors hold only so many,
+    // The core reads any number of segments and curve points; the window's editors show only so many,
     // and a project they cannot show whole is not taken in part.
     const auto refuse = [&](QString text, std::size_t n, int max) {
         text.replace(QStringLiteral("{n}"), QString::number(n))
@@ -293,14 +293,14 @@ void MainWindow::open_path(const QString &path) {
         show_box({QMessageBox::Critical, app_name(),
                   fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, text)});
     };
-    if (document.inputs.segments.size() > std::size_t(MAX_SEGMENTS)) {
+    if (document.inputs.segments.size() > std::size_t(WINDOW_MAX_SEGMENTS)) {
         refuse(tr("Projekat ima {n} dionica; prozor prima najviše {max}."), document.inputs.segments.size(),
-               MAX_SEGMENTS);
+               WINDOW_MAX_SEGMENTS);
         return;
     }
-    if (document.inputs.npsh_r_curve.size() > std::size_t(MAX_CURVE_POINTS)) {
+    if (document.inputs.npsh_r_curve.size() > std::size_t(WINDOW_MAX_CURVE_POINTS)) {
         refuse(tr("Kriva NPSHr ima {n} tačaka; prozor prima najviše {max}."),
-               document.inputs.npsh_r_curve.size(), MAX_CURVE_POINTS);
+               document.inputs.npsh_r_curve.size(), WINDOW_MAX_CURVE_POINTS);
         return;
     }
     // A document that the window cannot take leaves the window's own project as it was, modified flag and

@@ -73,6 +73,21 @@ private:
     QTableView *days_;
 };
 
+bool has_long_word(const QString &text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > ProjectDialog::LONGEST_WRAPPED_WORD)
+            return true;
+    }
+    return false;
+}
+
+// Wrapping is one mode for the whole editor: decided for the text it is given, and again at every change.
+void wrap_unless_long_word(QPlainTextEdit *edit, const QString &text) {
+    edit->setLineWrapMode(has_long_word(text) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
 void show_whole_month(QDateEdit *field) {
     QCalendarWidget *calendar = field->calendarWidget();
     QTableView *days = calendar ? calendar->findChild<QTableView *>() : nullptr;
@@ -118,7 +133,11 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
         date.isValid() && date >= date_edit_->minimumDate() && date <= date_edit_->maximumDate();
     date_edit_->setDate(holdable ? date : QDate::currentDate());
 
-    edit_note_->setPlainText(text_of(meta.note));
+    const QString note = text_of(meta.note);
+    wrap_unless_long_word(edit_note_, note); // before the text goes in: a change of mode lays it out anew
+    edit_note_->setPlainText(note);
+    connect(edit_note_, &QPlainTextEdit::textChanged, this,
+            [this] { wrap_unless_long_word(edit_note_, edit_note_->toPlainText()); });
 
     // Shown only while a record is refused, right above the buttons.
     label_too_large_ = new QLabel(this);

@@ -23,6 +23,11 @@ struct ProjectMeta;
 class ProjectDialog : public QDialog {
     Q_OBJECT
 public:
+    // The note editor breaks a word wider than itself anywhere, in a time that grows with the square of the
+    // word's length. A note with a word longer than this is shown unbroken, with a horizontal scroll bar;
+    // notes of shorter words wrap at the editor's width.
+    static constexpr qsizetype LONGEST_WRAPPED_WORD = 1000;
+
     explicit ProjectDialog(const kavitar::core::ProjectMeta &meta, QWidget *parent = nullptr);
 
     // The record of the fields as they are now: texts trimmed at both ends, the date as "YYYY-MM-DD".

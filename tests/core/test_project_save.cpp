@@ -308,10 +308,10 @@ TEST_F(ProjectSave, TooLargeFileIsRefusedBeforeParsing) {
             ADD_FAILURE() << "no error";
         } catch (const InputError &e) {
             EXPECT_EQ(e.key(), "project_too_large");
-            EXPECT_EQ(e.message(), "Fajl projekta je prevelik (32769 bajta; najviše 32768 bajta).");
+            EXPECT_EQ(e.message(), "Fajl projekta je prevelik (524289 bajta; najviše 524288 bajta).");
         }
     }
-    EXPECT_EQ(MAX_PROJECT_BYTES, 32u * 1024u);
+    EXPECT_EQ(MAX_PROJECT_BYTES, 512u * 1024u);
 }
 
 TEST_F(ProjectSave, TextLargerThanTheReaderAcceptsIsRefusedBeforeAnyFileIsTouched) {

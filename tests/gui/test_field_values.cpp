@@ -711,17 +711,45 @@ private slots:
         QVERIFY(window->spin_altitude->toolTip().endsWith("\nDozvoljeno od -500 do 11000 m"));
     }
 
-    // The English refusal of a project with too many pipe sections says "sections", as the window does.
-    void english_refusal_names_sections() {
+    // The English refusals of a project the window does not open: too many pipe sections (it says
+    // "sections", as the window does), too many curve points, a file one byte over the limit.
+    void english_refusals_data() {
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("padding"); // blanks after the project, to make the file too large
+        QTest::addColumn<QString>("refusal");
+        const int sections = kavitar::gui::WINDOW_MAX_SEGMENTS + 1;
+        const int points = kavitar::gui::WINDOW_MAX_CURVE_POINTS + 1;
+        QTest::newRow("sections") << sections << 0 << 0
+                                  << "The project has 101 sections; the window holds at most 100.";
+        QTest::newRow("points") << 1 << points << 0
+                                << "The NPSHr curve has 101 points; the window holds at most 100.";
+        QTest::newRow("file") << 1 << 0 << 1
+                              << "The project file is too large (524289 bytes; at most 524288 bytes).";
+    }
+    void english_refusals() {
+        QFETCH(int, segments);
+        QFETCH(int, points);
+        QFETCH(int, padding);
+        QFETCH(QString, refusal);
         use_language("en");
         core::ProjectDocument doc = core::new_project();
         doc.inputs.segments = std::vector<core::PipeSegment>(
-            std::size_t(kavitar::gui::MAX_SEGMENTS + 1), core::complete_inputs(doc.inputs).segments.at(0));
-        open_document("duga.npsh", doc);
+            std::size_t(segments), core::complete_inputs(doc.inputs).segments.at(0));
+        for (int i = 0; i < points; ++i)
+            doc.inputs.npsh_r_curve.push_back({10.0 * i, 2.0});
+        const QString path = file("duga.npsh");
+        std::string text = core::project_file_text(doc);
+        if (padding > 0)
+            text.resize(core::MAX_PROJECT_BYTES + std::size_t(padding), ' ');
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text.data(), qint64(text.size()));
+        out.close();
+        window->open_file(path);
         QCOMPARE(script.boxes.size(), qsizetype(1));
-        QVERIFY2(
-            script.boxes.front().text.endsWith("The project has 11 sections; the window holds at most 10."),
-            qPrintable(script.boxes.front().text));
+        QVERIFY2(script.boxes.front().text.endsWith("\n\n" + refusal), qPrintable(script.boxes.front().text));
+        QVERIFY(!window->path());
     }
 };
 

@@ -14,8 +14,10 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -30,6 +32,8 @@
 namespace core = kavitar::core;
 using kavitar::gui::MAX_CURVE_POINTS;
 using kavitar::gui::MAX_SEGMENTS;
+using kavitar::gui::WINDOW_MAX_CURVE_POINTS;
+using kavitar::gui::WINDOW_MAX_SEGMENTS;
 
 namespace {
 
@@ -619,20 +623,24 @@ private slots:
         QVERIFY(!window->last_result());
     }
 
-    // A project with more segments or curve points than the editors hold is refused with a box; the
-    // window keeps its project. As many as they hold open.
+    // A project with more segments or curve points than the window shows is refused with a box; the
+    // window keeps its project. As many as it shows open whole, also beyond what adding reaches.
     void project_larger_than_the_editors_data() {
         QTest::addColumn<int>("segments");
         QTest::addColumn<int>("points");
         QTest::addColumn<QString>("refusal"); // empty: the project opens
-        QTest::newRow("segments at the limit") << MAX_SEGMENTS << 0 << QString();
-        QTest::newRow("points at the limit") << 1 << MAX_CURVE_POINTS << QString();
+        QTest::newRow("segments where adding stops") << MAX_SEGMENTS << 0 << QString();
+        QTest::newRow("points where adding stops") << 1 << MAX_CURVE_POINTS << QString();
+        QTest::newRow("one segment more than adding reaches") << MAX_SEGMENTS + 1 << 0 << QString();
+        QTest::newRow("one point more than adding reaches") << 1 << MAX_CURVE_POINTS + 1 << QString();
+        QTest::newRow("segments at the window's limit") << WINDOW_MAX_SEGMENTS << 0 << QString();
+        QTest::newRow("points at the window's limit") << 1 << WINDOW_MAX_CURVE_POINTS << QString();
         QTest::newRow("one segment more")
-            << MAX_SEGMENTS + 1 << 0 << "Projekat ima 11 dionica; prozor prima najviše 10.";
+            << WINDOW_MAX_SEGMENTS + 1 << 0 << "Projekat ima 101 dionica; prozor prima najviše 100.";
         QTest::newRow("one point more")
-            << 1 << MAX_CURVE_POINTS + 1 << "Kriva NPSHr ima 16 tačaka; prozor prima najviše 15.";
-        // As many as the largest file holds.
-        QTest::newRow("many segments") << 150 << 0 << "Projekat ima 150 dionica; prozor prima najviše 10.";
+            << 1 << WINDOW_MAX_CURVE_POINTS + 1 << "Kriva NPSHr ima 101 tačaka; prozor prima najviše 100.";
+        // Far more, as a small file holds.
+        QTest::newRow("many segments") << 2000 << 0 << "Projekat ima 2000 dionica; prozor prima najviše 100.";
     }
     void project_larger_than_the_editors() {
         QFETCH(int, segments);
@@ -653,7 +661,9 @@ private slots:
             QVERIFY(script.boxes.isEmpty());
             QCOMPARE(window->path().value_or(QString()), big);
             QCOMPARE(int(window->segments().size()), segments);
+            QCOMPARE(window->table_segments->rowCount(), segments);
             QCOMPARE(int(window->curve().size()), points);
+            QCOMPARE(window->table_curve->rowCount(), points);
             return;
         }
         QCOMPARE(script.boxes.size(), 1);
@@ -666,6 +676,74 @@ private slots:
         QCOMPARE(stored_recent(), QStringList{own});
     }
 
+    // A project with more segments and curve points than adding reaches shows and edits them all: adding
+    // stays off, removing works, and the save writes what the window shows.
+    void project_beyond_what_adding_reaches_is_edited_whole() {
+        core::ProjectDocument doc = core::new_project();
+        doc.inputs.segments.clear();
+        for (int i = 0; i < 12; ++i) {
+            core::PipeSegment s = core::default_segment();
+            s.length = 1.0 + i;
+            s.diameter = 80.0 + 5.0 * i;
+            doc.inputs.segments.push_back(s);
+        }
+        for (int i = 0; i < 18; ++i)
+            doc.inputs.npsh_r_curve.push_back({5.0 * (i + 1), 1.0 + 0.25 * i});
+        const QString path = open_document("dugi.npsh", doc);
+        QVERIFY(script.boxes.isEmpty());
+
+        QCOMPARE(window->table_segments->rowCount(), 12);
+        QCOMPARE(window->table_curve->rowCount(), 18);
+        QCOMPARE(window->table_segments->item(11, 1)->text(), QStringLiteral("12,00"));
+        const auto cell = [&](int row, int column) {
+            return qobject_cast<QDoubleSpinBox *>(window->table_curve->cellWidget(row, column));
+        };
+        QCOMPARE(cell(17, 0)->value(), 90.0);
+        QCOMPARE(cell(17, 1)->value(), 5.25);
+        QVERIFY(!window->button_add_segment->isEnabled());
+        QVERIFY(!window->button_add_point->isEnabled());
+        QVERIFY(window->button_remove_segment->isEnabled());
+        QVERIFY(window->button_remove_point->isEnabled());
+        window->button_add_segment->click();
+        window->button_add_point->click();
+        QCOMPARE(int(window->segments().size()), 12);
+        QCOMPARE(int(window->curve().size()), 18);
+
+        // The last segment is edited, the fourth removed; the last point is edited, the second removed.
+        window->table_segments->setCurrentCell(11, 1);
+        window->spin_length->setValue(40.0);
+        window->table_segments->setCurrentCell(3, 1);
+        window->button_remove_segment->click();
+        cell(17, 1)->setValue(6.5);
+        window->table_curve->setCurrentCell(1, 0);
+        window->button_remove_point->click();
+        QCOMPARE(window->table_segments->rowCount(), 11);
+        QCOMPARE(window->table_curve->rowCount(), 17);
+        QVERIFY(!window->button_add_segment->isEnabled());
+        QVERIFY(!window->button_add_point->isEnabled());
+
+        QVERIFY(window->save_project());
+        const core::CalculationInputs saved = core::load_project(path.toStdString()).inputs;
+        std::vector<core::PipeSegment> segments = doc.inputs.segments;
+        segments.back().length = 40.0;
+        segments.erase(segments.begin() + 3);
+        core::RawCurve curve = doc.inputs.npsh_r_curve;
+        curve.back()[1] = 6.5;
+        curve.erase(curve.begin() + 1);
+        QCOMPARE(saved.segments.size(), segments.size());
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            QCOMPARE(saved.segments[i].length, segments[i].length);
+            QCOMPARE(saved.segments[i].diameter, segments[i].diameter);
+        }
+        QVERIFY(saved.npsh_r_curve == curve);
+        QVERIFY(saved.segments == window->segments());
+        QCOMPARE(saved.npsh_r_curve.size(), window->curve().size());
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            QCOMPARE(saved.npsh_r_curve[i][0], window->curve()[i].first);
+            QCOMPARE(saved.npsh_r_curve[i][1], window->curve()[i].second);
+        }
+    }
+
     // A file larger than the loader reads is refused with its message, before it is parsed.
     void too_large_file() {
         const QString big = file("ogroman.npsh");
@@ -673,8 +751,8 @@ private slots:
         window->open_file(big);
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + big +
-                                           "\n\nFajl projekta je prevelik (32769 bajta; najviše "
-                                           "32768 bajta).");
+                                           "\n\nFajl projekta je prevelik (524289 bajta; najviše "
+                                           "524288 bajta).");
         QVERIFY(!window->path());
     }
 

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 using kavitar::core::ProjectMeta;
@@ -116,6 +119,68 @@ private slots:
         note->setPlainText("deset znak");
         ok->click();
         QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // A note with a word longer than the editor breaks quickly is shown unbroken, with a horizontal scroll
+    // bar; other notes wrap. The mode follows the note as it changes.
+    void long_word_is_shown_unbroken_data() {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("wraps");
+        const qsizetype longest = ProjectDialog::LONGEST_WRAPPED_WORD;
+        QTest::newRow("words") << QString("Usisni cjevovod DN 150, dužina 12,5 m. ").repeated(200) << true;
+        QTest::newRow("the longest word that wraps") << "a " + QString(longest, 'x') + " b" << true;
+        QTest::newRow("one character longer") << "a " + QString(longest + 1, 'x') + " b" << false;
+        QTest::newRow("after a line break") << "red 1\n" + QString(longest + 1, 'x') << false;
+        QTest::newRow("cut by a line break") << QString(longest, 'x') + "\n" + QString(longest, 'x') << true;
+    }
+    void long_word_is_shown_unbroken() {
+        QFETCH(QString, note);
+        QFETCH(bool, wraps);
+        const auto mode = [](bool wrapping) {
+            return wrapping ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+        };
+        ProjectDialog dialog(ProjectMeta{});
+        auto *edit = dialog.findChild<QPlainTextEdit *>("edit_note");
+        dialog.show();
+        QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        edit->setPlainText(note);
+        QCOMPARE(edit->lineWrapMode(), mode(wraps));
+
+        // Shown so from the start, and back to wrapping once the long word is gone.
+        ProjectMeta meta;
+        meta.note = note.toStdString();
+        ProjectDialog shown(meta);
+        auto *shown_edit = shown.findChild<QPlainTextEdit *>("edit_note");
+        QCOMPARE(shown_edit->lineWrapMode(), mode(wraps));
+        QTextCursor cursor(shown_edit->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(" " + QString(ProjectDialog::LONGEST_WRAPPED_WORD + 1, 'z'));
+        QCOMPARE(shown_edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        cursor.select(QTextCursor::WordUnderCursor);
+        cursor.removeSelectedText();
+        QCOMPARE(shown_edit->lineWrapMode(), mode(wraps));
+    }
+
+    // The longest note a project file holds, one word, is shown whole on one line and read back unchanged.
+    void note_at_the_limit_that_is_one_word() {
+        ProjectMeta meta = kavitar::core::new_project().meta;
+        const std::size_t rest = kavitar::core::project_file_text(kavitar::core::new_project()).size();
+        meta.note.assign(kavitar::core::MAX_PROJECT_BYTES - rest, 'x');
+        ProjectDialog dialog(meta);
+        dialog.set_file_size([](const ProjectMeta &m) {
+            kavitar::core::ProjectDocument project = kavitar::core::new_project();
+            project.meta = m;
+            return kavitar::core::project_file_text(project).size();
+        });
+        dialog.show();
+        auto *edit = dialog.findChild<QPlainTextEdit *>("edit_note");
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(edit->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(edit->document()->blockCount(), 1);
+        QCOMPARE(dialog.meta().note, meta.note);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
