@@ -256,8 +256,9 @@ void write_file_atomically(const fs::path &path, std::string_view bytes, const A
     const fs::file_status status = fs::status(target, status_error);
     if (!status_error && fs::exists(status) && !fs::is_regular_file(status))
         throw fs::filesystem_error(message("cannot replace", how.noun), path,
-                                   std::make_error_code(fs::is_directory(status) ? std::errc::is_a_directory
-                                                                                 : std::errc::invalid_argument));
+                                   std::make_error_code(fs::is_directory(status)
+                                                            ? std::errc::is_a_directory
+                                                            : std::errc::invalid_argument));
 #ifdef _WIN32
     if (protected_file(target))
         refuse();

@@ -146,8 +146,8 @@ constexpr int MAX_TABLE_WORK = 50000;
 WaterTable read_rows(sqlite3 *db) {
     int work = 0;
     sqlite3_progress_handler(
-        db, SQLITE_PROGRESS_STEPS, [](void *done) { return ++*static_cast<int *>(done) > MAX_TABLE_WORK ? 1 : 0; },
-        &work);
+        db, SQLITE_PROGRESS_STEPS,
+        [](void *done) { return ++*static_cast<int *>(done) > MAX_TABLE_WORK ? 1 : 0; }, &work);
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, TABLE_QUERY.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         throw SqliteError(sqlite3_errmsg(db));
@@ -156,8 +156,8 @@ WaterTable read_rows(sqlite3 *db) {
         int rc = SQLITE_OK;
         for (std::size_t row = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++row) {
             if (row == MAX_WATER_TABLE_ROWS)
-                throw TableError("the table fluid_voda has more than " + std::to_string(MAX_WATER_TABLE_ROWS) +
-                                 " rows");
+                throw TableError("the table fluid_voda has more than " +
+                                 std::to_string(MAX_WATER_TABLE_ROWS) + " rows");
             table.temperature.push_back(cell_value(stmt, 0, row));
             table.rho.push_back(property_value(stmt, 1, row));
             table.nu.push_back(property_value(stmt, 2, row));

@@ -36,8 +36,9 @@ QString fitted_text(const QString &text, const QFont &font, const QRect &area) {
     // The width at which Qt's box wraps a long text: half the screen, at most 500 pixels.
     const int wrap = std::min({widest, area.width() / 2, 500});
     const auto height_of = [&](const QString &line) {
-        return metrics.boundingRect(QRect(0, 0, wrap, std::numeric_limits<int>::max() / 2),
-                                    Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line)
+        return metrics
+            .boundingRect(QRect(0, 0, wrap, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap,
+                          line.isEmpty() ? QStringLiteral(" ") : line)
             .height();
     };
     const QString ellipsis(QChar(0x2026));

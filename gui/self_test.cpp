@@ -250,12 +250,13 @@ bool style_sheet_parses(QApplication &app) {
     static bool refused = false;
     static QtMessageHandler passed_on = nullptr;
     refused = false;
-    passed_on = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (text.contains(QLatin1String("Could not parse application stylesheet")))
-            refused = true;
-        if (passed_on != nullptr)
-            passed_on(type, context, text);
-    });
+    passed_on =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (text.contains(QLatin1String("Could not parse application stylesheet")))
+                refused = true;
+            if (passed_on != nullptr)
+                passed_on(type, context, text);
+        });
     const QString sheet = app.styleSheet();
     app.setStyleSheet(QString());
     app.setStyleSheet(sheet);
@@ -367,7 +368,8 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         for (const std::string &fault : core::font_faults(core::fonts_dir()))
             broken_fonts.push_back(QString::fromStdString(fault));
         check(QStringLiteral("fontovi (resources/fonts)"), broken_fonts.isEmpty(),
-              broken_fonts.isEmpty() ? QStringLiteral("DejaVu Sans, 4 reza") : broken_fonts.join(QStringLiteral("; ")));
+              broken_fonts.isEmpty() ? QStringLiteral("DejaVu Sans, 4 reza")
+                                     : broken_fonts.join(QStringLiteral("; ")));
 
         const std::shared_ptr<const core::WaterTable> table = core::detail::water_table(core::fluid_db());
         // Rows lost from the table agree with the model where they remain, yet the interpolation between

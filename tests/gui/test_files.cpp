@@ -740,7 +740,8 @@ private slots:
                  window->spin_flow->setValue(25.0);
                  QFile f(project);
                  QVERIFY(f.open(QIODevice::ReadWrite));
-                 QVERIFY(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+                 QVERIFY(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
+                                       QFileDevice::FileModificationTime));
                  QVERIFY(!window->save_project());
              },
              project},

@@ -243,7 +243,8 @@ private slots:
         for (const auto &box : script.boxes)
             QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(script.boxes[0].text, QString("Izbor jezika nije sačuvan: podešavanja se ne mogu upisati."));
-        QCOMPARE(script.boxes[1].text, QString("The language choice was not saved: the settings cannot be written."));
+        QCOMPARE(script.boxes[1].text,
+                 QString("The language choice was not saved: the settings cannot be written."));
     }
 };
 

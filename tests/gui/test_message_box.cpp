@@ -148,11 +148,13 @@ private slots:
     // Markup in a text is shown as it stands, and a text of any length leaves the box within the screen's
     // available area, its button in reach: a word too wide loses its middle, a text too tall its end.
     void texts_are_plain_and_fit_the_screen() {
-        const QString path = "/projekti/<img src=/tmp/nema/slike>/" + QString(300, QChar('d')) + "/pumpa.npsh";
+        const QString path =
+            "/projekti/<img src=/tmp/nema/slike>/" + QString(300, QChar('d')) + "/pumpa.npsh";
         QString list;
         for (int i = 0; i < 7000; ++i)
             list += i ? ", [0]" : "[[0]";
-        const QString text = "Projekat nije moguće otvoriti:\n" + path + "\n\nNeispravna vrijednost: " + list + "]";
+        const QString text =
+            "Projekat nije moguće otvoriti:\n" + path + "\n\nNeispravna vrijednost: " + list + "]";
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
 
         QString shown;

@@ -432,8 +432,9 @@ private slots:
              [](const QString &p) {
                  QVERIFY(QDir().mkpath(p));
                  // Dated years back, as a stale lock that Qt would try to remove.
-                 std::filesystem::last_write_time(p.toStdString(), std::filesystem::file_time_type::clock::now() -
-                                                                       std::chrono::hours(24 * 365 * 10));
+                 std::filesystem::last_write_time(p.toStdString(),
+                                                  std::filesystem::file_time_type::clock::now() -
+                                                      std::chrono::hours(24 * 365 * 10));
              },
              "(nije običan fajl)"},
         };

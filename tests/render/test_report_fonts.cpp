@@ -58,7 +58,8 @@ TEST(ReportFonts, FacesThatAreNotSoundFontFilesAreNamedAsSuch) {
     const Case cases[] = {
         {"folder", [&] { fs::create_directory(bold); }, "not a regular file"},
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(bold.c_str(), 0600), 0); }, "not a regular file"},
-        {"link loop", [&] { fs::create_symlink(bold.filename(), bold); }, "Too many levels of symbolic links"},
+        {"link loop", [&] { fs::create_symlink(bold.filename(), bold); },
+         "Too many levels of symbolic links"},
         {"missing", [] {}, "font file not found"},
         {"byte changed in the glyphs",
          [&] {
