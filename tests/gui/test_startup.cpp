@@ -454,6 +454,7 @@ private slots:
             QSKIP("the superuser reads every file");
 #endif
         const QString unreadable = dir.filePath("user/Dravenko/Kavitar.conf");
+        write(unreadable, "[ui]\nlanguage=en\n");
         QVERIFY(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
         const std::optional<QString> fault = settings_store_fault(dirs, "Dravenko", apps);
         QVERIFY(QFile::setPermissions(unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
