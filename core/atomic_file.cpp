@@ -250,6 +250,15 @@ void write_file_atomically(const fs::path &path, std::string_view bytes, const A
         throw WriteProtectedError(message("cannot replace write-protected", how.noun), path,
                                   std::make_error_code(std::errc::permission_denied));
     };
+    // A device, a pipe or a folder in the target's place is no file of this kind: the rename would put a
+    // regular file in place of the node.
+    std::error_code status_error;
+    const fs::file_status status = fs::status(target, status_error);
+    if (!status_error && fs::exists(status) && !fs::is_regular_file(status))
+        throw fs::filesystem_error(message("cannot replace", how.noun), path,
+                                   std::make_error_code(fs::is_directory(status)
+                                                            ? std::errc::is_a_directory
+                                                            : std::errc::invalid_argument));
 #ifdef _WIN32
     if (protected_file(target))
         refuse();

@@ -48,12 +48,13 @@ public:
 
 // Writes `bytes` to write_target(path) through a new temporary file in the target's folder (see AtomicWrite),
 // forced to the device before the rename. A write-protected target (write_protected()) is refused before
-// anything is created, with WriteProtectedError. A replaced file's permission bits go to the new file,
-// and its group where the process may set it. On any failure after the temporary file exists it is removed
-// and the error of the failed step is rethrown unchanged; if that removal fails, its operating-system error
-// is thrown instead. The target is untouched by every failure. Operating-system errors are
-// std::filesystem::filesystem_error naming `path` as given, the file the caller chose (a failed removal
-// names the temporary file left behind as its second path).
+// anything is created, with WriteProtectedError; so is an existing target that is no regular file (a
+// device, a pipe), with errc::invalid_argument, or errc::is_a_directory for a folder. A replaced file's
+// permission bits go to the new file, and its group where the process may set it. On any failure after the
+// temporary file exists it is removed and the error of the failed step is rethrown unchanged; if that removal
+// fails, its operating-system error is thrown instead. The target is untouched by every failure.
+// Operating-system errors are std::filesystem::filesystem_error naming `path` as given, the file the caller
+// chose (a failed removal names the temporary file left behind as its second path).
 void write_file_atomically(const std::filesystem::path &path, std::string_view bytes, const AtomicWrite &how,
                            const SaveProbe &probe = {});
 

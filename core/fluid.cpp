@@ -131,22 +131,41 @@ double property_value(sqlite3_stmt *stmt, int column, std::size_t row) {
     return value;
 }
 
-constexpr const char *TABLE_QUERY =
-    "SELECT temperatura, gustina, kinematska_viskoznost, vapor_pressure FROM fluid_voda ORDER BY temperatura";
+// The rows are taken before they are sorted, one more than a table may have: a view in the table's place
+// that never ends is cut off there instead of being sorted for ever.
+const std::string TABLE_QUERY =
+    "SELECT temperatura, gustina, kinematska_viskoznost, vapor_pressure FROM (SELECT temperatura, gustina, "
+    "kinematska_viskoznost, vapor_pressure FROM fluid_voda LIMIT " +
+    std::to_string(MAX_WATER_TABLE_ROWS + 1) + ") ORDER BY temperatura";
+
+// The database's work on one reading of the table, in units of SQLITE_PROGRESS_STEPS instructions of its
+// machine: the build's table needs a few hundred units, a view that never yields its rows all of them.
+constexpr int SQLITE_PROGRESS_STEPS = 1000;
+constexpr int MAX_TABLE_WORK = 50000;
 
 WaterTable read_rows(sqlite3 *db) {
+    int work = 0;
+    sqlite3_progress_handler(
+        db, SQLITE_PROGRESS_STEPS,
+        [](void *done) { return ++*static_cast<int *>(done) > MAX_TABLE_WORK ? 1 : 0; }, &work);
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, TABLE_QUERY, -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, TABLE_QUERY.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         throw SqliteError(sqlite3_errmsg(db));
     WaterTable table;
     try {
         int rc = SQLITE_OK;
         for (std::size_t row = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++row) {
+            if (row == MAX_WATER_TABLE_ROWS)
+                throw TableError("the table fluid_voda has more than " +
+                                 std::to_string(MAX_WATER_TABLE_ROWS) + " rows");
             table.temperature.push_back(cell_value(stmt, 0, row));
             table.rho.push_back(property_value(stmt, 1, row));
             table.nu.push_back(property_value(stmt, 2, row));
             table.p_v.push_back(property_value(stmt, 3, row));
         }
+        if (rc == SQLITE_INTERRUPT)
+            throw TableError("the table fluid_voda could not be read within the database's work limit "
+                             "(is it a view?)");
         if (rc != SQLITE_DONE)
             throw SqliteError(sqlite3_errmsg(db));
     } catch (...) {

@@ -65,6 +65,15 @@ struct WaterTable {
     std::vector<double> p_v;         // Pa
 };
 
+// The temperatures of the water table that the build writes: every whole degree from the first to the last.
+inline constexpr int WATER_TABLE_FIRST_CELSIUS = 0;
+inline constexpr int WATER_TABLE_LAST_CELSIUS = 120;
+inline constexpr int WATER_TABLE_STEP_CELSIUS = 1;
+// Rows a water table may have at most; reading stops with an error beyond them. A table is also read with
+// a bounded amount of the database's work, so that a view in the table's place that never ends, or runs
+// for ever before its first row, fails instead of holding the program up.
+inline constexpr std::size_t MAX_WATER_TABLE_ROWS = 10000;
+
 // A row of the water property table as the build computes it from the program's own IAPWS-95 code:
 // saturated liquid water at `celsius`, in the units of the table.
 struct WaterRow {

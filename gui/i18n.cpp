@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -173,6 +174,9 @@ QString saved_language() {
 }
 
 bool set_language(const QString &lang) {
+    // A throw-away store takes the choice, but loses it when the program ends.
+    if (!startup::settings_kept())
+        return false;
     const std::unique_ptr<QSettings> store = settings();
     store->setValue(LANGUAGE_KEY, lang);
     store->sync();
@@ -196,9 +200,15 @@ QString install_translators(QCoreApplication &app, const QString &lang, const QS
 
     // Without its translation the program speaks its source language; Qt's texts follow it.
     const SumList list = read_sum_list(folder);
-    if (language != text_of(SOURCE_LANGUAGE) &&
-        !install_verified(app, list, folder, text_of(TS_PREFIX) + language + QStringLiteral(".qm")))
-        language = text_of(SOURCE_LANGUAGE);
+    if (language != text_of(SOURCE_LANGUAGE)) {
+        const QString file = text_of(TS_PREFIX) + language + QStringLiteral(".qm");
+        if (!install_verified(app, list, folder, file)) {
+            // The user chose this language: speaking another one needs a word, whatever the cause.
+            if (!QFileInfo::exists(QDir(folder).filePath(file)))
+                warn(file + QStringLiteral(": nedostaje"));
+            language = text_of(SOURCE_LANGUAGE);
+        }
+    }
 
     if (!install_verified(app, list, folder, QStringLiteral("qtbase_") + language + QStringLiteral(".qm"))) {
         // Qt's installed translations are Qt's own, not a file of the program's folder.

@@ -53,8 +53,9 @@ std::unique_ptr<QSettings> settings();
 QString saved_language();
 
 // Stores the language for the next start (the code itself is not checked) and writes the store at once.
-// False when the store cannot be written (QSettings::status() after the write), so the choice would be
-// lost. The installed translators and current_language() stay as they are.
+// False when the store cannot be written (QSettings::status() after the write), or is the throw-away
+// store of unsound settings (startup::settings_kept()), so the choice would be lost. The installed
+// translators and current_language() stay as they are.
 bool set_language(const QString &lang);
 
 // The language installed at start; "bs" until install_translators has run.

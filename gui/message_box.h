@@ -1,8 +1,10 @@
 #pragma once
 // The program's modal message boxes: Qt's four static message boxes with the same parameters and result,
-// but with the program's pictures on the OK, Save, Discard and Cancel buttons. Title and text come
-// translated from the caller.
+// but with the program's pictures on the OK, Save, Discard and Cancel buttons, and the text always shown as
+// plain text, fitted to the screen. Title and text come translated from the caller.
+#include <QFont>
 #include <QMessageBox>
+#include <QRect>
 
 namespace kavitar::gui::message_box {
 
@@ -19,6 +21,12 @@ QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                      QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+
+// The text as a box shows it in the available area of a screen: a word too wide for the box (a path, a long
+// value) loses its middle to "…", and a text too tall for it ends with "…" where the area ends. Qt's box
+// could not be wider or taller than the screen otherwise, its buttons out of reach. The boxes write the
+// whole text on standard error when it was shortened.
+QString fitted_text(const QString &text, const QFont &font, const QRect &area);
 
 struct ButtonIcon {
     QMessageBox::StandardButton button;

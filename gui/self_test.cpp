@@ -10,11 +10,13 @@
 #include "core/paths.h"
 #include "core/project.h"
 #include "core/version.h"
+#include "render/diagram_fonts.h"
 #include "render/report.h"
 
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"
 #include "gui/main_window.h"
+#include "gui/message_box.h"
 #include "gui/paths.h"
 #include "gui/project_dialog.h"
 #include "gui/report_strings.h"
@@ -35,9 +37,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QTabWidget>
+#include <QWidget>
 
 #include <algorithm>
 #include <exception>
@@ -188,6 +192,82 @@ std::pair<int, QStringList> case_picture_failures(const QStringList &languages) 
     return {looked_at, failed};
 }
 
+// How the temperatures of the water table differ from those the build writes (count, first, last, step);
+// empty when they are the same.
+QStringList water_grid_differences(const std::vector<double> &t) {
+    const auto degrees = [](double celsius) { return QString::number(celsius) + QStringLiteral(" °C"); };
+    const int first = core::WATER_TABLE_FIRST_CELSIUS, last = core::WATER_TABLE_LAST_CELSIUS,
+              step = core::WATER_TABLE_STEP_CELSIUS;
+    const std::size_t rows = std::size_t((last - first) / step + 1);
+    QStringList out;
+    if (t.size() != rows)
+        out.push_back(QString::number(t.size()) + QStringLiteral(" redova umjesto ") + QString::number(rows));
+    if (!t.empty() && t.front() != first)
+        out.push_back(QStringLiteral("počinje na ") + degrees(t.front()) + QStringLiteral(" umjesto ") +
+                      degrees(first));
+    if (!t.empty() && t.back() != last)
+        out.push_back(QStringLiteral("završava na ") + degrees(t.back()) + QStringLiteral(" umjesto ") +
+                      degrees(last));
+    for (std::size_t i = 1; i < t.size(); ++i)
+        if (t[i] - t[i - 1] != step) {
+            out.push_back(QStringLiteral("korak ") + degrees(t[i] - t[i - 1]) + QStringLiteral(" iza ") +
+                          degrees(t[i - 1]) + QStringLiteral(" umjesto ") + degrees(step));
+            break;
+        }
+    return out;
+}
+
+// The program's other pictures: the buttons' and the flags' icons, the window icon, the About dialog's
+// logo, the splash picture and those the style sheet `sheet` names. Each that does not load as the program
+// loads it (a missing file, one that is no sound regular file, one that does not decode) is named.
+// Returns the number of pictures looked at and the names of those that failed.
+std::pair<int, QStringList> program_picture_failures(const QString &sheet) {
+    QStringList paths;
+    for (const message_box::ButtonIcon &row : message_box::BUTTON_ICONS)
+        paths.push_back(icon_path(QLatin1String(row.file)));
+    for (const i18n::LanguageText &flag : i18n::LANGUAGE_ICONS)
+        paths.push_back(icon_path(qs(flag.text)));
+    paths.push_back(icon_path(QStringLiteral("app_icon.png")));
+    paths.push_back(icon_path(QStringLiteral("logo_about.png")));
+    paths.push_back(image_path(QStringLiteral("splash_screen_back.png")));
+    static const QRegularExpression named(QStringLiteral(R"(url\(\s*["']?@ICONS@/([^"')]+))"));
+    for (QRegularExpressionMatchIterator it = named.globalMatch(sheet); it.hasNext();) {
+        const QString path = icon_path(it.next().captured(1).trimmed());
+        if (!paths.contains(path))
+            paths.push_back(path);
+    }
+    QStringList failed;
+    for (const QString &path : paths)
+        if (installed_image(path).isNull())
+            failed.push_back(QFileInfo(path).fileName());
+    return {int(paths.size()), failed};
+}
+
+// Qt tells only on its message channel that it could not parse the application's style sheet, and then
+// leaves the window unstyled in part. The sheet is applied anew and a fresh widget polished, with an ear
+// on that channel.
+bool style_sheet_parses(QApplication &app) {
+    static bool refused = false;
+    static QtMessageHandler passed_on = nullptr;
+    refused = false;
+    passed_on =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (text.contains(QLatin1String("Could not parse application stylesheet")))
+                refused = true;
+            if (passed_on != nullptr)
+                passed_on(type, context, text);
+        });
+    const QString sheet = app.styleSheet();
+    app.setStyleSheet(QString());
+    app.setStyleSheet(sheet);
+    {
+        QWidget probe;
+        probe.ensurePolished();
+    }
+    qInstallMessageHandler(passed_on);
+    return !refused;
+}
+
 void write_report(const QString &path, const QStringList &lines) {
     QFile file(path);
     // Text mode: the platform's line end (CR LF on Windows).
@@ -245,16 +325,19 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         if (characters <= 1000 && !try_read_installed(QDir(res_dir()).filePath(QStringLiteral("style.qss")),
                                                       core::MAX_STYLE_BYTES, &unread))
             unread = QStringLiteral(" — ") + unread;
-        check(QStringLiteral("stil (resources/style.qss)"), characters > 1000,
-              QString::number(characters) + QStringLiteral(" znakova") + unread);
+        const bool parses = characters == 0 || style_sheet_parses(app);
+        check(QStringLiteral("stil (resources/style.qss)"), characters > 1000 && parses,
+              QString::number(characters) + QStringLiteral(" znakova") + unread +
+                  (parses ? QString() : QStringLiteral(" — Qt ga ne može pročitati")));
 
         const auto [forms, broken_forms] = form_failures(window);
         check(QStringLiteral("forme"), broken_forms.isEmpty(),
               (broken_forms.isEmpty() ? forms : broken_forms).join(QStringLiteral("; ")));
 
-        QStringList picture_languages{i18n::current_language()};
-        if (!picture_languages.contains(qs(i18n::SOURCE_LANGUAGE)))
-            picture_languages.push_back(qs(i18n::SOURCE_LANGUAGE));
+        // Every language's pictures: the user may choose another language for the next start.
+        QStringList picture_languages;
+        for (const i18n::LanguageText &l : i18n::LANGUAGES)
+            picture_languages.push_back(qs(l.code));
         const auto [pictures, broken_pictures] = case_picture_failures(picture_languages);
         check(QStringLiteral("slike slučajeva"), broken_pictures.isEmpty(),
               broken_pictures.isEmpty() ? QString::number(pictures) + QStringLiteral(" slika (") +
@@ -272,16 +355,42 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
               translation_faults.isEmpty() ? QStringLiteral("SHA-256 kao na spisku ") + qs(i18n::SUM_LIST)
                                            : translation_faults.join(QStringLiteral("; ")));
 
+        const QString style_text = QString::fromUtf8(
+            try_read_installed(QDir(res_dir()).filePath(QStringLiteral("style.qss")), core::MAX_STYLE_BYTES)
+                .value_or(QByteArray()));
+        const auto [icons, broken_icons] = program_picture_failures(style_text);
+        check(QStringLiteral("ikone i slike (resources)"), broken_icons.isEmpty(),
+              broken_icons.isEmpty() ? QString::number(icons) + QStringLiteral(" slika")
+                                     : QStringLiteral("nedostaju ili su neispravne: ") +
+                                           broken_icons.join(QStringLiteral(", ")));
+
+        QStringList broken_fonts;
+        for (const std::string &fault : core::font_faults(core::fonts_dir()))
+            broken_fonts.push_back(QString::fromStdString(fault));
+        check(QStringLiteral("fontovi (resources/fonts)"), broken_fonts.isEmpty(),
+              broken_fonts.isEmpty() ? QStringLiteral("DejaVu Sans, 4 reza")
+                                     : broken_fonts.join(QStringLiteral("; ")));
+
         const std::shared_ptr<const core::WaterTable> table = core::detail::water_table(core::fluid_db());
+        // Rows lost from the table agree with the model where they remain, yet the interpolation between
+        // them, or the temperature range, is no longer the build's.
+        const QStringList grid = water_grid_differences(table->temperature);
         QStringList deviations;
         for (const core::TableDeviation &d : core::water_table_deviations(*table, WATER_TABLE_TOLERANCE))
             deviations.push_back(qs(d.column) + QStringLiteral(" pri ") + QString::number(d.temperature) +
                                  QStringLiteral(" °C: ") + QString::number(d.value, 'g', 10) +
                                  QStringLiteral(" umjesto ") + QString::number(d.expected, 'g', 10));
-        check(QStringLiteral("tabela vode (data/fluid_data.db)"), deviations.isEmpty(),
-              deviations.isEmpty()
+        QStringList table_faults;
+        if (!grid.isEmpty())
+            table_faults.push_back(QStringLiteral("temperature nisu kao iz builda: ") +
+                                   grid.join(QStringLiteral("; ")));
+        if (!deviations.isEmpty())
+            table_faults.push_back(QStringLiteral("odstupa od modela IAPWS-95: ") +
+                                   deviations.join(QStringLiteral("; ")));
+        check(QStringLiteral("tabela vode (data/fluid_data.db)"), table_faults.isEmpty(),
+              table_faults.isEmpty()
                   ? QString::number(table->temperature.size()) + QStringLiteral(" redova kao model IAPWS-95")
-                  : QStringLiteral("odstupa od modela IAPWS-95: ") + deviations.join(QStringLiteral("; ")));
+                  : table_faults.join(QStringLiteral(" — ")));
 
         const std::vector<std::filesystem::path> names = example_names(examples_dir());
         check(QStringLiteral("primjeri"), !names.empty(),

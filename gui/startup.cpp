@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -86,6 +87,11 @@ std::optional<QString> settings_store_fault(const QStringList &config_dirs, cons
             files.push_back(dir + QLatin1Char('/') + org + QLatin1Char('/') + app + QStringLiteral(".conf"));
         files.push_back(dir + QLatin1Char('/') + org + QStringLiteral(".conf"));
     }
+    // Qt's settings take a lock file beside their file when they write, and would wait on a pipe there for
+    // ever, or try for ever to remove a folder that stands in its place.
+    const qsizetype stores = files.size();
+    for (qsizetype i = 0; i < stores; ++i)
+        files.push_back(files[i] + QStringLiteral(".lock"));
     for (const QString &file : files) {
         std::error_code ec;
         const std::filesystem::file_status status =
@@ -101,8 +107,25 @@ std::optional<QString> settings_store_fault(const QStringList &config_dirs, cons
         if (!size_ec && size > core::MAX_SETTINGS_BYTES)
             return file + QStringLiteral(" (") + QString::number(size) + QStringLiteral(" bajta; najviše ") +
                    QString::number(core::MAX_SETTINGS_BYTES) + QLatin1Char(')');
+        // A file that cannot be read would leave Qt's settings at their defaults without a word.
+        QFile readable(file);
+        if (!readable.open(QIODevice::ReadOnly))
+            return file + QStringLiteral(" (") + readable.errorString() + QLatin1Char(')');
     }
     return std::nullopt;
+}
+
+namespace {
+
+bool &settings_thrown_away() {
+    static bool thrown_away = false;
+    return thrown_away;
+}
+
+} // namespace
+
+bool settings_kept() {
+    return !settings_thrown_away();
 }
 
 bool guard_settings_store(const QStringList &apps) {
@@ -121,6 +144,7 @@ bool guard_settings_store(const QStringList &apps) {
         QSettings::setPath(QSettings::NativeFormat, scope, throw_away.path());
         QSettings::setPath(QSettings::IniFormat, scope, throw_away.path());
     }
+    settings_thrown_away() = true;
     write_stderr(QStringLiteral("Upozorenje: podešavanja nisu učitana (") + *fault +
                  QStringLiteral("); program radi s podrazumijevanim podešavanjima i ne čuva ih\n"));
     return false;

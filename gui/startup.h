@@ -40,8 +40,9 @@ QString prepare_stylesheet(QString text, QString icons_dir);
 
 // The first file of the settings stores of the applications `apps` of the organisation `org` in the
 // folders `config_dirs` ("<dir>/<org>/<app>.conf" and "<dir>/<org>.conf", the files Qt's settings read on
-// this system) that exists but is no regular file of at most core::MAX_SETTINGS_BYTES, as
-// "<path> (<reason>)"; no value when there is none.
+// this system), or of their lock files (the same names with ".lock" appended), that exists but is no
+// regular file of at most core::MAX_SETTINGS_BYTES that this process can read, as "<path> (<reason>)"; no
+// value when there is none.
 std::optional<QString> settings_store_fault(const QStringList &config_dirs, const QString &org,
                                             const QStringList &apps);
 // Qt's settings would wait for ever on a pipe in place of their file and replace whatever stands there when
@@ -50,6 +51,9 @@ std::optional<QString> settings_store_fault(const QStringList &config_dirs, cons
 // says so on standard error ("Upozorenje: podešavanja nisu učitana (…)"); false then. On Windows the
 // settings live in the registry and nothing is checked.
 bool guard_settings_store(const QStringList &apps);
+// False once guard_settings_store() has put the settings into its throw-away folder: what is written to
+// them then is lost when the program ends.
+bool settings_kept();
 
 // The position of the first "--self-test" (exact, case significant), or no value.
 std::optional<qsizetype> self_test_position(const QStringList &args);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kavitar::core {
 
@@ -20,13 +21,18 @@ private:
 };
 
 // Registers the four faces with Qt's font database once per process and returns their family name,
-// "DejaVu Sans". A missing face throws std::filesystem::filesystem_error, a face that Qt refuses or that is
-// not DejaVu Sans FontError, both naming the file; nothing stays registered then, and a later call
+// "DejaVu Sans". A missing face, or one that is no regular file, throws std::filesystem::filesystem_error; a
+// face whose tables do not match their checksums, that Qt refuses or that is not DejaVu Sans FontError;
+// both name the file; nothing stays registered then, and a later call
 // tries again. Needs a QGuiApplication; call it on the GUI thread.
 const QString &register_fonts();
 
 // The registration itself, from any folder and every time it is called (register_fonts() calls it once with
 // the program's font folder).
 QString register_font_files(const std::filesystem::path &folder);
+
+// Every face of the folder read and checked as register_font_files() does, but none left registered:
+// the error's text (which names the file) for each that fails, empty when all four are sound.
+std::vector<std::string> font_faults(const std::filesystem::path &folder);
 
 } // namespace kavitar::core

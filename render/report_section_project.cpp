@@ -3,8 +3,10 @@
 
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "render/report_format.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -71,7 +73,12 @@ constexpr double CASE_PICTURE_DPI = 220.0;
 // transparent parts (the rounded corners of the card) laid on the white of the page, so that the PDF needs
 // no transparency mask, and packed for the PDF (the pixels it stores, deflated).
 PackedPicture read_packed(const std::filesystem::path &file, QSizeF printed_pt) {
-    QImageReader reader(QString::fromStdU16String(file.u16string()));
+    // Read as every installed file is: a pipe or a device in the picture's place must not hold the report
+    // up, nor a huge file fill the memory.
+    QByteArray bytes = QByteArray::fromStdString(read_regular_file(file, MAX_PICTURE_BYTES));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QSize most(static_cast<int>(std::lround(printed_pt.width() / 72.0 * CASE_PICTURE_DPI)),
                      static_cast<int>(std::lround(printed_pt.height() / 72.0 * CASE_PICTURE_DPI)));
     const QSize size = reader.size();

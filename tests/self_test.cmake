@@ -12,7 +12,10 @@ if(TARGET kavitar)
 
   foreach(variant sound empty_examples missing_examples no_style no_water_db broken_example
                   output_is_a_file no_splash_form no_project_dialog_form no_case_pictures negative_density
-                  damaged_english_qm damaged_qtbase_qm density_x1000 style_fifo)
+                  damaged_english_qm damaged_qtbase_qm density_x1000 style_fifo case_png_fifo lock_fifo
+                  lock_folder water_rows_deleted water_last_row_deleted water_endless_view style_cut
+                  font_flipped logo_link_loop english_case_picture_missing icons_missing
+                  missing_english_qm)
     add_test(NAME self_test.${variant}
              COMMAND ${CMAKE_COMMAND} -DAPP_DIR=${KAVITAR_APP_DIR}
                      -DWORK=${CMAKE_BINARY_DIR}/self-test-runs/${variant} -DVARIANT=${variant} -DTIME_LIMIT=120

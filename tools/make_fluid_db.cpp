@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int FIRST_CELSIUS = 0;
-constexpr int LAST_CELSIUS = 120;
-
 void exec(sqlite3 *db, const char *sql) {
     char *error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -39,7 +36,9 @@ void write_table(sqlite3 *db) {
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT INTO fluid_voda VALUES (?, ?, ?, ?)", -1, &stmt, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
-    for (int celsius = FIRST_CELSIUS; celsius <= LAST_CELSIUS; ++celsius) {
+    for (int celsius = kavitar::core::WATER_TABLE_FIRST_CELSIUS;
+         celsius <= kavitar::core::WATER_TABLE_LAST_CELSIUS;
+         celsius += kavitar::core::WATER_TABLE_STEP_CELSIUS) {
         // The 0 °C row lies 0.01 K below the triple point, where the equation still holds the liquid.
         const kavitar::core::WaterRow row = kavitar::core::water_table_row(static_cast<double>(celsius));
         sqlite3_bind_double(stmt, 1, static_cast<double>(celsius));

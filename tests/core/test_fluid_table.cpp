@@ -206,6 +206,13 @@ TEST_F(WaterTableFile, UnreadableDatabaseIsADataErrorWithAClearDetail) {
          "vapor_pressure REAL); INSERT INTO fluid_voda VALUES (0, 1000, 1.8e-6, 600);"
          "INSERT INTO fluid_voda VALUES (0, 999, 1.7e-6, 650);",
          nullptr, "row 2: the temperatures are not distinct and in ascending order"},
+        // A table is read up to a bounded number of rows.
+        {"more rows than a table may have",
+         "CREATE VIEW fluid_voda AS "
+         "WITH RECURSIVE n(t) AS (SELECT 0 UNION ALL SELECT t + 1 FROM n LIMIT 20000) "
+         "SELECT t AS temperatura, 1000.0 AS gustina, 1.0e-6 AS kinematska_viskoznost, "
+         "1000.0 AS vapor_pressure FROM n;",
+         nullptr, "the table fluid_voda has more than 10000 rows"},
     };
     int n = 0;
     for (const Case &c : cases) {

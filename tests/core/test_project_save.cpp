@@ -12,6 +12,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -357,6 +358,47 @@ TEST_F(ProjectSave, OnlyRegularFilesAreRead) {
             EXPECT_EQ(e.path1(), c.path);
         }
     }
+}
+
+// A node that is no regular file, reached directly or through a link, is refused before anything is
+// written, and stays what it was: the rename would have put a regular file in its place.
+TEST_F(ProjectSave, TargetsThatAreNotRegularFilesAreRefusedAndStay) {
+    const fs::path fifo = dir_ / "pipe.npsh";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("pipe.npsh", dir_ / "to_pipe.npsh");
+    // A device node of the test's own, as /dev/null has it; only the superuser may make one.
+    const fs::path device = dir_ / "device.npsh";
+    const bool with_device = ::geteuid() == 0 && ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (with_device)
+        fs::create_symlink("device.npsh", dir_ / "to_device.npsh");
+    struct Case {
+        const char *name;
+        fs::path chosen;
+        fs::path node;
+        fs::file_type type;
+    };
+    std::vector<Case> cases{{"FIFO", fifo, fifo, fs::file_type::fifo},
+                            {"link to a FIFO", dir_ / "to_pipe.npsh", fifo, fs::file_type::fifo}};
+    if (with_device) {
+        cases.push_back({"device", device, device, fs::file_type::character});
+        cases.push_back({"link to a device", dir_ / "to_device.npsh", device, fs::file_type::character});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            save_project(full_document(), c.chosen);
+            ADD_FAILURE() << "no error";
+        } catch (const fs::filesystem_error &e) {
+            EXPECT_EQ(e.code(), std::errc::invalid_argument) << e.what();
+            EXPECT_EQ(e.path1(), c.chosen);
+        }
+        EXPECT_EQ(fs::symlink_status(c.node).type(), c.type);
+        EXPECT_EQ(fs::symlink_status(c.node).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(temp_files().empty());
+    }
+    if (!with_device)
+        GTEST_SKIP() << "device nodes only as the superuser";
 }
 
 TEST_F(ProjectSave, SavingThroughALinkReplacesItsTarget) {

@@ -10,8 +10,10 @@
 #include "support/window_script.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -766,6 +769,95 @@ private slots:
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes[0].text, "Projekat nije moguće otvoriti:\n" + pipe + "\n\nnije običan fajl");
         QVERIFY(!window->path());
+    }
+
+    // A path whose folders read as a picture element, <img src=FIFO>, shows in every box as the text it
+    // is: the real box, laid out and closed by a timer, never opens the FIFO. Saves and the report refuse a
+    // FIFO in the target's place, and it stays.
+    void paths_read_as_text_in_boxes() {
+        const QString fifo = file("f");
+        QVERIFY(make_fifo(fifo));
+        const QString folder = dir->path() + "/<img src=" + fifo + ">";
+        QVERIFY(QDir().mkpath(folder));
+        const LateFifoWriter writer(fifo);
+        window->hooks.message = nullptr; // the program's own boxes
+
+        struct Seen {
+            Qt::TextFormat format = Qt::AutoText;
+            QString text;
+        };
+        QList<Seen> seen;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            seen.push_back({label ? label->textFormat() : Qt::AutoText, label ? label->text() : QString()});
+            box->reject(); // Cancel where there is one: nothing is saved
+        });
+        closer.start(20);
+
+        const QString bad = native_path(folder + "/ostecen.npsh");
+        write_bytes(bad, "{ nije json");
+        const QString project = native_path(folder + "/p.npsh");
+        write_project_file(project, 20.0);
+        const QString other = native_path(folder + "/q.npsh");
+        write_project_file(other, 30.0);
+        const QString pipe = native_path(folder + "/cijev.npsh");
+        QVERIFY(make_fifo(pipe));
+        const QString pdf_pipe = native_path(folder + "/izvjestaj.pdf");
+        QVERIFY(make_fifo(pdf_pipe));
+
+        struct Case {
+            const char *name;
+            std::function<void()> act;
+            QString path; // shown in the box
+        };
+        const Case cases[] = {
+            {"failed open", [&] { window->open_file(bad); }, bad},
+            {"changed outside the window",
+             [&] {
+                 window->open_file(project);
+                 window->spin_flow->setValue(25.0);
+                 QFile f(project);
+                 QVERIFY(f.open(QIODevice::ReadWrite));
+                 QVERIFY(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
+                                       QFileDevice::FileModificationTime));
+                 QVERIFY(!window->save_project());
+             },
+             project},
+            {"Save As onto a file the dialog did not ask about",
+             [&] {
+                 script.files << native_path(folder + "/q");
+                 QVERIFY(!window->save_project_as());
+             },
+             other},
+            {"Save As onto a FIFO",
+             [&] {
+                 script.files << pipe;
+                 QVERIFY(!window->save_project_as());
+             },
+             pipe},
+            {"report onto a FIFO",
+             [&] {
+                 script.files << pdf_pipe;
+                 window->export_pdf();
+             },
+             pdf_pipe},
+        };
+        for (const Case &c : cases) {
+            seen.clear();
+            c.act();
+            QVERIFY2(seen.size() == 1, c.name);
+            QVERIFY2(seen[0].format == Qt::PlainText, c.name);
+            QVERIFY2(seen[0].text.contains(c.path), qPrintable(seen[0].text));
+        }
+        QVERIFY(!writer.wrote());
+        QVERIFY(is_fifo(pipe));
+        QVERIFY(is_fifo(pdf_pipe));
+        QVERIFY(script.opened.isEmpty());
+        window->setWindowModified(false);
     }
 
     // Saving a project opened through a symbolic link writes the file the link points to and keeps the

@@ -5,12 +5,16 @@
 
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"
+#include "gui/startup.h"
+#include "support/english.h"
+#include "support/fifo.h"
 #include "support/window_script.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -213,6 +217,34 @@ private slots:
             QVERIFY(seen);
             QVERIFY(window->findChildren<AboutDialog *>().isEmpty());
         }
+    }
+
+    // With unsound settings the run keeps them in a throw-away store, which loses a choice when the program
+    // ends: the choice is reported as not stored, in both languages. Last of all: the store stays
+    // thrown away for the rest of the process.
+    void choice_into_a_throw_away_store() {
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Dravenko";
+        QVERIFY(QDir().mkpath(folder));
+        const QString lock = folder + "/Kavitar.conf.lock";
+        QFile::remove(lock);
+        QVERIFY(make_fifo(lock));
+        QVERIFY(!kavitar::gui::startup::guard_settings_store({"Kavitar"}));
+        QVERIFY(!kavitar::gui::startup::settings_kept());
+
+        entry("English")->trigger();
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            entry("English")->trigger(); // still not stored: asked again
+        }
+        QVERIFY(QFile::remove(lock));
+        QCOMPARE(script.boxes.size(), 2);
+        for (const auto &box : script.boxes)
+            QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(script.boxes[0].text, QString("Izbor jezika nije sačuvan: podešavanja se ne mogu upisati."));
+        QCOMPARE(script.boxes[1].text,
+                 QString("The language choice was not saved: the settings cannot be written."));
     }
 };
 

@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -140,6 +143,52 @@ private slots:
             const bool pictured = seen.with_icon.contains(row.button);
             QVERIFY2(pictured == picture_installed(row.file), row.file);
         }
+    }
+
+    // Markup in a text is shown as it stands, and a text of any length leaves the box within the screen's
+    // available area, its button in reach: a word too wide loses its middle, a text too tall its end.
+    void texts_are_plain_and_fit_the_screen() {
+        const QString path =
+            "/projekti/<img src=/tmp/nema/slike>/" + QString(300, QChar('d')) + "/pumpa.npsh";
+        QString list;
+        for (int i = 0; i < 7000; ++i)
+            list += i ? ", [0]" : "[[0]";
+        const QString text =
+            "Projekat nije moguće otvoriti:\n" + path + "\n\nNeispravna vrijednost: " + list + "]";
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QRect frame;
+        QRect button;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            shown = label->text();
+            format = label->textFormat();
+            frame = box->frameGeometry();
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            box->accept();
+        });
+        mb::critical(nullptr, "Kavitar", text);
+
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY2(area.contains(frame), qPrintable(QString("%1×%2").arg(frame.width()).arg(frame.height())));
+        QVERIFY(area.contains(button));
+        const QStringList lines = shown.split('\n');
+        QCOMPARE(lines[0], "Projekat nije moguće otvoriti:");
+        QVERIFY(lines[1].startsWith("/projekti/<img src=/tmp/nema/slike>/ddd"));
+        QVERIFY(lines[1].endsWith("ddd/pumpa.npsh"));
+        QVERIFY(lines[1].contains(QChar(0x2026)));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(shown.size() < text.size());
+
+        // What fits stays as it is.
+        const QString small = "Projekat nije snimljen:\n/tmp/<b>x</b>.npsh\n\nnije običan fajl";
+        QCOMPARE(mb::fitted_text(small, QApplication::font(), area), small);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMessageBox>
 #include <QProcess>
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -292,14 +295,17 @@ private slots:
             {"FIFO case picture", true, true, self_test, 1, "", {"resources/images/case_a.svg"}},
             // The report reads the logo itself and fails; the About form shows none.
             {"FIFO picture of a form", true, true, self_test, 1, "", {"resources/icons/logo_about.png"}},
+            // The start goes on without the picture; the self-test names it.
             {"FIFO picture of the style sheet",
              true,
              true,
              self_test,
-             0,
+             1,
              "Upozorenje: slika stila nije učitana (",
              {"resources/icons/arrow_up.png"}},
-            {"FIFO program icon", true, true, self_test, 0, "", {"resources/icons/app_icon.png"}},
+            {"FIFO program icon", true, true, self_test, 1, "", {"resources/icons/app_icon.png"}},
+            // The report's case picture: the check of the pictures and the report fail, neither waits.
+            {"FIFO report picture", true, true, self_test, 1, "", {"resources/images/case_a.png"}},
             {"FIFO translation",
              true,
              true,
@@ -419,6 +425,18 @@ private slots:
                  QVERIFY(f.resize(qint64(kavitar::core::MAX_SETTINGS_BYTES) + 1));
              },
              "bajta; najviše"},
+            // Qt's lock files beside the settings: a FIFO would be waited on, a folder tried for ever.
+            {"FIFO lock", "user/Dravenko/Kavitar self-test.conf.lock",
+             [](const QString &p) { QVERIFY(make_fifo(p)); }, "(nije običan fajl)"},
+            {"folder lock", "user/Dravenko/Kavitar.conf.lock",
+             [](const QString &p) {
+                 QVERIFY(QDir().mkpath(p));
+                 // Dated years back, as a stale lock that Qt would try to remove.
+                 std::filesystem::last_write_time(p.toStdString(),
+                                                  std::filesystem::file_time_type::clock::now() -
+                                                      std::chrono::hours(24 * 365 * 10));
+             },
+             "(nije običan fajl)"},
         };
         for (const Case &c : cases) {
             const QString path = dir.filePath(c.file);
@@ -429,6 +447,18 @@ private slots:
             QFile::remove(path);
             QDir(path).removeRecursively();
         }
+
+        // A file that cannot be read.
+#ifndef Q_OS_WIN
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads every file");
+#endif
+        const QString unreadable = dir.filePath("user/Dravenko/Kavitar.conf");
+        write(unreadable, "[ui]\nlanguage=en\n");
+        QVERIFY(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+        const std::optional<QString> fault = settings_store_fault(dirs, "Dravenko", apps);
+        QVERIFY(QFile::setPermissions(unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY2(fault && fault->startsWith(unreadable), qPrintable(fault.value_or("none")));
     }
 };
 

@@ -6,6 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -37,6 +42,60 @@ TEST(ReportFonts, MissingOrDamagedFaceFailsAndTheNextAttemptRetries) {
     EXPECT_EQ(register_font_files(dir), QString::fromUtf8(FONT_FAMILY.data(), FONT_FAMILY.size()));
     fs::remove_all(dir);
 }
+
+#ifndef _WIN32
+// What stands in a face's place is named as what it is, and a face damaged inside a table does not pass
+// for a font because Qt takes it.
+TEST(ReportFonts, FacesThatAreNotSoundFontFilesAreNamedAsSuch) {
+    const fs::path installed = fs::path(KAVITAR_TEST_APP_DIR) / "resources" / "fonts";
+    const fs::path dir = fs::temp_directory_path() / ("kavitar_faces_" + std::to_string(::getpid()));
+    const fs::path bold = dir / "DejaVuSans-Bold.ttf";
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        std::string said; // in the error's text
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directory(bold); }, "not a regular file"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(bold.c_str(), 0600), 0); }, "not a regular file"},
+        {"link loop", [&] { fs::create_symlink(bold.filename(), bold); },
+         "Too many levels of symbolic links"},
+        {"missing", [] {}, "font file not found"},
+        {"byte changed in the glyphs",
+         [&] {
+             fs::copy_file(installed / bold.filename(), bold);
+             std::fstream f(bold, std::ios::in | std::ios::out | std::ios::binary);
+             const auto middle = std::streamoff(fs::file_size(bold) / 2);
+             f.seekg(middle);
+             const char byte = char(f.get() ^ 0xff);
+             f.seekp(middle);
+             f.put(byte);
+         },
+         "is damaged (the table \"glyf\" does not match its checksum)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const FontFace &face : FONT_FACES)
+            if (face.name != FONT_BOLD)
+                fs::copy_file(installed / face.file, dir / face.file);
+        c.make();
+        try {
+            register_font_files(dir);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception &e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(bold.string()), std::string::npos) << e.what();
+        }
+        const std::vector<std::string> faults = font_faults(dir);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find(c.said), std::string::npos) << faults[0];
+    }
+    fs::remove_all(dir);
+    EXPECT_TRUE(font_faults(installed).empty());
+}
+#endif
 
 TEST(ReportFonts, StylesInheritFromTheirParents) {
     const Styles st;

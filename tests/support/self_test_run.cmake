@@ -18,6 +18,18 @@
 #     damaged_qtbase_qm   one byte of resources/i18n/qtbase_bs.qm is changed (the source language)
 #     density_x1000    every density of data/fluid_data.db is 1000 times too large
 #     style_fifo       a FIFO stands in place of resources/style.qss
+#     case_png_fifo    a FIFO stands in place of the report's case picture resources/images/case_a.png
+#     lock_fifo        a FIFO stands in place of the self-test's settings lock file
+#     lock_folder      folders dated years back stand in place of both settings lock files
+#     water_rows_deleted      every row of data/fluid_data.db between 0 and 120 °C is deleted
+#     water_last_row_deleted  the 120 °C row of data/fluid_data.db is deleted
+#     water_endless_view      the table of data/fluid_data.db is replaced by a view without end
+#     style_cut        resources/style.qss is cut off after its first 5000 bytes
+#     font_flipped     one byte of the report font DejaVuSans-Bold.ttf is changed
+#     logo_link_loop   resources/icons/logo_about.png is a link to itself
+#     english_case_picture_missing  resources/images/case_b_en.png is missing; the interface speaks Montenegrin
+#     icons_missing    an icon of the style sheet and the splash picture are missing
+#     missing_english_qm  resources/i18n/kavitar_en.qm is missing, and English is the chosen language
 #   -DSQLITE_EXEC=<path>        the tool that runs SQL on a database (tests/support/sqlite_exec.cpp)
 #   -DDAMAGE_FILE=<path>        the tool that changes a byte of a file or puts a FIFO in its place
 #                               (tests/support/damage_file.cpp)
@@ -135,7 +147,7 @@ elseif(VARIANT STREQUAL "no_case_pictures")
   set(expect_result "REZULTAT: GREŠKE: slike slučajeva")
   set(expect_present ${all_files})
   set(expect_absent "")
-  set(expect_line "[GREŠKA] slike slučajeva — nedostaju ili su neispravne: case_a.png, case_b.png, case_c.png, case_d.png\n")
+  set(expect_line "[GREŠKA] slike slučajeva — nedostaju ili su neispravne: case_a.png, case_b.png, case_c.png, case_d.png, case_a_en.png, case_b_en.png, case_c_en.png, case_d_en.png\n")
 elseif(VARIANT STREQUAL "negative_density")
   # A table that reads as negative density would give plainly wrong results: start-up refuses it.
   damage("the copy of the water table"
@@ -180,6 +192,106 @@ elseif(VARIANT STREQUAL "style_fifo")
   set(expect_absent "")
   set(expect_line "[GREŠKA] stil (resources/style.qss) — 0 znakova — Not a regular file: ")
   set(expect_stderr "Upozorenje: stil nije učitan (")
+elseif(VARIANT STREQUAL "lock_fifo" OR VARIANT STREQUAL "lock_folder")
+  # Qt's settings would wait on a FIFO lock, or try for ever to take a stale one: the run goes on with the
+  # defaults in a throw-away store.
+  file(MAKE_DIRECTORY "${WORK}/home/config/Dravenko")
+  if(VARIANT STREQUAL "lock_fifo")
+    damage("the settings lock" "${DAMAGE_FILE}" fifo "${WORK}/home/config/Dravenko/Kavitar self-test.conf.lock")
+  else()
+    foreach(_lock "Kavitar.conf.lock" "Kavitar self-test.conf.lock")
+      file(MAKE_DIRECTORY "${WORK}/home/config/Dravenko/${_lock}")
+      damage("the settings lock" touch -d 2015-01-01 "${WORK}/home/config/Dravenko/${_lock}")
+    endforeach()
+  endif()
+  set(expect_rc 0)
+  set(expect_result "REZULTAT: SVE U REDU")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_stderr "Upozorenje: podešavanja nisu učitana (")
+elseif(VARIANT STREQUAL "water_rows_deleted" OR VARIANT STREQUAL "water_last_row_deleted")
+  # The rows that remain agree with the model; the table is still not the one the build wrote.
+  if(VARIANT STREQUAL "water_rows_deleted")
+    set(_where "temperatura > 0 AND temperatura < 120")
+    set(expect_line "[GREŠKA] tabela vode (data/fluid_data.db) — temperature nisu kao iz builda: 2 redova umjesto 121; korak 120 °C iza 0 °C umjesto 1 °C\n")
+  else()
+    set(_where "temperatura = 120")
+    set(expect_line "[GREŠKA] tabela vode (data/fluid_data.db) — temperature nisu kao iz builda: 120 redova umjesto 121; završava na 119 °C umjesto 120 °C\n")
+  endif()
+  damage("the copy of the water table" "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "DELETE FROM fluid_voda WHERE ${_where}")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: tabela vode (data/fluid_data.db)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+elseif(VARIANT STREQUAL "water_endless_view")
+  # A view that never ends in place of the table: start-up refuses it at once, before the temporary
+  # files of a sort could fill the disk.
+  damage("the copy of the water table" "${SQLITE_EXEC}" "${app}/data/fluid_data.db"
+         "ALTER TABLE fluid_voda RENAME TO stara")
+  damage("the copy of the water table" "${SQLITE_EXEC}" "${app}/data/fluid_data.db"
+         "CREATE VIEW fluid_voda AS WITH RECURSIVE n(t) AS (SELECT 0 UNION ALL SELECT t + 1 FROM n) SELECT t AS temperatura, 1000.0 AS gustina, 1e-6 AS kinematska_viskoznost, 1000.0 AS vapor_pressure FROM n")
+  set(TIME_LIMIT 10)
+  set(expect_rc 1)
+  set(expect_result "")
+  set(expect_present "")
+  set(expect_absent ${all_files})
+  set(expect_stderr "the table fluid_voda could not be read within the database's work limit")
+elseif(VARIANT STREQUAL "style_cut")
+  # Long enough to look like a style sheet; Qt cannot parse it and leaves the window unstyled in part.
+  file(READ "${app}/resources/style.qss" _sheet LIMIT 5000)
+  file(WRITE "${app}/resources/style.qss" "${_sheet}")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: stil (resources/style.qss)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_line " znakova — Qt ga ne može pročitati\n")
+elseif(VARIANT STREQUAL "case_png_fifo" OR VARIANT STREQUAL "font_flipped")
+  # A file of the report that is no sound file: its check names it, and the report fails at once.
+  if(VARIANT STREQUAL "case_png_fifo")
+    # Reading it would wait for ever.
+    damage("resources/images/case_a.png" "${DAMAGE_FILE}" fifo "${app}/resources/images/case_a.png")
+    set(expect_result "REZULTAT: GREŠKE: slike slučajeva, izuzetak")
+    set(expect_line "[GREŠKA] slike slučajeva — nedostaju ili su neispravne: case_a.png\n")
+  else()
+    # Qt takes the damaged face without a word; its table checksums tell.
+    damage("DejaVuSans-Bold.ttf" "${DAMAGE_FILE}" flip "${app}/resources/fonts/DejaVuSans-Bold.ttf")
+    set(expect_result "REZULTAT: GREŠKE: fontovi (resources/fonts), izuzetak")
+    set(expect_line "DejaVuSans-Bold.ttf: is damaged (the table \"glyf\" does not match its checksum)")
+  endif()
+  set(expect_rc 1)
+  set(expect_present self_test.txt window_diagram.png window_scheme.png)
+  set(expect_absent self_test.pdf about.png)
+elseif(VARIANT STREQUAL "logo_link_loop" OR VARIANT STREQUAL "icons_missing")
+  if(VARIANT STREQUAL "logo_link_loop")
+    file(REMOVE "${app}/resources/icons/logo_about.png")
+    file(CREATE_LINK "logo_about.png" "${app}/resources/icons/logo_about.png" SYMBOLIC)
+    set(expect_line "[GREŠKA] ikone i slike (resources) — nedostaju ili su neispravne: logo_about.png\n")
+  else()
+    file(REMOVE "${app}/resources/icons/arrow_up.png" "${app}/resources/images/splash_screen_back.png")
+    set(expect_line "[GREŠKA] ikone i slike (resources) — nedostaju ili su neispravne: splash_screen_back.png, arrow_up.png\n")
+  endif()
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: ikone i slike (resources)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+elseif(VARIANT STREQUAL "english_case_picture_missing")
+  # The interface speaks Montenegrin; the English pictures are still the installation's.
+  file(REMOVE "${app}/resources/images/case_b_en.png")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: slike slučajeva")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_line "[GREŠKA] slike slučajeva — nedostaju ili su neispravne: case_b_en.png\n")
+elseif(VARIANT STREQUAL "missing_english_qm")
+  # The chosen language cannot be spoken: said on standard error, and the translation check names it.
+  file(WRITE "${WORK}/home/config/Dravenko/Kavitar.conf" "[ui]\nlanguage=en\n")
+  file(REMOVE "${app}/resources/i18n/kavitar_en.qm")
+  set(expect_rc 1)
+  set(expect_result "REZULTAT: GREŠKE: prevodi (resources/i18n)")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+  set(expect_stderr "Upozorenje: prevod nije učitan (kavitar_en.qm: nedostaje)")
+  set(expect_line "[GREŠKA] prevodi (resources/i18n) — kavitar_en.qm: nedostaje")
 else()
   message(FATAL_ERROR "unknown variant ${VARIANT}")
 endif()
@@ -195,6 +307,9 @@ set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
 set(ENV{XDG_CACHE_HOME} "${WORK}/home/cache")
 set(ENV{XDG_RUNTIME_DIR} "${WORK}/home/runtime")
 set(ENV{HOME} "${WORK}/home")
+# The database's temporary files stay in the run's own folder.
+file(MAKE_DIRECTORY "${WORK}/sqlite-tmp")
+set(ENV{SQLITE_TMPDIR} "${WORK}/sqlite-tmp")
 execute_process(
   COMMAND "${app}/kavitar" --self-test "${out}"
   WORKING_DIRECTORY "${WORK}"
@@ -299,7 +414,8 @@ endforeach()
 
 # ---- the settings ----------------------------------------------------------------------------------------------
 # The window's recent files went to the self-test's own store, which the run empties at its end.
-file(GLOB_RECURSE _stores "${WORK}/home/config/*")
+# Only the stores themselves: a lock file may be a FIFO here, which nothing may read.
+file(GLOB_RECURSE _stores "${WORK}/home/config/*.conf")
 foreach(store ${_stores})
   file(READ "${store}" _s)
   string(FIND "${_s}" "recent" _at)
