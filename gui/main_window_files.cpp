@@ -150,10 +150,12 @@ QString choose_file(MainWindow *window, const FileRequest &request) {
     return show_file_dialog(window, request);
 }
 
-// A suffix added after the save dialog names a file that the dialog never asked about. Replacing an
-// existing file of that name needs the user's word, asked in Qt's own words of its save dialog.
-bool may_write(MainWindow *window, const QString &confirmed, const QString &path) {
-    if (native(confirmed) == path || !QFileInfo::exists(path))
+// Replacing an existing file needs the user's word, asked in Qt's own words of its save dialog. The
+// dialog does not ask itself (its box would lay out a file name as markup), and a suffix added after it
+// names a file that it never saw.
+bool may_write(MainWindow *window, const QString &path) {
+    const QFileInfo target(path);
+    if (!target.exists() || target.isDir()) // a folder is refused by the writing itself
         return true;
     const char *context = "QFileDialog";
     const char *text = "%1 already exists.\nDo you want to replace it?";
@@ -349,7 +351,7 @@ bool MainWindow::save_project_as() {
     if (!path.toLower().endsWith(qs(core::FILE_EXTENSION)))
         path += qs(core::FILE_EXTENSION);
     path = native(path);
-    if (!may_write(this, chosen, path))
+    if (!may_write(this, path))
         return false;
     return write_project(path);
 }
@@ -562,7 +564,7 @@ void MainWindow::export_pdf() {
     if (!path.toLower().endsWith(QStringLiteral(".pdf")))
         path += QStringLiteral(".pdf");
     path = native(path);
-    if (!may_write(this, chosen, path))
+    if (!may_write(this, path))
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

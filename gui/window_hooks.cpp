@@ -29,7 +29,8 @@ QMessageBox::StandardButton show_message(QWidget *parent, const MessageRequest &
 
 QString show_file_dialog(QWidget *parent, const FileRequest &request) {
     if (request.mode == FileRequest::Mode::save)
-        return QFileDialog::getSaveFileName(parent, request.caption, request.start, request.filter);
+        return QFileDialog::getSaveFileName(parent, request.caption, request.start, request.filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     return QFileDialog::getOpenFileName(parent, request.caption, request.start, request.filter);
 }
 

@@ -33,7 +33,7 @@ struct FileRequest {
 };
 
 // The defaults: the program's message box of the request's kind (gui/message_box.h), Qt's file dialogs
-// with Qt's default options (a save dialog asks itself before it lets a typed name replace a file), and
+// (a save dialog does not ask before it names an existing file: the window asks, in a plain-text box), and
 // QDesktopServices with the file's local URL (whether the desktop could open it is not looked at).
 QMessageBox::StandardButton show_message(QWidget *parent, const MessageRequest &request);
 QString show_file_dialog(QWidget *parent, const FileRequest &request);

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -347,9 +348,13 @@ private slots:
         QTest::newRow("existing file named by the suffix, keep")
             << "stari"
             << "stari.npsh" << int(QMessageBox::No) << "";
-        QTest::newRow("existing file the dialog confirmed")
+        // The dialog leaves the question to the window, whose box shows the name as plain text.
+        QTest::newRow("existing file chosen in the dialog, replace")
             << "stari.npsh"
-            << "stari.npsh" << int(QMessageBox::NoButton) << "stari.npsh";
+            << "stari.npsh" << int(QMessageBox::Yes) << "stari.npsh";
+        QTest::newRow("existing file chosen in the dialog, keep")
+            << "stari.npsh"
+            << "stari.npsh" << int(QMessageBox::No) << "";
     }
     void save_under_a_typed_name() {
         QFETCH(QString, typed);
@@ -882,6 +887,24 @@ private slots:
         QCOMPARE(QDir(dir->filePath("stvarni")).entryList(QDir::Files | QDir::Hidden), QStringList{"p.npsh"});
     }
 #endif
+
+    // Qt's save dialog would ask about an existing file in a box that takes a name such as
+    // "<img src=f>.npsh" for markup and loads the picture it names: it leaves the question to the window.
+    void save_dialog_leaves_the_question_to_the_window() {
+        std::optional<QFileDialog::Options> options;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+                    options = dialog->options();
+                    dialog->reject();
+                }
+        });
+        const QString chosen = kavitar::gui::show_file_dialog(
+            window.get(), {kavitar::gui::FileRequest::Mode::save, "Snimi", dir->path(), "*.npsh"});
+        QVERIFY(chosen.isEmpty());
+        QVERIFY(options.has_value());
+        QVERIFY(options->testFlag(QFileDialog::DontConfirmOverwrite));
+    }
 
     // Operating-system errors read the same everywhere: the path once, then the reason in the interface's
     // words; no library prefix.

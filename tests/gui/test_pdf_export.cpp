@@ -189,10 +189,13 @@ private slots:
         const QString link = file("veza.pdf");
         QVERIFY(QFile::link("izvjestaji/r.pdf", link));
         script.files << link;
+        script.answers << QMessageBox::Yes; // to replace the report the link names
 
         window->export_pdf();
 
-        QVERIFY2(script.boxes.isEmpty(), qPrintable(script.texts().join("; ")));
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Question);
+        QCOMPARE(script.unexpected, 0);
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(is_pdf(real));
         QCOMPARE(QDir(dir->filePath("izvjestaji")).entryList(QDir::Files | QDir::Hidden),
@@ -225,6 +228,7 @@ private slots:
         old.close();
         QVERIFY(QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         script.files << pdf << pdf;
+        script.answers << QMessageBox::Yes << QMessageBox::Yes; // to replace the existing report
 
         window->export_pdf();
         {
@@ -233,9 +237,12 @@ private slots:
             window->export_pdf();
         }
 
-        QCOMPARE(script.texts(),
-                 QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\npristup nije dozvoljen",
-                              "The PDF report was not created:\n\n" + pdf + "\npermission denied"}));
+        QStringList errors;
+        for (const auto &box : script.boxes)
+            if (box.icon == QMessageBox::Critical)
+                errors << box.text;
+        QCOMPARE(errors, QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\npristup nije dozvoljen",
+                                      "The PDF report was not created:\n\n" + pdf + "\npermission denied"}));
         QVERIFY(!is_pdf(pdf));
         QVERIFY(script.opened.isEmpty());
     }
