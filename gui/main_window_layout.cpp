@@ -143,19 +143,39 @@ void share_columns(QTableWidget *table, const std::vector<int> &needs, const std
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setStretchLastSection(false);
     const int columns = std::min({table->columnCount(), int(needs.size()), int(least.size())});
+    if (columns <= 0)
+        return;
+    // The header's own least width (the style's) would widen a narrow column beyond its share.
+    header->setMinimumSectionSize(*std::min_element(least.begin(), least.begin() + columns));
     const auto share = [table, header, needs, least, columns] {
-        const int room = table->viewport()->width();
-        const int total = std::accumulate(needs.begin(), needs.begin() + columns, 0);
-        if (total <= 0)
-            return;
+        // A column whose share would be narrower than its least width gets that width; the others share
+        // what is left, in proportion to their needs, the last of them what rounding leaves over.
+        std::vector<int> widths(std::size_t(columns), 0);
+        int room = table->viewport()->width();
+        int need = std::accumulate(needs.begin(), needs.begin() + columns, 0);
+        for (bool settled = false; !settled;) {
+            settled = true;
+            for (std::size_t c = 0; c < std::size_t(columns); ++c)
+                if (widths[c] == 0 && (need <= 0 || room * needs[c] / need < least[c])) {
+                    widths[c] = least[c];
+                    room -= least[c];
+                    need -= needs[c];
+                    settled = false;
+                }
+        }
+        int last = -1;
+        for (int c = 0; c < columns; ++c)
+            if (widths[std::size_t(c)] == 0)
+                last = c;
         int left = room;
-        for (int column = 0; column < columns; ++column) {
-            // The last column takes what rounding left over, so the columns fill the table exactly.
-            int width = column + 1 == columns ? left : room * needs[std::size_t(column)] / total;
-            width = std::max(width, least[std::size_t(column)]);
-            if (header->sectionSize(column) != width)
-                header->resizeSection(column, width);
-            left -= width;
+        for (int c = 0; c < columns; ++c) {
+            int &width = widths[std::size_t(c)];
+            if (width == 0) {
+                width = c == last ? left : room * needs[std::size_t(c)] / need;
+                left -= width;
+            }
+            if (header->sectionSize(c) != width)
+                header->resizeSection(c, width);
         }
     };
     table->viewport()->installEventFilter(new SizeWatch(table, share));

@@ -294,6 +294,10 @@ QStringList elided_segment_cells(MainWindow &w) {
     QTableWidget *table = w.table_segments;
     if (!table->isVisibleTo(&w))
         return faults;
+    // The columns fill the list's width, and share it where the headers fit.
+    if (const int over = table->horizontalHeader()->length() - table->viewport()->width();
+        over != 0 && (over < 0 || w.width() >= INPUTS_WHOLE_FROM))
+        faults << QStringLiteral("segment columns %1 px wider than the list").arg(over);
     QFont bold = table->horizontalHeader()->font();
     bold.setBold(true);
     for (int column = 0; column < table->columnCount(); ++column) {
