@@ -486,21 +486,10 @@ void MainWindow::setup_segments_table() {
     // of the usual size, up to Reynolds numbers of 10 000 000 and losses of 1000 m, so that at the usual
     // width of the window no segment's result is elided. A narrower window keeps room for the headers
     // and elides values, whose tooltips then give them whole.
-    static const char *const usual[] = {"10",     "1000,00",    "1000,0", "100,00",
-                                        "10,000", "10 000 000", "0,0000", "1000,000"};
-    const QFontMetrics cells(table_segments->font());
-    QFont bold = h->font();
-    bold.setBold(true);
-    const QFontMetrics headers(bold);
-    std::vector<int> needs;
-    std::vector<int> least;
-    for (int column = 0; column < table_segments->columnCount(); ++column) {
-        const QTableWidgetItem *header = table_segments->horizontalHeaderItem(column);
-        const int title = headers.horizontalAdvance(header ? header->text() : QString()) + 12;
-        least.push_back(title);
-        needs.push_back(qMax(cells.horizontalAdvance(QString::fromLatin1(usual[column % 8])) + 10, title));
-    }
-    share_columns(table_segments, needs, least);
+    share_columns(table_segments,
+                  {QStringLiteral("10"), QStringLiteral("1000,00"), QStringLiteral("1000,0"),
+                   QStringLiteral("100,00"), QStringLiteral("10,000"), QStringLiteral("10 000 000"),
+                   QStringLiteral("0,0000"), QStringLiteral("1000,000")});
 }
 
 void MainWindow::setup_curve_table() {

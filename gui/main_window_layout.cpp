@@ -107,6 +107,34 @@ void show_whole(QWidget *focused) {
     }
 }
 
+// Shares `room` among columns in proportion to their needs. A column whose share would be narrower than
+// its least width gets that width; the others share what is left, the last of them what rounding leaves.
+std::vector<int> share_out(int room, const std::vector<int> &needs, const std::vector<int> &least) {
+    std::vector<int> widths(needs.size(), -1);
+    int need = std::accumulate(needs.begin(), needs.end(), 0);
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (std::size_t c = 0; c < needs.size(); ++c)
+            if (widths[c] < 0 && (need <= 0 || room * needs[c] / need < least[c])) {
+                widths[c] = least[c];
+                room -= least[c];
+                need -= needs[c];
+                settled = false;
+            }
+    }
+    std::size_t last = needs.size();
+    for (std::size_t c = 0; c < needs.size(); ++c)
+        if (widths[c] < 0)
+            last = c;
+    int left = room;
+    for (std::size_t c = 0; c < needs.size(); ++c)
+        if (widths[c] < 0) {
+            widths[c] = c == last ? left : room * needs[c] / need;
+            left -= widths[c];
+        }
+    return widths;
+}
+
 // A cell too narrow for its text shows it elided; its tooltip then gives the whole text, before the
 // cell's own tooltip.
 class WholeTextTip : public QStyledItemDelegate {
@@ -138,51 +166,64 @@ public:
 
 namespace kavitar::gui {
 
-void share_columns(QTableWidget *table, const std::vector<int> &needs, const std::vector<int> &least) {
+void share_columns(QTableWidget *table, const QStringList &usual) {
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setStretchLastSection(false);
-    const int columns = std::min({table->columnCount(), int(needs.size()), int(least.size())});
-    if (columns <= 0)
-        return;
-    // The header's own least width (the style's) would widen a narrow column beyond its share.
-    header->setMinimumSectionSize(*std::min_element(least.begin(), least.begin() + columns));
-    const auto share = [table, header, needs, least, columns] {
-        // A column whose share would be narrower than its least width gets that width; the others share
-        // what is left, in proportion to their needs, the last of them what rounding leaves over.
-        std::vector<int> widths(std::size_t(columns), 0);
-        int room = table->viewport()->width();
-        int need = std::accumulate(needs.begin(), needs.begin() + columns, 0);
-        for (bool settled = false; !settled;) {
-            settled = true;
-            for (std::size_t c = 0; c < std::size_t(columns); ++c)
-                if (widths[c] == 0 && (need <= 0 || room * needs[c] / need < least[c])) {
-                    widths[c] = least[c];
-                    room -= least[c];
-                    need -= needs[c];
-                    settled = false;
-                }
+    const int columns = int(std::min(qsizetype(table->columnCount()), usual.size()));
+    // Measured at every share, in the fonts the style sheet gave the table and its (bold) header.
+    const auto share = [table, header, usual, columns] {
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QFontMetrics headers(bold);
+        const QFontMetrics cells(table->font());
+        std::vector<int> least;
+        std::vector<int> needs;
+        int least_total = 2 * table->frameWidth();
+        for (int column = 0; column < columns; ++column) {
+            const QTableWidgetItem *item = table->horizontalHeaderItem(column);
+            least.push_back(headers.horizontalAdvance(item != nullptr ? item->text() : QString()) + 12);
+            needs.push_back(std::max(cells.horizontalAdvance(usual[column]) + 10, least.back()));
+            least_total += least.back();
         }
-        int last = -1;
-        for (int c = 0; c < columns; ++c)
-            if (widths[std::size_t(c)] == 0)
-                last = c;
-        int left = room;
-        for (int c = 0; c < columns; ++c) {
-            int &width = widths[std::size_t(c)];
-            if (width == 0) {
-                width = c == last ? left : room * needs[std::size_t(c)] / need;
-                left -= width;
+        if (columns <= 0)
+            return;
+        // The header's own least width (the style's) would widen a narrow column beyond its share.
+        header->setMinimumSectionSize(*std::min_element(least.begin(), least.end()));
+        table->setMinimumWidth(least_total);
+        const int room = table->viewport()->width();
+        std::vector<int> widths = share_out(room, needs, least);
+        if (std::accumulate(needs.begin(), needs.end(), 0) > room) {
+            // Too narrow for every usual value: each column first keeps the room its present texts need,
+            // where the usual room allows, so that a long column's spare room does not cut a short one.
+            std::vector<int> held;
+            std::vector<int> more;
+            for (int column = 0; column < columns; ++column) {
+                int text = least[std::size_t(column)];
+                for (int row = 0; row < table->rowCount(); ++row)
+                    if (const QTableWidgetItem *item = table->item(row, column))
+                        text = std::max(text, cells.horizontalAdvance(item->text()) + 10);
+                held.push_back(std::min(text, needs[std::size_t(column)]));
+                more.push_back(needs[std::size_t(column)] - held.back());
             }
-            if (header->sectionSize(c) != width)
-                header->resizeSection(c, width);
+            const int kept = std::accumulate(held.begin(), held.end(), 0);
+            if (kept <= room) {
+                widths = share_out(room - kept, more, std::vector<int>(std::size_t(columns), 0));
+                for (std::size_t c = 0; c < widths.size(); ++c)
+                    widths[c] += held[c];
+            }
         }
+        for (int column = 0; column < columns; ++column)
+            if (header->sectionSize(column) != widths[std::size_t(column)])
+                header->resizeSection(column, widths[std::size_t(column)]);
     };
+    // New texts are measured once the table is filled, not at every cell.
+    auto *later = new QTimer(table);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    QObject::connect(later, &QTimer::timeout, table, share);
+    QObject::connect(table->model(), &QAbstractItemModel::dataChanged, later, qOverload<>(&QTimer::start));
     table->viewport()->installEventFilter(new SizeWatch(table, share));
-    int least_total = 2 * table->frameWidth();
-    for (int column = 0; column < columns; ++column)
-        least_total += least[std::size_t(column)];
-    table->setMinimumWidth(least_total);
     share();
 }
 

@@ -572,9 +572,9 @@ private slots:
     }
 
     // A segment value too long for its column shows elided, and its tooltip gives it whole, on the inlet
-    // row before the inlet's own tooltip (a 500 mm pipe at 2000 m³/h: Reynolds numbers of millions on a
-    // 960 × 540 screen). From the width of a 1280 × 720 screen on, the columns hold Reynolds numbers up to
-    // 10 000 000 and losses up to 1000 m whole.
+    // row before the inlet's own tooltip (a 1 mm pipe at 2000 m³/h: velocities, Reynolds numbers and
+    // losses of many digits). From the width of a 1280 × 720 screen on, the columns hold Reynolds numbers
+    // up to 10 000 000 and losses up to 1000 m whole (a 500 mm pipe at 2000 m³/h: Re of some 1 400 000).
     void segment_cells_give_their_whole_values_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QSize>("size");
@@ -591,7 +591,7 @@ private slots:
         show_at(w, size);
         show_input_page(w, w.table_segments);
         w.button_add_segment->click();
-        w.spin_diameter->setValue(500.0);
+        w.spin_diameter->setValue(size.width() < SEGMENTS_WHOLE_FROM ? 1.0 : 500.0);
         w.spin_flow->setValue(2000.0);
         QVERIFY(w.last_result().has_value());
         settle();
