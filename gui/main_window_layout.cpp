@@ -182,8 +182,8 @@ void share_columns(QTableWidget *table, const QStringList &usual) {
         int least_total = 2 * table->frameWidth();
         for (int column = 0; column < columns; ++column) {
             const QTableWidgetItem *item = table->horizontalHeaderItem(column);
-            least.push_back(headers.horizontalAdvance(item != nullptr ? item->text() : QString()) + 12);
-            needs.push_back(std::max(cells.horizontalAdvance(usual[column]) + 10, least.back()));
+            least.push_back(headers.horizontalAdvance(item != nullptr ? item->text() : QString()) + 10);
+            needs.push_back(std::max(cells.horizontalAdvance(usual[column]) + 8, least.back()));
             least_total += least.back();
         }
         if (columns <= 0)
@@ -195,22 +195,25 @@ void share_columns(QTableWidget *table, const QStringList &usual) {
         std::vector<int> widths = share_out(room, needs, least);
         if (std::accumulate(needs.begin(), needs.end(), 0) > room) {
             // Too narrow for every usual value: each column first keeps the room its present texts need,
-            // where the usual room allows, so that a long column's spare room does not cut a short one.
+            // up to the usual room, so that a long column's spare room does not cut a short one.
             std::vector<int> held;
             std::vector<int> more;
             for (int column = 0; column < columns; ++column) {
                 int text = least[std::size_t(column)];
                 for (int row = 0; row < table->rowCount(); ++row)
                     if (const QTableWidgetItem *item = table->item(row, column))
-                        text = std::max(text, cells.horizontalAdvance(item->text()) + 10);
+                        text = std::max(text, cells.horizontalAdvance(item->text()) + 8);
                 held.push_back(std::min(text, needs[std::size_t(column)]));
                 more.push_back(needs[std::size_t(column)] - held.back());
             }
+            // Where even those do not fit, the columns share the room in proportion to them.
             const int kept = std::accumulate(held.begin(), held.end(), 0);
             if (kept <= room) {
                 widths = share_out(room - kept, more, std::vector<int>(std::size_t(columns), 0));
                 for (std::size_t c = 0; c < widths.size(); ++c)
                     widths[c] += held[c];
+            } else {
+                widths = share_out(room, held, least);
             }
         }
         for (int column = 0; column < columns; ++column)
