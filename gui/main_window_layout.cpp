@@ -7,6 +7,7 @@
 // into view.
 #include "gui/main_window.h"
 
+#include "gui/labels.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/text_label.h"
 
@@ -256,10 +257,16 @@ void MainWindow::fit_small_screens() {
         if (auto *own = qobject_cast<TextLabel *>(label))
             own->set_elide(usual);
     };
+    // The regime is a word: it keeps the room of the longest one.
+    QString regime;
+    const QFontMetrics metrics(label_regime->font());
+    for (const labels::Label &entry : labels::regimes())
+        if (metrics.horizontalAdvance(entry.text) > metrics.horizontalAdvance(regime))
+            regime = entry.text;
     elide(label_npsh_value, QStringLiteral("−0000,00 m"));
     elide(label_reserve, QStringLiteral("−0000,00 m"));
     for (QLabel *label : detail_labels_)
-        elide(label, QStringLiteral("−00000,000 kPa"));
+        elide(label, label == label_regime ? regime : QStringLiteral("100,000 kPa"));
     for (QLabel *label : {label_status, label_warnings, label_curve_result, label_limit_h_s, label_limit_t,
                           label_limit_p_e, label_limits_note, label_diagram_note})
         if (auto *own = qobject_cast<TextLabel *>(label))
