@@ -170,11 +170,11 @@ QSize TextLabel::minimumSizeHint() const {
                     std::min(minimum.width(), 16 * fontMetrics().averageCharWidth() + extra().width()));
         }
         if (elide_usual_ && !wordWrap()) {
-            // Every value, short or long, asks for the room of a usual one, and a longer value is elided
-            // where it gets no more: so no result ever changes the layout around it.
+            // A longer value asks for no more than the usual room, and is elided where it gets less: so
+            // one long result never widens its column, nor the result side.
             const int usual = fontMetrics().horizontalAdvance(*elide_usual_) + extra().width();
-            minimum.setWidth(usual);
-            hint.setWidth(usual);
+            minimum.setWidth(std::min(hint.width(), usual));
+            hint.setWidth(minimum.width());
         }
         hints_.emplace(hint, minimum);
     }

@@ -454,11 +454,8 @@ private slots:
         w.open_file(example);
         settle();
         const QSize least = w.minimumSizeHint();
-        // The limits keep their column: no value rearranges the result side (warnings may move them down).
-        const QPoint limits = w.caption_limit_h_s->mapTo(&w, QPoint(0, 0));
         const auto unchanged = [&](const QString &what) {
             settle();
-            QVERIFY2(w.caption_limit_h_s->mapTo(&w, QPoint(0, 0)).x() == limits.x(), qPrintable(what));
             QVERIFY2(w.size() == size && w.minimumSizeHint() == least,
                      qPrintable(QStringLiteral("%1: window %2×%3, minimum %4×%5")
                                     .arg(what)

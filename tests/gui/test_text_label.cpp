@@ -190,19 +190,12 @@ private slots:
         const int room = value.fontMetrics().horizontalAdvance(usual);
         QVERIFY(value.minimumSizeHint().width() < room + 10);
         QVERIFY(value.sizeHint().width() < room + 10);
-        const QSize long_hint = value.sizeHint();
         value.resize(value.sizeHint());
         QVERIFY(value.elided());
         QCOMPARE(value.tooltip_text(), value.text() + QStringLiteral("\nVrijednost u posljednjoj dionici."));
-        // A short value asks for the same room as the long one, so no value moves what stands around it;
-        // its height is Qt's.
         for (QLabel *l : {static_cast<QLabel *>(&value), &qt_value})
             l->setText(QStringLiteral("97,539\u00a0kPa"));
-        QCOMPARE(value.sizeHint(), long_hint);
-        QCOMPARE(value.minimumSizeHint(), long_hint);
-        for (int width : {40, 150, 900})
-            QCOMPARE(value.heightForWidth(width), qt_value.heightForWidth(width));
-        QCOMPARE(value.sizeHint().height(), qt_value.sizeHint().height());
+        compare_heights(value, qt_value);
         value.resize(value.sizeHint());
         QVERIFY(!value.elided());
         QCOMPARE(value.tooltip_text(), value.toolTip());
