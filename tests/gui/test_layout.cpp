@@ -349,6 +349,15 @@ QChar mnemonic(const QString &text) {
     return {};
 }
 
+// The rows of a test at window sizes: each size in both languages.
+void add_sizes(const QList<QSize> &sizes) {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QSize>("size");
+    for (const bool english : {false, true})
+        for (const QSize size : sizes)
+            QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height()) << english << size;
+}
+
 } // namespace
 
 class TestLayout : public QObject {
@@ -375,17 +384,12 @@ private slots:
     }
 
     void values_are_never_clipped_data() {
-        QTest::addColumn<bool>("english");
-        QTest::addColumn<QSize>("size");
-        for (const bool english : {false, true})
-            // 960 × 500: a 1920 × 1080 screen at scale factor 2 less a task bar; 1280 × 650: what a window
-            // maximised on a 1280 × 720 screen keeps under a title bar and above a task bar.
-            // 960 × 540 and 1093 × 614: 1920 × 1080 at 200 % and 1366 × 768 at 125 %, whole screens;
-            // 1264 × 678: a restored window on a 1280 × 720 screen.
-            for (const QSize size : {SMALLEST, QSize(960, 540), QSize(1024, 560), QSize(1093, 614),
-                                     QSize(1264, 678), QSize(1280, 650), QSize(1280, 720), QSize(1400, 900)})
-                QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height())
-                    << english << size;
+        // 960 × 500: a 1920 × 1080 screen at scale factor 2 less a task bar; 1280 × 650: what a window
+        // maximised on a 1280 × 720 screen keeps under a title bar and above a task bar; 960 × 540 and
+        // 1093 × 614: 1920 × 1080 at 200 % and 1366 × 768 at 125 %, whole screens; 1264 × 678: a restored
+        // window on a 1280 × 720 screen.
+        add_sizes({SMALLEST, QSize(960, 540), QSize(1024, 560), QSize(1093, 614), QSize(1264, 678),
+                   QSize(1280, 650), QSize(1280, 720), QSize(1400, 900)});
     }
     void values_are_never_clipped() {
         QFETCH(bool, english);
@@ -576,12 +580,7 @@ private slots:
     // losses of many digits). From the width of a 1280 × 720 screen on, the columns hold Reynolds numbers
     // up to 10 000 000 and losses up to 1000 m whole (a 500 mm pipe at 2000 m³/h: Re of some 1 400 000).
     void segment_cells_give_their_whole_values_data() {
-        QTest::addColumn<bool>("english");
-        QTest::addColumn<QSize>("size");
-        for (const bool english : {false, true})
-            for (const QSize size : {QSize(960, 540), QSize(1093, 614), QSize(1264, 678), QSize(1280, 650)})
-                QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height())
-                    << english << size;
+        add_sizes({QSize(960, 540), QSize(1093, 614), QSize(1264, 678), QSize(1280, 650)});
     }
     void segment_cells_give_their_whole_values() {
         QFETCH(bool, english);
