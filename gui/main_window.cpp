@@ -474,30 +474,20 @@ void MainWindow::setup_fittings_table() {
 
 void MainWindow::setup_segments_table() {
     QHeaderView *h = table_segments->horizontalHeader();
-    h->setSectionResizeMode(QHeaderView::Stretch);
-    h->setSectionResizeMode(SEG_COL_NUMBER, QHeaderView::ResizeToContents);
     table_segments->verticalHeader()->setDefaultSectionSize(24);
     // The list grows until every segment there can be shows without scrolling; the height beyond that goes
     // to the fittings table below it.
     table_segments->ensurePolished();
     const int frame = table_segments->frameWidth() * 2;
     table_segments->setMaximumHeight(h->sizeHint().height() + MAX_SEGMENTS * 24 + frame);
-    // Every column keeps room for its (bold) header and for values of the usual size, so that a narrow
-    // window never elides a segment's result.
-    static const char *const usual[] = {"10",     "1000,00",   "1000,0", "100,00",
-                                        "10,000", "9 999 999", "0,0000", "10,000"};
-    const QFontMetrics cells(table_segments->font());
-    QFont bold = h->font();
-    bold.setBold(true);
-    const QFontMetrics headers(bold);
-    int width = frame;
-    for (int column = 0; column < table_segments->columnCount(); ++column) {
-        const QTableWidgetItem *header = table_segments->horizontalHeaderItem(column);
-        const int text = qMax(cells.horizontalAdvance(QString::fromLatin1(usual[column % 8])),
-                              headers.horizontalAdvance(header ? header->text() : QString()));
-        width += text + 16;
-    }
-    table_segments->setMinimumWidth(width);
+    // Every column shares the table's width in proportion to the room of its (bold) header and of values
+    // of the usual size, up to Reynolds numbers of 10 000 000 and losses of 1000 m, so that at the usual
+    // width of the window no segment's result is elided. A narrower window keeps room for the headers
+    // and elides values, whose tooltips then give them whole.
+    share_columns(table_segments,
+                  {QStringLiteral("10"), QStringLiteral("1000,00"), QStringLiteral("1000,0"),
+                   QStringLiteral("100,00"), QStringLiteral("10,000"), QStringLiteral("10 000 000"),
+                   QStringLiteral("0,0000"), QStringLiteral("1000,000")});
 }
 
 void MainWindow::setup_curve_table() {

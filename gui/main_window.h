@@ -117,6 +117,10 @@ void commit_typing(QWidget *root);
 // at the first, goes on cell by cell, and leaves after the last. The table itself and its other cells are
 // no Tab stops (the table still takes focus from a click).
 void tab_through_cells(QTableWidget *table, const std::vector<QWidget *> &cells);
+// Fixes the columns of a table to shares of its width, each in proportion to the room its usual text
+// (`usual`, one per column) needs and at least as wide as its header, at every size of the table: a wide
+// column is never cut while narrow ones have room to spare.
+void share_columns(QTableWidget *table, const QStringList &usual);
 
 } // namespace kavitar::gui
 

@@ -170,10 +170,11 @@ QSize TextLabel::minimumSizeHint() const {
                     std::min(minimum.width(), 16 * fontMetrics().averageCharWidth() + extra().width()));
         }
         if (elide_usual_ && !wordWrap()) {
-            // A longer value asks for twice the usual room at most, and is elided where it gets less.
+            // A longer value asks for no more than the usual room, and is elided where it gets less: so
+            // one long result never widens its column, nor the result side.
             const int usual = fontMetrics().horizontalAdvance(*elide_usual_) + extra().width();
             minimum.setWidth(std::min(hint.width(), usual));
-            hint.setWidth(std::min(hint.width(), 2 * usual));
+            hint.setWidth(minimum.width());
         }
         hints_.emplace(hint, minimum);
     }

@@ -36,7 +36,7 @@ public:
     // How a text too long for the label's column is shown; so it never asks for more width than the
     // column gives, and the text never sizes the window. Both modes leave every text that fits as it was.
     // A one-line label narrower than its text shows it elided at the right, the whole text in its tooltip;
-    // it keeps at least the room of `usual`, a value of the usual length.
+    // it keeps the room of `usual`, a value of the usual length, and asks for no more.
     void set_elide(const QString &usual);
     // A wrapping label breaks a word longer than its width (a long number) at the width.
     void set_wrap_anywhere();

@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -46,6 +47,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -142,11 +144,48 @@ QStringList unreachable(MainWindow &w) {
             qobject_cast<kavitar::gui::NpshPlot *>(child))
             widgets << child;
     for (QWidget *widget : widgets) {
-        if (!widget->isVisibleTo(&w))
+        if (!widget->isVisibleTo(&w) || widget->isWindow()) // a tooltip is a window of its own
             continue;
         if (const QString by = cut_by(widget, w); !by.isEmpty())
             faults << QStringLiteral("%1 (%2): cut by %3")
                           .arg(widget->objectName(), widget->metaObject()->className(), by);
+    }
+    return faults;
+}
+
+// The width from which the inputs never scroll sideways: a 1366 × 768 screen at 125 %.
+constexpr int INPUTS_WHOLE_FROM = 1093;
+
+// Nothing scrolls sideways that must not: the result side never, a page of the inputs not from
+// INPUTS_WHOLE_FROM on, and below that only a page with a table. Every result label lies within the width
+// the result side shows, so a wrapping text breaks where the user sees it.
+QStringList sideways(MainWindow &w) {
+    QStringList faults;
+    auto *view = w.findChild<QScrollArea *>(QStringLiteral("scroll_view"));
+    if (const int over = view->horizontalScrollBar()->maximum(); over > 0)
+        faults << QStringLiteral("result side scrolls sideways by %1 px").arg(over);
+    for (int i = 0; i < w.tabWidget_inputs->count(); ++i) {
+        QWidget *page = w.tabWidget_inputs->widget(i);
+        auto *area = page->findChild<QScrollArea *>();
+        const bool table = !page->findChildren<QTableWidget *>().isEmpty();
+        // A page not shown is laid out when it is shown: measure it at the width of the one shown.
+        const int over = area->widget()->minimumSizeHint().width() -
+                         w.tabWidget_inputs->currentWidget()->findChild<QScrollArea *>()->viewport()->width();
+        if (over > 0 && (w.width() >= INPUTS_WHOLE_FROM || !table))
+            faults << QStringLiteral("page \"%1\" scrolls sideways by %2 px")
+                          .arg(w.tabWidget_inputs->tabText(i))
+                          .arg(over);
+    }
+    for (QLabel *label : value_labels(w)) {
+        if (!label->isVisibleTo(&w) || !view->isAncestorOf(label))
+            continue;
+        const int left = label->mapTo(view->viewport(), QPoint(0, 0)).x();
+        if (left < 0 || left + label->width() > view->viewport()->width())
+            faults << QStringLiteral("%1 spans %2 to %3 of the %4 px shown")
+                          .arg(label->objectName())
+                          .arg(left)
+                          .arg(left + label->width())
+                          .arg(view->viewport()->width());
     }
     return faults;
 }
@@ -236,12 +275,29 @@ QStringList cut_spin_texts(MainWindow &w) {
     return faults;
 }
 
-// Every cell and header of the segment list shows its whole text.
+// The width from which the segment list shows usual values whole: a restored window on a 1280 × 720 screen.
+constexpr int SEGMENTS_WHOLE_FROM = 1264;
+
+// The tooltip a cell of the segment list shows when the mouse rests on it.
+QString cell_tooltip(QTableWidget *table, int row, int column) {
+    const QPoint at = table->visualItemRect(table->item(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    return QToolTip::text();
+}
+
+// Every header of the segment list shows its whole text; so does every cell from SEGMENTS_WHOLE_FROM on,
+// and a narrower window's elided cell gives its whole text in its tooltip (the inlet row's tooltip after
+// it).
 QStringList elided_segment_cells(MainWindow &w) {
     QStringList faults;
     QTableWidget *table = w.table_segments;
     if (!table->isVisibleTo(&w))
         return faults;
+    // The columns fill the list's width, and share it where the headers fit.
+    if (const int over = table->horizontalHeader()->length() - table->viewport()->width();
+        over != 0 && (over < 0 || w.width() >= INPUTS_WHOLE_FROM))
+        faults << QStringLiteral("segment columns %1 px wider than the list").arg(over);
     QFont bold = table->horizontalHeader()->font();
     bold.setBold(true);
     for (int column = 0; column < table->columnCount(); ++column) {
@@ -251,8 +307,19 @@ QStringList elided_segment_cells(MainWindow &w) {
             faults << QStringLiteral("segment header \"%1\" in %2 px").arg(header).arg(width);
         for (int row = 0; row < table->rowCount(); ++row) {
             const QString text = table->item(row, column)->text();
-            if (width < table->fontMetrics().horizontalAdvance(text) + 6)
+            if (width >= table->fontMetrics().horizontalAdvance(text) + 6)
+                continue;
+            if (w.width() >= SEGMENTS_WHOLE_FROM) {
                 faults << QStringLiteral("segment cell \"%1\" in %2 px").arg(text).arg(width);
+                continue;
+            }
+            const QString own = table->item(row, column)->toolTip();
+            const QString tip = cell_tooltip(table, row, column);
+            if (tip != (own.isEmpty() ? text : text + QLatin1Char('\n') + own))
+                faults << QStringLiteral("segment cell \"%1\" in %2 px has the tooltip \"%3\"")
+                              .arg(text)
+                              .arg(width)
+                              .arg(tip);
         }
     }
     return faults;
@@ -282,6 +349,15 @@ QChar mnemonic(const QString &text) {
     return {};
 }
 
+// The rows of a test at window sizes: each size in both languages.
+void add_sizes(const QList<QSize> &sizes) {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QSize>("size");
+    for (const bool english : {false, true})
+        for (const QSize size : sizes)
+            QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height()) << english << size;
+}
+
 } // namespace
 
 class TestLayout : public QObject {
@@ -308,15 +384,12 @@ private slots:
     }
 
     void values_are_never_clipped_data() {
-        QTest::addColumn<bool>("english");
-        QTest::addColumn<QSize>("size");
-        for (const bool english : {false, true})
-            // 960 × 500: a 1920 × 1080 screen at scale factor 2 less a task bar; 1280 × 650: what a window
-            // maximised on a 1280 × 720 screen keeps under a title bar and above a task bar.
-            for (const QSize size :
-                 {SMALLEST, QSize(1024, 560), QSize(1280, 650), QSize(1280, 720), QSize(1400, 900)})
-                QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height())
-                    << english << size;
+        // 960 × 500: a 1920 × 1080 screen at scale factor 2 less a task bar; 1280 × 650: what a window
+        // maximised on a 1280 × 720 screen keeps under a title bar and above a task bar; 960 × 540 and
+        // 1093 × 614: 1920 × 1080 at 200 % and 1366 × 768 at 125 %, whole screens; 1264 × 678: a restored
+        // window on a 1280 × 720 screen.
+        add_sizes({SMALLEST, QSize(960, 540), QSize(1024, 560), QSize(1093, 614), QSize(1264, 678),
+                   QSize(1280, 650), QSize(1280, 720), QSize(1400, 900)});
     }
     void values_are_never_clipped() {
         QFETCH(bool, english);
@@ -349,7 +422,7 @@ private slots:
             }
             show_input_page(w, w.table_segments);
             for (const QString &f :
-                 clipped(w) + parted_units(w) + cut_spin_texts(w) + elided_segment_cells(w))
+                 clipped(w) + sideways(w) + parted_units(w) + cut_spin_texts(w) + elided_segment_cells(w))
                 faults << situation + QStringLiteral(": ") + f;
         };
         for (const QString &name : QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name)) {
@@ -394,7 +467,7 @@ private slots:
                                     .arg(w.height())
                                     .arg(w.minimumSizeHint().width())
                                     .arg(w.minimumSizeHint().height())));
-            const QStringList faults = clipped(w);
+            const QStringList faults = clipped(w) + sideways(w);
             QVERIFY2(faults.isEmpty(), qPrintable(what + QStringLiteral(": ") + faults.join('\n')));
         };
 
@@ -500,6 +573,108 @@ private slots:
         settle();
         QCOMPARE(places(), before);
         w.setWindowModified(false);
+    }
+
+    // A segment value too long for its column shows elided, and its tooltip gives it whole, on the inlet
+    // row before the inlet's own tooltip (a 1 mm pipe at 2000 m³/h: velocities, Reynolds numbers and
+    // losses of many digits). From the width of a 1280 × 720 screen on, the columns hold Reynolds numbers
+    // up to 10 000 000 and losses up to 1000 m whole (a 500 mm pipe at 2000 m³/h: Re of some 1 400 000).
+    void segment_cells_give_their_whole_values_data() {
+        add_sizes({QSize(960, 540), QSize(1093, 614), QSize(1264, 678), QSize(1280, 650)});
+    }
+    void segment_cells_give_their_whole_values() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        const auto restore = in_language(english);
+        MainWindow w;
+        show_at(w, size);
+        show_input_page(w, w.table_segments);
+        w.button_add_segment->click();
+        w.spin_diameter->setValue(size.width() < SEGMENTS_WHOLE_FROM ? 1.0 : 500.0);
+        w.spin_flow->setValue(2000.0);
+        QVERIFY(w.last_result().has_value());
+        settle();
+        QTableWidget *table = w.table_segments;
+        int elided = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                elided += table->columnWidth(column) <
+                          table->fontMetrics().horizontalAdvance(table->item(row, column)->text()) + 6;
+        if (size.width() < SEGMENTS_WHOLE_FROM) {
+            QVERIFY(elided > 0);
+        } else {
+            QCOMPARE(elided, 0);
+            const int reynolds = table->fontMetrics().horizontalAdvance(kavitar::gui::reynolds_text(1e7));
+            const int loss = table->fontMetrics().horizontalAdvance(QStringLiteral("1000,000"));
+            QVERIFY(table->columnWidth(kavitar::gui::SEG_COL_RE) >= reynolds + 6);
+            QVERIFY(table->columnWidth(kavitar::gui::SEG_COL_LOSS) >= loss + 6);
+        }
+        const QStringList faults = elided_segment_cells(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        w.setWindowModified(false);
+    }
+
+    // On a 960 × 540 screen Tab and Shift+Tab reach every field of every page of the inputs, and each
+    // field that takes the focus shows whole: inside the visible part of its page, and of its table.
+    void focused_fields_show_whole() {
+        MainWindow w;
+        show_at(w, QSize(960, 540));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QStringList faults;
+        for (int page = 0; page < w.tabWidget_inputs->count(); ++page) {
+            w.tabWidget_inputs->setCurrentIndex(page);
+            settle();
+            QWidget *contents = w.tabWidget_inputs->widget(page);
+            QList<QWidget *> fields;
+            for (QWidget *child : contents->findChildren<QWidget *>())
+                if ((qobject_cast<QAbstractSpinBox *>(child) || qobject_cast<QComboBox *>(child)) &&
+                    child->isVisibleTo(&w) && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+                    fields << child;
+            QVERIFY(!fields.isEmpty());
+            for (const bool forward : {true, false}) {
+                (forward ? fields.first() : fields.last())->setFocus(Qt::TabFocusReason);
+                QList<QWidget *> reached;
+                // Round the whole window: through the other side and the cells of the segment list too.
+                for (int step = 0; step < 4 * fields.size() + 60; ++step) {
+                    if (step > 0)
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+                    settle();
+                    QWidget *focused = QApplication::focusWidget();
+                    while (focused != nullptr && !fields.contains(focused))
+                        focused = focused->parentWidget();
+                    if (focused == nullptr || reached.contains(focused))
+                        continue;
+                    reached << focused;
+                    for (QWidget *p = focused->parentWidget(); p != nullptr; p = p->parentWidget()) {
+                        auto *area = qobject_cast<QAbstractScrollArea *>(p);
+                        if (area == nullptr || !area->viewport()->isAncestorOf(focused))
+                            continue;
+                        const QRect rect(focused->mapTo(area->viewport(), QPoint(0, 0)), focused->size());
+                        if (!area->viewport()->rect().contains(rect))
+                            faults << QStringLiteral("%1 on page %2 at %3,%4 %5×%6 in %7×%8 of %9")
+                                          .arg(focused->objectName())
+                                          .arg(page)
+                                          .arg(rect.x())
+                                          .arg(rect.y())
+                                          .arg(rect.width())
+                                          .arg(rect.height())
+                                          .arg(area->viewport()->width())
+                                          .arg(area->viewport()->height())
+                                          .arg(area->objectName());
+                    }
+                }
+                for (QWidget *field : fields)
+                    if (!reached.contains(field))
+                        faults << QStringLiteral("%1 on page %2 not reached by %3")
+                                      .arg(field->objectName())
+                                      .arg(page)
+                                      .arg(forward ? "Tab" : "Shift+Tab");
+            }
+        }
+        w.setWindowModified(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // Alt and a letter reaches every menu of the menu bar and every entry of a menu, in both languages.

@@ -189,7 +189,7 @@ private slots:
         value.setText(digits + QStringLiteral("\u00a0m"));
         const int room = value.fontMetrics().horizontalAdvance(usual);
         QVERIFY(value.minimumSizeHint().width() < room + 10);
-        QVERIFY(value.sizeHint().width() < 2 * (room + 10));
+        QVERIFY(value.sizeHint().width() < room + 10);
         value.resize(value.sizeHint());
         QVERIFY(value.elided());
         QCOMPARE(value.tooltip_text(), value.text() + QStringLiteral("\nVrijednost u posljednjoj dionici."));
