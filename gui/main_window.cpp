@@ -55,24 +55,6 @@
 
 namespace kavitar::gui {
 
-namespace {
-
-constexpr const char *EXACT_PROPERTY = "kavitar_exact_value";
-constexpr const char *SHOWN_PROPERTY = "kavitar_shown_value";
-// Set while the user has typed into a field and not yet committed it (Enter, leaving the field, or an
-// action that takes the window's inputs).
-constexpr const char *TYPED_PROPERTY = "kavitar_typed";
-
-double spin_value(const QAbstractSpinBox *spin) {
-    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(spin))
-        return d->value();
-    if (const auto *i = qobject_cast<const QSpinBox *>(spin))
-        return double(i->value());
-    return std::nan("");
-}
-
-} // namespace
-
 QString reynolds_text(double re) {
     if (!std::isfinite(re))
         return QStringLiteral("—");
@@ -87,92 +69,6 @@ QString reynolds_text(double re) {
         out += digits[i];
     }
     return negative ? QStringLiteral("-") + out : out;
-}
-
-void set_field_value(QAbstractSpinBox *spin, double value) {
-    if (auto *d = qobject_cast<QDoubleSpinBox *>(spin)) {
-        d->setValue(std::isfinite(value) ? value : d->minimum());
-    } else if (auto *i = qobject_cast<QSpinBox *>(spin)) {
-        const double bounded = std::isfinite(value)
-                                   ? std::clamp(value, double(i->minimum()), double(i->maximum()))
-                                   : double(i->minimum());
-        i->setValue(int(std::lround(bounded)));
-    } else {
-        return;
-    }
-    spin->setProperty(EXACT_PROPERTY, value);
-    spin->setProperty(SHOWN_PROPERTY, spin_value(spin));
-    spin->setProperty(TYPED_PROPERTY, QVariant());
-}
-
-double field_value(const QAbstractSpinBox *spin) {
-    const QVariant exact = spin->property(EXACT_PROPERTY);
-    const QVariant shown = spin->property(SHOWN_PROPERTY);
-    const double now = spin_value(spin);
-    if (exact.isValid() && shown.isValid() && shown.toDouble() == now)
-        return exact.toDouble();
-    return now;
-}
-
-void release_field_value(QAbstractSpinBox *spin) {
-    spin->setProperty(EXACT_PROPERTY, QVariant());
-    spin->setProperty(SHOWN_PROPERTY, QVariant());
-}
-
-bool holds_exact_value(const QAbstractSpinBox *spin) {
-    return spin->property(EXACT_PROPERTY).isValid();
-}
-
-bool is_editing(const QAbstractSpinBox *spin) {
-    return spin->property(TYPED_PROPERTY).toBool();
-}
-
-void show_field_value(QAbstractSpinBox *spin, double value) {
-    // Writing a field rewrites its text even when the value stays: never under the user's cursor.
-    if (is_editing(spin) || field_value(spin) == value)
-        return;
-    set_field_value(spin, value);
-}
-
-void show_computed_value(QDoubleSpinBox *spin, double value) {
-    if (is_editing(spin))
-        return;
-    const double shown =
-        std::isfinite(value)
-            ? QString::number(std::clamp(value, spin->minimum(), spin->maximum()), 'f', spin->decimals())
-                  .toDouble()
-            : spin->minimum();
-    if (!holds_exact_value(spin) && spin->value() == shown)
-        return;
-    spin->setValue(value);
-    release_field_value(spin);
-}
-
-void watch_typing(QAbstractSpinBox *spin, const std::function<void()> &changed) {
-    no_wheel_focus(spin);
-    if (auto *edit = spin->findChild<QLineEdit *>())
-        QObject::connect(edit, &QLineEdit::textEdited, spin,
-                         [spin] { spin->setProperty(TYPED_PROPERTY, true); });
-    QObject::connect(spin, &QAbstractSpinBox::editingFinished, spin, [spin, changed] {
-        if (!spin->property(TYPED_PROPERTY).toBool())
-            return;
-        spin->setProperty(TYPED_PROPERTY, QVariant());
-        // Text the field has not taken yet becomes its value now (a change notifies as usual); text it
-        // cannot take goes back to the value.
-        spin->interpretText();
-        // A typed value equal to what the field shows of a value it cannot show (out of range or with
-        // more decimals) changes nothing in the field, but the user has now entered what it shows.
-        if (holds_exact_value(spin)) {
-            release_field_value(spin);
-            changed();
-        }
-    });
-}
-
-void commit_typing(QWidget *root) {
-    for (QAbstractSpinBox *spin : root->findChildren<QAbstractSpinBox *>())
-        if (spin->property(TYPED_PROPERTY).toBool())
-            emit spin->editingFinished();
 }
 
 void tab_through_cells(QTableWidget *table, const std::vector<QWidget *> &cells) {
@@ -499,27 +395,21 @@ void MainWindow::connect_signals() {
     for (const auto &[code, button] : case_buttons_)
         connect(button, &QRadioButton::toggled, this,
                 [this](bool checked) { guarded([&] { on_case_toggled(checked); }); });
-    for (QDoubleSpinBox *spin : input_spins_) {
+    for (DoubleField *spin : input_spins_) {
         if (spin == spin_npsh_r)
             continue;
-        watch_field(spin, [this, spin] {
-            release_field_value(spin);
-            guarded([&] { on_input_changed(); });
-        });
+        watch_field(spin, [this] { guarded([&] { on_input_changed(); }); });
     }
-    watch_field(spin_npsh_r, [this] {
-        release_field_value(spin_npsh_r);
-        guarded([&] { on_npsh_r_edited(spin_npsh_r->value()); });
-    });
+    watch_field(spin_npsh_r, [this] { guarded([&] { on_npsh_r_edited(spin_npsh_r->value()); }); });
     connect(button_add_point, &QPushButton::clicked, this, [this] { guarded([&] { add_curve_point(); }); });
     connect(button_remove_point, &QPushButton::clicked, this,
             [this] { guarded([&] { remove_curve_point(); }); });
     connect(tabWidget_view, &QTabWidget::currentChanged, this,
             [this] { guarded([&] { on_view_tab_changed(); }); });
     for (const auto &[key, spin] : segment_spins_)
-        watch_field(spin, [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+        watch_field(spin, [this] { guarded([&] { on_segment_changed(); }); });
     for (const auto &[id, spin] : fitting_spins_)
-        watch_field(spin, [this, s = spin] { guarded([&] { on_segment_changed(s); }); });
+        watch_field(spin, [this] { guarded([&] { on_segment_changed(); }); });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { guarded([&] { scroll_to_cell(now); }); });
     connect(table_segments, &QTableWidget::currentCellChanged, this,
@@ -569,26 +459,26 @@ void MainWindow::report_failure(const QString &what) {
 core::CalculationInputs MainWindow::collect_inputs() const {
     core::CalculationInputs in;
     in.case_ = current_case().toStdString();
-    in.altitude = field_value(spin_altitude);
-    in.h_s = field_value(spin_h_s);
-    in.p_e = field_value(spin_p_e);
-    in.flow = field_value(spin_flow);
+    in.altitude = spin_altitude->exact_value();
+    in.h_s = spin_h_s->exact_value();
+    in.p_e = spin_p_e->exact_value();
+    in.flow = spin_flow->exact_value();
     in.flow_unit = combo_flow_unit->currentIndex() < 0
                        ? std::string()
                        : combo_flow_unit->currentData().toString().toStdString();
     in.fluid_kind =
         combo_fluid->currentIndex() < 0 ? std::string() : combo_fluid->currentData().toString().toStdString();
-    in.temperature = field_value(spin_temperature);
-    in.salinity = field_value(spin_salinity);
-    in.rho = field_value(spin_rho);
-    in.nu = field_value(spin_nu);
-    in.p_v = field_value(spin_p_v);
+    in.temperature = spin_temperature->exact_value();
+    in.salinity = spin_salinity->exact_value();
+    in.rho = spin_rho->exact_value();
+    in.nu = spin_nu->exact_value();
+    in.p_v = spin_p_v->exact_value();
     in.segments = segments_; // copies: a record once handed out never changes with the window
     in.npsh_r = manual_npsh_r_;
     in.npsh_r_curve.clear();
     for (const auto &[q, r] : curve_)
         in.npsh_r_curve.push_back({q, r});
-    in.margin = field_value(spin_margin);
+    in.margin = spin_margin->exact_value();
     in.extra = input_extra_;
     return in;
 }
@@ -656,11 +546,11 @@ QStringList MainWindow::apply_inputs(const core::CalculationInputs &given) {
                                      new_inputs.rho,      new_inputs.nu,          new_inputs.p_v,
                                      new_inputs.npsh_r,   new_inputs.margin};
         for (std::size_t i = 0; i < input_spins_.size(); ++i) {
-            QDoubleSpinBox *spin = input_spins_[i];
+            DoubleField *spin = input_spins_[i];
             const bool property = spin == spin_rho || spin == spin_nu || spin == spin_p_v;
             keep_in_range(range_of(spin, field_unit(spin)), field_label(spin), *values[i], new_values[i],
                           !(computed && property));
-            set_field_value(spin, *values[i]);
+            spin->set_exact_value(*values[i]);
         }
     }
 
@@ -775,21 +665,20 @@ void MainWindow::on_npsh_r_edited(double value) {
     on_input_changed();
 }
 
-void MainWindow::watch_field(QAbstractSpinBox *spin, const std::function<void()> &changed) {
-    if (auto *d = qobject_cast<QDoubleSpinBox *>(spin))
-        connect(d, &QDoubleSpinBox::valueChanged, this, changed);
-    else if (auto *i = qobject_cast<QSpinBox *>(spin))
-        connect(i, &QSpinBox::valueChanged, this, changed);
-    watch_typing(spin, changed);
-    if (auto *edit = spin->findChild<QLineEdit *>())
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, spin] { guarded([&] { on_field_text_edited(spin); }); });
-    // A commit that leaves the value as it was still ends the range shown for the typed number.
-    connect(spin, &QAbstractSpinBox::editingFinished, this, [this] {
-        if (range_error_shown_)
-            guarded([&] { recalculate(); });
-    });
+template <class Spin>
+void MainWindow::watch_field(NumberField<Spin> *field, const std::function<void()> &changed) {
+    no_wheel_focus(field);
+    field->watch({.changed = changed,
+                  .edited = [this, field] { guarded([&] { on_field_text_edited(field); }); },
+                  // A commit that leaves the value as it was still ends the range shown for the typed number.
+                  .finished =
+                      [this] {
+                          if (range_error_shown_)
+                              guarded([&] { recalculate(); });
+                      }});
 }
+template void MainWindow::watch_field(DoubleField *field, const std::function<void()> &changed);
+template void MainWindow::watch_field(IntField *field, const std::function<void()> &changed);
 
 void MainWindow::on_field_text_edited(QAbstractSpinBox *spin) {
     // A number outside the range changes no value, so nothing recalculates: the field's range stands in

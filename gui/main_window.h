@@ -17,6 +17,7 @@
 #include "core/npsh.h"
 #include "core/project.h"
 #include "core/text_table.h"
+#include "gui/widgets/number_field.h"
 #include "gui/window_hooks.h"
 
 #include <QLocale>
@@ -90,29 +91,6 @@ inline constexpr int SEG_COL_LOSS = 7;
 // digit groups of three separated by NBSP, the same in every locale. 999.5 -> "1 000".
 QString reynolds_text(double re);
 
-// Exact values behind rounding fields. A field shows a value to its decimals and within its range; the
-// window remembers the value it wrote, so that reading the field back gives that value until the user
-// changes the field. A loaded project is thus never altered by the fields that show it.
-void set_field_value(QAbstractSpinBox *spin, double value);
-double field_value(const QAbstractSpinBox *spin);
-// Forgets the written value: the field's own value counts from now on (called when the user edits it).
-void release_field_value(QAbstractSpinBox *spin);
-// True while the field holds a value written by set_field_value that the user has not changed.
-bool holds_exact_value(const QAbstractSpinBox *spin);
-// True while the user has typed into the field and not yet committed it: the window never rewrites its text.
-bool is_editing(const QAbstractSpinBox *spin);
-// Shows a value the window keeps (as set_field_value), unless the user is editing the field or the field
-// already gives that value.
-void show_field_value(QAbstractSpinBox *spin, double value);
-// Shows a value the calculation gave, rounded as the field shows it and with no exact value behind it,
-// unless the user is editing the field or the field already shows it so.
-void show_computed_value(QDoubleSpinBox *spin, double value);
-// What the user types into a field counts once committed (Enter, leaving the field, commit_typing): the
-// field takes its text, and a value it shows in place of a written one it cannot show becomes the field's
-// own value; `changed` then runs as for any change of the field. The wheel never gives the field focus.
-void watch_typing(QAbstractSpinBox *spin, const std::function<void()> &changed);
-// Commits every field under `root` that holds typed but uncommitted text.
-void commit_typing(QWidget *root);
 // Makes the given cell fields of a table the stops of Tab inside it, in the given order: Tab enters the table
 // at the first, goes on cell by cell, and leaves after the last. The table itself and its other cells are
 // no Tab stops (the table still takes focus from a click).
@@ -193,12 +171,12 @@ public:
     // ---- widgets of the form "main_window" (object names are the contract with ui/main_window.ui)
     // ---------- suction case, scalar inputs, choices
     QRadioButton *radio_case_a, *radio_case_b, *radio_case_c, *radio_case_d;
-    QDoubleSpinBox *spin_altitude, *spin_h_s, *spin_p_e, *spin_flow, *spin_temperature, *spin_salinity;
-    QDoubleSpinBox *spin_rho, *spin_nu, *spin_p_v, *spin_npsh_r, *spin_margin;
+    kavitar::gui::DoubleField *spin_altitude, *spin_h_s, *spin_p_e, *spin_flow, *spin_temperature;
+    kavitar::gui::DoubleField *spin_salinity, *spin_rho, *spin_nu, *spin_p_v, *spin_npsh_r, *spin_margin;
     QComboBox *combo_flow_unit, *combo_fluid;
     QLabel *label_case_title, *label_formula, *label_p_e, *label_salinity, *label_npsh_r;
     // pipeline segments and fittings
-    QDoubleSpinBox *spin_length, *spin_diameter, *spin_roughness, *spin_zeta_extra;
+    kavitar::gui::DoubleField *spin_length, *spin_diameter, *spin_roughness, *spin_zeta_extra;
     QTableWidget *table_fittings, *table_segments;
     QLabel *label_segment_selected;
     QPushButton *button_add_segment, *button_remove_segment;
@@ -256,7 +234,8 @@ private:
     void on_npsh_r_edited(double value);
     // Connects a field to the window: `changed` runs on every change of its value (and on the commit of typed
     // text), and a typed number outside its range shows the field's range in the result area at once.
-    void watch_field(QAbstractSpinBox *spin, const std::function<void()> &changed);
+    template <class Spin>
+    void watch_field(kavitar::gui::NumberField<Spin> *field, const std::function<void()> &changed);
     void on_field_text_edited(QAbstractSpinBox *spin);
     // The field's caption as plain text, its unit as the window shows it, and the error text of its range.
     QString field_label(const QAbstractSpinBox *spin) const;
@@ -290,7 +269,7 @@ private:
     void remove_curve_point();
 
     // ---- pipeline-segment editor (main_window_editors.cpp) ------------------------------------------------
-    void on_segment_changed(QAbstractSpinBox *changed);
+    void on_segment_changed();
     void on_segment_selected(int row);
     void show_segment_form();
     void add_segment();
@@ -331,14 +310,14 @@ private:
     };
     static FileStamp file_stamp(const QString &path);
     std::vector<std::pair<QString, QRadioButton *>> case_buttons_;  // "A" to "D"
-    std::vector<std::pair<std::string, QSpinBox *>> fitting_spins_; // in the order of FITTINGS
-    std::vector<QDoubleSpinBox *> input_spins_;                     // the eleven scalar inputs
-    std::vector<std::pair<std::string, QDoubleSpinBox *>> segment_spins_;
+    std::vector<std::pair<std::string, kavitar::gui::IntField *>> fitting_spins_; // in the order of FITTINGS
+    std::vector<kavitar::gui::DoubleField *> input_spins_;                        // the eleven scalar inputs
+    std::vector<std::pair<std::string, kavitar::gui::DoubleField *>> segment_spins_;
     std::vector<kavitar::core::PipeSegment> segments_;
     int segment_index_ = 0;
     std::optional<kavitar::core::CalculationResult> last_result_;
     std::vector<std::pair<double, double>> curve_;
-    std::vector<std::pair<QDoubleSpinBox *, QDoubleSpinBox *>> curve_spins_;
+    std::vector<std::pair<kavitar::gui::DoubleField *, kavitar::gui::DoubleField *>> curve_spins_;
     double manual_npsh_r_ = 0.0;
     kavitar::core::json::Object
         input_extra_; // keys of the inputs this program does not know, kept for saving

@@ -32,21 +32,17 @@ void MainWindow::fill_curve_table() {
         auto *spin = new DoubleField(table_curve);
         spin->setRange(range.first, range.second);
         spin->setDecimals(decimals);
-        set_field_value(spin, value);
+        spin->set_exact_value(value);
         spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        const auto changed = [this, spin] {
-            release_field_value(spin);
-            guarded([&] { on_curve_changed(); });
-        };
-        watch_field(spin, changed);
+        watch_field(spin, [this] { guarded([&] { on_curve_changed(); }); });
         table_curve->setCellWidget(row, column, spin);
         return spin;
     };
     for (std::size_t i = 0; i < curve_.size(); ++i) {
         const int row = int(i);
-        QDoubleSpinBox *q = make_cell(row, 0, CURVE_FLOW_RANGE, CURVE_FLOW_DECIMALS, curve_[i].first);
-        QDoubleSpinBox *r = make_cell(row, 1, CURVE_NPSH_R_RANGE, CURVE_NPSH_R_DECIMALS, curve_[i].second);
+        DoubleField *q = make_cell(row, 0, CURVE_FLOW_RANGE, CURVE_FLOW_DECIMALS, curve_[i].first);
+        DoubleField *r = make_cell(row, 1, CURVE_NPSH_R_RANGE, CURVE_NPSH_R_DECIMALS, curve_[i].second);
         curve_spins_.emplace_back(q, r);
     }
     std::vector<QWidget *> cells;
@@ -73,7 +69,7 @@ void MainWindow::on_curve_changed() {
     // round the others to what their cells show.
     std::vector<std::pair<double, double>> points;
     for (const auto &[q, r] : curve_spins_)
-        points.emplace_back(field_value(q), field_value(r));
+        points.emplace_back(q->exact_value(), r->exact_value());
     curve_ = std::move(points);
     on_input_changed();
 }
@@ -83,7 +79,7 @@ void MainWindow::add_curve_point() {
         return;
     std::pair<double, double> point;
     if (curve_.empty()) {
-        point = {field_value(spin_flow), std::max(manual_npsh_r_, CURVE_NPSH_R_RANGE.first)};
+        point = {spin_flow->exact_value(), std::max(manual_npsh_r_, CURVE_NPSH_R_RANGE.first)};
     } else {
         const auto [q_last, r_last] = curve_.back();
         double step = curve_.size() >= 2 ? q_last - curve_[curve_.size() - 2].first : 0.25 * q_last;
@@ -112,15 +108,13 @@ void MainWindow::remove_curve_point() {
 // ---------------------------------------------------------------------------------------------------------
 // Pipeline segments
 
-void MainWindow::on_segment_changed(QAbstractSpinBox *changed) {
+void MainWindow::on_segment_changed() {
     ++segment_change_count_;
-    if (changed != nullptr)
-        release_field_value(changed);
     core::PipeSegment &seg = segments_.at(std::size_t(segment_index_));
     // Only what the user changed is taken from the form: every other value of the segment stays exactly
     // as it was loaded, not as its field rounds it.
     for (const auto &[key, spin] : segment_spins_) {
-        const double value = field_value(spin);
+        const double value = spin->exact_value();
         if (key == "length")
             seg.length = value;
         else if (key == "diameter")
@@ -132,7 +126,7 @@ void MainWindow::on_segment_changed(QAbstractSpinBox *changed) {
     }
     core::FittingCounts counts;
     for (const auto &[id, spin] : fitting_spins_) {
-        const double value = field_value(spin);
+        const double value = spin->exact_value();
         if (value != 0.0)
             counts[id] = value;
     }
@@ -156,13 +150,13 @@ void MainWindow::show_segment_form() {
         for (const auto &[id, spin] : fitting_spins_)
             blockers.push_back(std::make_unique<QSignalBlocker>(spin));
         blockers.push_back(std::make_unique<QSignalBlocker>(table_segments));
-        set_field_value(spin_length, seg.length);
-        set_field_value(spin_diameter, seg.diameter);
-        set_field_value(spin_roughness, seg.roughness);
-        set_field_value(spin_zeta_extra, seg.zeta_extra);
+        spin_length->set_exact_value(seg.length);
+        spin_diameter->set_exact_value(seg.diameter);
+        spin_roughness->set_exact_value(seg.roughness);
+        spin_zeta_extra->set_exact_value(seg.zeta_extra);
         for (const auto &[id, spin] : fitting_spins_) {
             const auto it = seg.fittings.find(id);
-            set_field_value(spin, it == seg.fittings.end() ? 0.0 : it->second);
+            spin->set_exact_value(it == seg.fittings.end() ? 0.0 : it->second);
         }
         table_segments->selectRow(segment_index_);
     }

@@ -117,12 +117,12 @@ void MainWindow::show_results(const core::CalculationResult &r) {
     const bool computed = std::find(core::COMPUTED_KINDS.begin(), core::COMPUTED_KINDS.end(), r.fluid_kind) !=
                           core::COMPUTED_KINDS.end();
     if (computed) {
-        const std::pair<QDoubleSpinBox *, double> props[] = {
+        const std::pair<DoubleField *, double> props[] = {
             {spin_rho, r.rho}, {spin_nu, r.nu}, {spin_p_v, r.p_v}};
         for (const auto &[spin, value] : props) {
             const QSignalBlocker block(spin);
             // A computed property is shown as computed: nothing loaded stands behind the field any more.
-            show_computed_value(spin, value);
+            spin->show_computed_value(value);
         }
     }
 
@@ -130,9 +130,9 @@ void MainWindow::show_results(const core::CalculationResult &r) {
     {
         const QSignalBlocker block(spin_npsh_r);
         if (from_curve)
-            show_computed_value(spin_npsh_r, r.npsh_r);
+            spin_npsh_r->show_computed_value(r.npsh_r);
         else
-            show_field_value(spin_npsh_r, manual_npsh_r_);
+            spin_npsh_r->show_exact_value(manual_npsh_r_);
     }
     if (spin_npsh_r->isReadOnly() != from_curve)
         set_shown_only(spin_npsh_r, from_curve); // NPSHr from the curve is only shown

@@ -48,10 +48,11 @@ public:
 
     // The named object as T; std::runtime_error naming the form, the object and the class when the form
     // has no such object or it is of another class. Windows bind their children with this right after
-    // loading, so a form that lacks one of them fails at once with a clear message.
+    // loading, so a form that lacks one of them fails at once with a clear message. T may be a class without
+    // a meta-object of its own (a number field), named in the message by the Qt class it derives from.
     template <class T = QWidget> T *get(const QString &name) const {
         QObject *object = find(name);
-        if (T *typed = qobject_cast<T *>(object))
+        if (T *typed = dynamic_cast<T *>(object))
             return typed;
         fail_missing(name, QString::fromLatin1(T::staticMetaObject.className()), object != nullptr);
     }

@@ -1,6 +1,10 @@
 #include "gui/widgets/number_field.h"
 
+#include <QLineEdit>
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kavitar::gui {
 
@@ -93,6 +97,94 @@ std::optional<QString> bounded_text(const QAbstractSpinBox *spin, const QString 
     QLocale locale = spin->locale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return b->prefix + locale.toString(bound, 'f', b->decimals) + b->suffix;
+}
+
+template <class Spin> void NumberField<Spin>::set_exact_value(double value) {
+    if constexpr (std::is_base_of_v<QDoubleSpinBox, Spin>) {
+        this->setValue(std::isfinite(value) ? value : this->minimum());
+    } else {
+        const double bounded = std::isfinite(value)
+                                   ? std::clamp(value, double(this->minimum()), double(this->maximum()))
+                                   : double(this->minimum());
+        this->setValue(int(std::lround(bounded)));
+    }
+    exact_ = value;
+    shown_ = own_value();
+    typed_ = false;
+}
+
+template <class Spin> double NumberField<Spin>::exact_value() const {
+    const double now = own_value();
+    return exact_ && shown_ == now ? *exact_ : now;
+}
+
+template <class Spin> void NumberField<Spin>::show_exact_value(double value) {
+    if (typed_ || exact_value() == value)
+        return;
+    set_exact_value(value);
+}
+
+template <class Spin>
+void NumberField<Spin>::show_computed_value(double value) requires std::is_base_of_v<QDoubleSpinBox, Spin> {
+    if (typed_)
+        return;
+    const double shown =
+        std::isfinite(value)
+            ? QString::number(std::clamp(value, this->minimum(), this->maximum()), 'f', this->decimals())
+                  .toDouble()
+            : this->minimum();
+    if (!exact_ && this->value() == shown)
+        return;
+    this->setValue(value);
+    exact_.reset();
+}
+
+template <class Spin> void NumberField<Spin>::commit_typing() {
+    if (typed_)
+        emit this->editingFinished();
+}
+
+template <class Spin> void NumberField<Spin>::watch(FieldWatch watch) {
+    QObject::connect(this, &Spin::valueChanged, this, [this, changed = watch.changed] {
+        exact_.reset();
+        changed();
+    });
+    QObject::connect(this->lineEdit(), &QLineEdit::textEdited, this, [this, edited = watch.edited] {
+        typed_ = true;
+        edited();
+    });
+    QObject::connect(this, &QAbstractSpinBox::editingFinished, this,
+                     [this, changed = watch.changed, finished = watch.finished] {
+                         finish_typing(changed);
+                         finished();
+                     });
+}
+
+template <class Spin> void NumberField<Spin>::finish_typing(const std::function<void()> &changed) {
+    if (!typed_)
+        return;
+    typed_ = false;
+    // Text the field has not taken yet becomes its value now (a change notifies as usual); text it cannot
+    // take goes back to the value.
+    this->interpretText();
+    // A typed value equal to what the field shows of a written value it cannot show changes nothing in the
+    // field, but the user has now entered what it shows.
+    if (exact_) {
+        exact_.reset();
+        changed();
+    }
+}
+
+template class NumberField<QDoubleSpinBox>;
+template class NumberField<QSpinBox>;
+
+void commit_typing(QWidget *root) {
+    for (QAbstractSpinBox *spin : root->findChildren<QAbstractSpinBox *>()) {
+        if (auto *d = dynamic_cast<DoubleField *>(spin))
+            d->commit_typing();
+        else if (auto *i = dynamic_cast<IntField *>(spin))
+            i->commit_typing();
+    }
 }
 
 } // namespace kavitar::gui

@@ -527,7 +527,7 @@ private slots:
     // segment, a curve cell or a view page costs none and marks nothing.
     void each_user_action_recalculates_once() {
         using Action = std::function<void(MainWindow &)>;
-        const auto step = [](QDoubleSpinBox *MainWindow::*spin) -> Action {
+        const auto step = [](kavitar::gui::DoubleField *MainWindow::*spin) -> Action {
             return
                 [spin](MainWindow &w) { (w.*spin)->setValue((w.*spin)->value() + (w.*spin)->singleStep()); };
         };
