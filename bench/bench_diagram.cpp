@@ -11,6 +11,7 @@
 #include <limits>
 
 using namespace kavitar::core;
+using namespace kavitar::render;
 
 namespace {
 

@@ -19,7 +19,8 @@
 #include "support/peak_rss.h"
 
 using namespace kavitar::core;
-using namespace kavitar::core::report;
+using namespace kavitar::render;
+using namespace kavitar::render::report;
 
 static void BM_FitLongName(benchmark::State &state) {
     register_fonts();

@@ -109,6 +109,7 @@ BENCHMARK(BM_InputChange)
     ->Unit(benchmark::kMillisecond);
 
 namespace core = kavitar::core;
+namespace render = kavitar::render;
 namespace fs = std::filesystem;
 
 // A project whose file is `bytes` long, nearly all of it the note: words on one line (shape 0), one word
@@ -187,7 +188,7 @@ void BM_PdfExportLargest(benchmark::State &state) {
     const core::TextTable strings = kavitar::gui::report_strings();
     int pages = 0;
     for (auto _ : state)
-        pages = core::report::create_report(project, out, &strings, "bs").pages;
+        pages = render::report::create_report(project, out, &strings, "bs").pages;
     state.counters["pages"] = pages;
     state.counters["peak_rss_MB"] = peak_rss_mb();
     fs::remove(out);

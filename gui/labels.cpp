@@ -55,7 +55,7 @@ QString translated(const char *context, std::string_view source) {
 // followed by the key (and, for the cases, a suffix).
 template <class Keys>
 LabelTable from_report(const Keys &keys, std::string_view prefix, std::string_view suffix = {}) {
-    const core::TextTable &defaults = core::report::default_strings();
+    const core::TextTable &defaults = render::report::default_strings();
     LabelTable table;
     for (const std::string_view key : keys) {
         const std::string report_key = std::string(prefix) + std::string(key) + std::string(suffix);
@@ -274,7 +274,7 @@ LabelTable limit_texts() {
     return from_defaults(core::limit_texts::DEFAULT_STRINGS);
 }
 LabelTable diagram_texts() {
-    return from_defaults(core::diagram::DEFAULT_STRINGS);
+    return from_defaults(render::diagram::DEFAULT_STRINGS);
 }
 LabelTable curve_texts() {
     return from_defaults(core::curves::DEFAULT_STRINGS);

@@ -125,7 +125,7 @@ struct FieldRange {
         else if (std::fabs(value) < 1e15)
             number = loc.toString(value, 'f', decimals);
         else
-            number = QString::fromStdString(core::diagram::_decimal_comma(value));
+            number = QString::fromStdString(render::diagram::_decimal_comma(value));
         return with_unit(number, unit);
     }
 };

@@ -568,11 +568,11 @@ void MainWindow::export_pdf() {
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    core::report::ReportOutcome outcome;
+    render::report::ReportOutcome outcome;
     try {
         const core::TextTable strings = report_strings();
-        outcome = core::report::create_report(data, fs_path(path), &strings,
-                                              i18n::current_language().toStdString());
+        outcome = render::report::create_report(data, fs_path(path), &strings,
+                                                i18n::current_language().toStdString());
     } catch (const std::system_error &e) {
         show_box({QMessageBox::Critical, app_name(), report_failure_text(e, path)});
         QApplication::restoreOverrideCursor();

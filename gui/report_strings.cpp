@@ -47,7 +47,7 @@ ReportStrings report_strings() {
     // Every text of the report's defaults that no label family supplies is the report's own wording
     // ("status.unknown" among them: the display statuses have no entry for it).
     ReportStrings table;
-    for (const auto &[key, source] : core::report::default_strings())
+    for (const auto &[key, source] : render::report::default_strings())
         if (!families.contains(key))
             table.emplace(key, QCoreApplication::translate("Report", source.c_str()).toStdString());
     table.merge(families);

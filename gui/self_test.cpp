@@ -365,7 +365,7 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
                                            broken_icons.join(QStringLiteral(", ")));
 
         QStringList broken_fonts;
-        for (const std::string &fault : core::font_faults(core::fonts_dir()))
+        for (const std::string &fault : render::font_faults(core::fonts_dir()))
             broken_fonts.push_back(QString::fromStdString(fault));
         check(QStringLiteral("fontovi (resources/fonts)"), broken_fonts.isEmpty(),
               broken_fonts.isEmpty() ? QStringLiteral("DejaVu Sans, 4 reza")
@@ -446,7 +446,7 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
             throw std::out_of_range("nema primjera za izvještaj u " + q_path(examples_dir()).toStdString());
         const core::ProjectDocument document = core::load_project(examples_dir() / names.front());
         const ReportStrings strings = report_strings();
-        const core::report::ReportOutcome outcome = core::report::create_report(
+        const render::report::ReportOutcome outcome = render::report::create_report(
             document, fs_path(pdf), &strings, i18n::current_language().toStdString());
         const qint64 size = QFileInfo(pdf).size();
         check(QStringLiteral("PDF izvještaj (QPdfWriter, fontovi, šema, dijagram)"), size > 10000,

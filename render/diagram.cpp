@@ -20,7 +20,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace kavitar::core::diagram {
+namespace kavitar::render::diagram {
 
 namespace {
 
@@ -323,7 +323,7 @@ QPainterPath polyline(const PlotFrame &f, const std::vector<double> &q, const st
     return path;
 }
 
-void check_lengths(const NpshCurves &c) {
+void check_lengths(const core::NpshCurves &c) {
     const std::size_t n = c.q.size();
     if (n == 0)
         throw std::invalid_argument("the curve data hold no flows");
@@ -331,7 +331,7 @@ void check_lengths(const NpshCurves &c) {
         throw std::invalid_argument("the curve data hold sequences of different lengths");
 }
 
-std::vector<DangerPolygon> danger_area(const NpshCurves &c) {
+std::vector<DangerPolygon> danger_area(const core::NpshCurves &c) {
     const auto &q = c.q;
     const auto &a = c.npsh_a;
     const auto &req = c.required;
@@ -407,7 +407,7 @@ std::vector<QRectF> limit_labels(const Scene &s, const Layout &l, const PlotFram
 // Number formats
 
 std::string default_number(double value, int decimals) {
-    return replace_all(fixed(value, std::max(decimals, 0)), '.', ",");
+    return replace_all(core::fixed(value, std::max(decimals, 0)), '.', ",");
 }
 
 std::string _decimal_comma(double value) {
@@ -484,7 +484,7 @@ std::vector<double> ticks(double low, double high, int max_intervals) {
     return out;
 }
 
-HeadRange head_range(const NpshCurves &c) {
+HeadRange head_range(const core::NpshCurves &c) {
     double top = -std::numeric_limits<double>::infinity();
     double bottom = std::numeric_limits<double>::infinity();
     auto take = [&](double v) {
@@ -523,12 +523,12 @@ std::vector<int> legend_columns(int count, int columns) {
     return sizes;
 }
 
-Scene scene(const NpshCurves &c, const TextTable *strings, const NumberFormatter &num_in) {
-    const TextTable S = overlay(DEFAULT_STRINGS, strings);
-    const NumberFormatter num = num_in ? num_in : NumberFormatter(default_number);
-    const FlowUnit *fu = find_flow_unit(c.flow_unit);
+Scene scene(const core::NpshCurves &c, const core::TextTable *strings, const core::NumberFormatter &num_in) {
+    const core::TextTable S = overlay(DEFAULT_STRINGS, strings);
+    const core::NumberFormatter num = num_in ? num_in : core::NumberFormatter(default_number);
+    const core::FlowUnit *fu = core::find_flow_unit(c.flow_unit);
     if (!fu)
-        throw std::out_of_range("unknown flow unit " + quoted_form(c.flow_unit));
+        throw std::out_of_range("unknown flow unit " + core::quoted_form(c.flow_unit));
     check_lengths(c);
 
     Scene s;
@@ -539,18 +539,18 @@ Scene scene(const NpshCurves &c, const TextTable *strings, const NumberFormatter
     std::vector<LegendEntry> created;
     if (c.has_curve) {
         s.danger = danger_area(c);
-        created.push_back({Sample::area, text_of(S, "dg.zone")});
+        created.push_back({Sample::area, core::text_of(S, "dg.zone")});
     }
-    created.push_back({Sample::available, "NPSH$_a$ " + text_of(S, "dg.available")});
+    created.push_back({Sample::available, "NPSH$_a$ " + core::text_of(S, "dg.available")});
     if (c.has_curve) {
-        created.push_back({Sample::required, "NPSH$_r$ " + text_of(S, "dg.required")});
-        created.push_back(
-            {Sample::with_margin, "NPSH$_r$ " + format(text_of(S, "dg.with_margin"), NamedArgs{},
-                                                       PositionalArgs{num(c.margin, 2)})});
+        created.push_back({Sample::required, "NPSH$_r$ " + core::text_of(S, "dg.required")});
+        created.push_back({Sample::with_margin,
+                           "NPSH$_r$ " + core::format(core::text_of(S, "dg.with_margin"), core::NamedArgs{},
+                                                      core::PositionalArgs{num(c.margin, 2)})});
     } else if (c.operating.npsh_r) {
-        created.push_back({Sample::at_operating, "NPSH$_r$ " + text_of(S, "dg.at_operating")});
+        created.push_back({Sample::at_operating, "NPSH$_r$ " + core::text_of(S, "dg.at_operating")});
     }
-    created.push_back({Sample::operating, text_of(S, "dg.operating")});
+    created.push_back({Sample::operating, core::text_of(S, "dg.operating")});
 
     if (c.q_status == "ok") {
         double y_text = 0.97;
@@ -572,7 +572,7 @@ Scene scene(const NpshCurves &c, const TextTable *strings, const NumberFormatter
         s.flow.high = s.flow.low + 1.0;
     s.zero_line = s.head.bottom < 0.0;
 
-    s.axis_q = format(text_of(S, "dg.axis_q"), NamedArgs{}, PositionalArgs{s.unit});
+    s.axis_q = core::format(core::text_of(S, "dg.axis_q"), core::NamedArgs{}, core::PositionalArgs{s.unit});
     s.axis_h = "NPSH [m]";
 
     s.q_ticks = ticks(s.flow.low, s.flow.high);
@@ -711,7 +711,7 @@ double PlotFrame::head_at(double y) const {
 }
 
 PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
-    const NpshCurves &c = s.curves;
+    const core::NpshCurves &c = s.curves;
     const QString &family = register_fonts();
     const QPaintDevice &device = *p.device();
     const Fonts title(family, l.font_size, l.dpi, device);
@@ -883,15 +883,16 @@ PlotFrame paint(QPainter &p, const Scene &s, const Layout &l) {
     return f;
 }
 
-PlotFrame draw(QPainter &painter, const QRectF &area, const NpshCurves &c, const TextTable *strings,
-               const NumberFormatter &num, double font_size, double dpi) {
+PlotFrame draw(QPainter &painter, const QRectF &area, const core::NpshCurves &c,
+               const core::TextTable *strings, const core::NumberFormatter &num, double font_size,
+               double dpi) {
     const Scene s = scene(c, strings, num);
     const Layout l = layout(s, *painter.device(), area, font_size, dpi);
     return paint(painter, s, l);
 }
 
-QByteArray png_bytes(const NpshCurves &c, const TextTable *strings, const NumberFormatter &num,
-                     QSizeF size_mm, int dpi) {
+QByteArray png_bytes(const core::NpshCurves &c, const core::TextTable *strings,
+                     const core::NumberFormatter &num, QSizeF size_mm, int dpi) {
     if (!(size_mm.width() > 0.0) || !(size_mm.height() > 0.0) || dpi <= 0)
         throw std::invalid_argument("the diagram picture needs a positive size and resolution");
     const Scene s = scene(c, strings, num);
@@ -942,4 +943,4 @@ QString plain_text(std::string_view label) {
     return out;
 }
 
-} // namespace kavitar::core::diagram
+} // namespace kavitar::render::diagram

@@ -32,7 +32,7 @@
 class QPainter;
 class QPaintDevice;
 
-namespace kavitar::core::diagram {
+namespace kavitar::render::diagram {
 
 // Colours of the diagram, read also by the plot widget and the report.
 inline constexpr std::string_view C_AVAILABLE = "#2a78d6"; // the NPSHa curve
@@ -47,7 +47,7 @@ inline constexpr std::string_view C_SURFACE = "#ffffff";   // backgrounds, marke
 
 // Source-language texts of the diagram. {0} of dg.axis_q is the flow unit's label, {0} of dg.with_margin
 // the margin in m; the prefixes "NPSH$_a$ " and "NPSH$_r$ " before the curve labels are the drawing's own.
-inline constexpr std::array<TextEntry, 7> DEFAULT_STRINGS{{
+inline constexpr std::array<core::TextEntry, 7> DEFAULT_STRINGS{{
     {"dg.axis_q", KAVITAR_TRANSLATE_NOOP("Labels", "Protok Q [{0}]")},
     {"dg.available", KAVITAR_TRANSLATE_NOOP("Labels", "raspoloživi (usisni cjevovod)")},
     {"dg.required", KAVITAR_TRANSLATE_NOOP("Labels", "potrebni (pumpa)")},
@@ -84,7 +84,7 @@ struct HeadRange {
     double top = 0.0;    // highest plotted value
     double bottom = 0.0; // lowest plotted value; below 0 the zero line is drawn
 };
-HeadRange head_range(const NpshCurves &c);
+HeadRange head_range(const core::NpshCurves &c);
 
 // What a legend entry shows beside its label.
 enum class Sample { area, available, required, with_margin, at_operating, operating };
@@ -110,12 +110,12 @@ struct DangerPolygon {
 
 // Everything the picture shows, independent of its size.
 struct Scene {
-    NpshCurves curves;  // a copy of the record drawn
-    std::string unit;   // the flow unit's label
-    std::string axis_q; // title of the flow axis
-    std::string axis_h; // title of the head axis
-    Range flow;         // x range: 0 to the last grid flow
-    HeadRange head;     // y range
+    core::NpshCurves curves; // a copy of the record drawn
+    std::string unit;        // the flow unit's label
+    std::string axis_q;      // title of the flow axis
+    std::string axis_h;      // title of the head axis
+    Range flow;              // x range: 0 to the last grid flow
+    HeadRange head;          // y range
     bool zero_line = false;
     std::vector<double> q_ticks, h_ticks;
     std::vector<std::string> q_tick_labels, h_tick_labels;
@@ -128,7 +128,8 @@ struct Scene {
 // default_number). Throws std::out_of_range for an unknown flow unit or a missing text key,
 // std::invalid_argument for a record whose sequences are empty or of different lengths, and the
 // formatter's errors for a caller's text whose placeholders do not fit its one value.
-Scene scene(const NpshCurves &c, const TextTable *strings = nullptr, const NumberFormatter &num = {});
+Scene scene(const core::NpshCurves &c, const core::TextTable *strings = nullptr,
+            const core::NumberFormatter &num = {});
 
 // The entries of a legend of `count` entries in `columns` columns, filled column by column, the leading
 // columns taking the extra entry: 5 -> {2, 2, 1}, 2 -> {1, 1}.
@@ -172,13 +173,14 @@ PlotFrame paint(QPainter &painter, const Scene &s, const Layout &l);
 
 // scene + layout + paint: the diagram of `c` in `area` of the painter's device. A failure of the scene
 // (unknown flow unit, bad text) throws before anything is painted.
-PlotFrame draw(QPainter &painter, const QRectF &area, const NpshCurves &c, const TextTable *strings = nullptr,
-               const NumberFormatter &num = {}, double font_size = 9.0, double dpi = 0.0);
+PlotFrame draw(QPainter &painter, const QRectF &area, const core::NpshCurves &c,
+               const core::TextTable *strings = nullptr, const core::NumberFormatter &num = {},
+               double font_size = 9.0, double dpi = 0.0);
 
 // The diagram as a PNG picture of size_mm at dpi on a white background, font size 8.5 points. The image
 // carries its resolution, so 180 × 100 mm at 220 dpi is 1559 × 866 pixels.
-QByteArray png_bytes(const NpshCurves &c, const TextTable *strings = nullptr, const NumberFormatter &num = {},
-                     QSizeF size_mm = {180.0, 100.0}, int dpi = 220);
+QByteArray png_bytes(const core::NpshCurves &c, const core::TextTable *strings = nullptr,
+                     const core::NumberFormatter &num = {}, QSizeF size_mm = {180.0, 100.0}, int dpi = 220);
 
 // Labels with real subscripts ("NPSH$_a$ = …", "Q<sub>min</sub>") set in the diagram's font, so that the
 // plot widget's read-out writes them as the diagram does. `points` is the text size, `dpi` as for layout().
@@ -189,4 +191,4 @@ void draw_label(QPainter &painter, QPointF top_left, std::string_view label, dou
 // The label's text without markup, subscripts run in: "NPSHa …".
 QString plain_text(std::string_view label);
 
-} // namespace kavitar::core::diagram
+} // namespace kavitar::render::diagram

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-namespace kavitar::core {
+namespace kavitar::render {
 
 namespace {
 
@@ -129,8 +129,8 @@ std::vector<std::string> font_faults(const std::filesystem::path &folder) {
 
 const QString &register_fonts() {
     // A throwing initialiser leaves the static uninitialised, so the next call tries again.
-    static const QString family = register_font_files(fonts_dir());
+    static const QString family = register_font_files(core::fonts_dir());
     return family;
 }
 
-} // namespace kavitar::core
+} // namespace kavitar::render

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace kavitar::core {
+namespace kavitar::render {
 
 // A font face that cannot be used: nothing is drawn with a stand-in font instead.
 class FontError : public std::runtime_error {
@@ -35,4 +35,4 @@ QString register_font_files(const std::filesystem::path &folder);
 // the error's text (which names the file) for each that fails, empty when all four are sound.
 std::vector<std::string> font_faults(const std::filesystem::path &folder);
 
-} // namespace kavitar::core
+} // namespace kavitar::render

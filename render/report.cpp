@@ -10,16 +10,16 @@
 #include <algorithm>
 #include <optional>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
-const TextTable &default_strings() {
-    static const TextTable table = [] {
-        TextTable t = to_table(REPORT_STRINGS);
-        for (const auto &e : limit_texts::DEFAULT_STRINGS)
+const core::TextTable &default_strings() {
+    static const core::TextTable table = [] {
+        core::TextTable t = to_table(REPORT_STRINGS);
+        for (const auto &e : core::limit_texts::DEFAULT_STRINGS)
             t.insert_or_assign(std::string(e.key), std::string(e.text));
         for (const auto &e : diagram::DEFAULT_STRINGS)
             t.insert_or_assign(std::string(e.key), std::string(e.text));
-        for (const auto &e : curves::DEFAULT_STRINGS)
+        for (const auto &e : core::curves::DEFAULT_STRINGS)
             t.insert_or_assign(std::string(e.key), std::string(e.text));
         return t;
     }();
@@ -32,12 +32,12 @@ double title_size(double width_at_15) {
     return 15.0;
 }
 
-void place_section(Flow &flow, int number, Section section, const Styles &st, const TextTable &S) {
+void place_section(Flow &flow, int number, Section section, const Styles &st, const core::TextTable &S) {
     // A heading never stays behind at the foot of a page: it goes with the start of what follows it.
     ParagraphStyle h1 = st.h1;
     h1.keep_with_next = true;
     auto heading = std::make_shared<Paragraph>(std::to_string(number) + ". " + section.title, h1);
-    if (section.title == text_of(S, "sec_result") || section.title == text_of(S, "sec_diagram")) {
+    if (section.title == core::text_of(S, "sec_result") || section.title == core::text_of(S, "sec_diagram")) {
         Flow group{heading};
         group.insert(group.end(), section.elements.begin(), section.elements.end());
         flow.push_back(std::make_shared<KeepTogether>(std::move(group)));
@@ -45,7 +45,7 @@ void place_section(Flow &flow, int number, Section section, const Styles &st, co
     }
     flow.push_back(std::make_shared<CondPageBreak>(mm(40.0)));
     flow.push_back(heading);
-    if (section.title == text_of(S, "sec_case")) {
+    if (section.title == core::text_of(S, "sec_case")) {
         // The case line, its picture and its formula are read as one: they stay on one page.
         flow.push_back(std::make_shared<KeepTogether>(std::move(section.elements)));
         return;
@@ -53,37 +53,38 @@ void place_section(Flow &flow, int number, Section section, const Styles &st, co
     flow.insert(flow.end(), section.elements.begin(), section.elements.end());
 }
 
-ReportOutcome create_report(const ProjectDocument &project, const std::filesystem::path &path,
-                            const TextTable *strings, std::string_view lang) {
-    TextTable S = default_strings();
+ReportOutcome create_report(const core::ProjectDocument &project, const std::filesystem::path &path,
+                            const core::TextTable *strings, std::string_view lang) {
+    core::TextTable S = default_strings();
     if (strings)
         for (const auto &[key, text] : *strings)
             S.insert_or_assign(key, text);
 
-    const ProjectMeta &meta = project.meta;
-    const CalculationInputs inputs = complete_inputs(project.inputs);
+    const core::ProjectMeta &meta = project.meta;
+    const core::CalculationInputs inputs = complete_inputs(project.inputs);
 
     ReportOutcome outcome;
     outcome.path = path;
-    outcome.results = calculate(inputs);
+    outcome.results = core::calculate(inputs);
     outcome.limits = limits(inputs);
-    outcome.curves = npsh_curves(inputs);
-    const SuctionCase &sc = get_case(inputs.case_);
+    outcome.curves = core::npsh_curves(inputs);
+    const core::SuctionCase &sc = core::get_case(inputs.case_);
 
     register_fonts(); // once per process; a failure stops the report before a file is touched
     const Styles st;
 
-    const std::string creator = std::string(APP_NAME) + " " + std::string(version);
-    PdfDocument doc(
-        {text_of(S, "title") + " \u2014 " + (meta.name.empty() ? text_of(S, "untitled") : meta.name),
-         meta.engineer.empty() ? std::string(APP_NAME) : meta.engineer, creator});
+    const std::string creator = std::string(core::APP_NAME) + " " + std::string(core::version);
+    PdfDocument doc({core::text_of(S, "title") + " \u2014 " +
+                         (meta.name.empty() ? core::text_of(S, "untitled") : meta.name),
+                     meta.engineer.empty() ? std::string(core::APP_NAME) : meta.engineer, creator});
 
     Flow flow;
-    const double size = title_size(doc.measure().text_width(one_line(text_of(S, "title")), FONT_BOLD, 15.0));
+    const double size =
+        title_size(doc.measure().text_width(one_line(core::text_of(S, "title")), FONT_BOLD, 15.0));
     ParagraphStyle title_fit = st.title.derived("title_fit");
     title_fit.size = size;
     title_fit.leading = size * 1.27;
-    flow.push_back(std::make_shared<Paragraph>(text_of(S, "title_html"), title_fit));
+    flow.push_back(std::make_shared<Paragraph>(core::text_of(S, "title_html"), title_fit));
 
     std::string subtitle;
     for (const std::string *part : {&meta.name, &meta.pump_tag})
@@ -109,12 +110,12 @@ ReportOutcome create_report(const ProjectDocument &project, const std::filesyste
 
     const std::vector<Page> pages = layout(flow, report_frame(), doc.measure());
     const QByteArray pdf =
-        doc.render(pages, decorate(meta.name, meta.engineer, S), page_count(text_of(S, "page")));
+        doc.render(pages, decorate(meta.name, meta.engineer, S), page_count(core::text_of(S, "page")));
     // Written beside the file it replaces (through a symbolic link: beside the file the link points to).
-    write_file_atomically(path, std::string_view(pdf.constData(), std::size_t(pdf.size())),
-                          {"pdf", "report file", false});
+    core::write_file_atomically(path, std::string_view(pdf.constData(), std::size_t(pdf.size())),
+                                {"pdf", "report file", false});
     outcome.pages = static_cast<int>(pages.size());
     return outcome;
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 // The report's own texts in the source language. The default table (default_strings()) adds the texts of
 // the limit descriptions, the diagram and the curve sentences, which the report hands on to those services.
-inline constexpr std::array<TextEntry, 124> REPORT_STRINGS{{
+inline constexpr std::array<core::TextEntry, 124> REPORT_STRINGS{{
     {"title", KAVITAR_TRANSLATE_NOOP("Report", "Proračun raspoložive neto pozitivne usisne visine (NPSHa)")},
     {"title_html", KAVITAR_TRANSLATE_NOOP(
                        "Report", "Proračun raspoložive neto pozitivne usisne visine (NPSH<sub>a</sub>)")},
@@ -188,15 +188,15 @@ inline constexpr std::array<TextEntry, 124> REPORT_STRINGS{{
 }};
 
 // Every text of a report, keyed: REPORT_STRINGS with the limit, diagram and curve texts merged in.
-const TextTable &default_strings();
+const core::TextTable &default_strings();
 
 // What a report computed and wrote.
 struct ReportOutcome {
     std::filesystem::path path; // the path argument, unchanged
     int pages = 0;              // pages of the written document
-    CalculationResult results;
-    LimitValues limits;
-    NpshCurves curves;
+    core::CalculationResult results;
+    core::LimitValues limits;
+    core::NpshCurves curves;
 };
 
 // Writes the report of `project` to `path` (used as given). `strings` overlays the default texts (null or
@@ -204,8 +204,8 @@ struct ReportOutcome {
 // keyed calculation errors before anything is drawn, FontError / filesystem_error for the fonts, errors of
 // pictures and of writing. The file is written once, complete, through a temporary file beside it; on any
 // failure an existing file at `path` stays as it was.
-ReportOutcome create_report(const ProjectDocument &project, const std::filesystem::path &path,
-                            const TextTable *strings = nullptr, std::string_view lang = "bs");
+ReportOutcome create_report(const core::ProjectDocument &project, const std::filesystem::path &path,
+                            const core::TextTable *strings = nullptr, std::string_view lang = "bs");
 
 // Size of the title paragraph for a title `width_at_15` points wide at 15 pt: 15 pt when it fits the
 // room of the title line, else smaller in proportion, but never below 11 pt.
@@ -214,6 +214,6 @@ double title_size(double width_at_15);
 
 // Appends a numbered section to the flow: the result and diagram sections (recognised by their titles)
 // stay on one page with their heading; every other section may start only where 40 mm remain.
-void place_section(Flow &flow, int number, Section section, const Styles &st, const TextTable &S);
+void place_section(Flow &flow, int number, Section section, const Styles &st, const core::TextTable &S);
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 Measure::Measure(QPaintDevice *device, PictureSlots *pictures)
     : device_(device), scale_(device->logicalDpiY() / 72.0), pictures_(pictures) {}
@@ -95,4 +95,4 @@ void Image::draw(QPainter &p, const Measure &m, double x, double y, double) cons
 double KeepTogether::wrap(const Measure &m, double avail_width) {
     return group_height(content_, m, avail_width, false);
 }
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

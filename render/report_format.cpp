@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 constexpr std::string_view MINUS = "\u2212";
@@ -83,9 +83,9 @@ std::string fmt_date(std::string_view iso, std::string_view pattern) {
                         read_digits(iso.substr(8, 2), d);
     if (!shaped || y < 1 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m))
         return std::string(iso);
-    return format(pattern, NamedArgs{{"d", FormatArg{static_cast<long long>(d)}},
-                                     {"m", FormatArg{static_cast<long long>(m)}},
-                                     {"y", FormatArg{static_cast<long long>(y)}}});
+    return core::format(pattern, core::NamedArgs{{"d", core::FormatArg{static_cast<long long>(d)}},
+                                                 {"m", core::FormatArg{static_cast<long long>(m)}},
+                                                 {"y", core::FormatArg{static_cast<long long>(y)}}});
 }
 
 std::string esc(std::string_view text) {
@@ -109,4 +109,4 @@ std::string esc(std::string_view text) {
     return out;
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 // The no-break space: the thousands separator of the report's numbers.
 inline constexpr std::string_view NBSP = "\u00a0";
@@ -32,4 +32,4 @@ std::string fmt_date(std::string_view iso, std::string_view pattern = DEFAULT_DA
 // nothing is escaped twice); everything else stays.
 std::string esc(std::string_view text);
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -2,7 +2,7 @@
 // headings kept with what follows and conditional breaks ask for, and draws a laid-out page.
 #include "render/report_layout_internal.h"
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 double block_height(const ElementPtr &e, const Measure &m, double width, bool at_top) {
     if (auto *k = dynamic_cast<KeepTogether *>(e.get()))
@@ -159,4 +159,4 @@ void draw_page(QPainter &p, const Measure &m, const Page &page) {
     for (const Placement &item : page.items)
         item.element->draw(p, m, item.x, item.y, item.avail_width);
 }
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -33,7 +33,7 @@ class QPaintDevice;
 class QPdfWriter;
 class QBuffer;
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 // Dots per inch of the PDF writer; a point is RESOLUTION / 72 device units.
 inline constexpr int RESOLUTION = 1200;
@@ -322,4 +322,4 @@ void add_author(QByteArray &pdf, const QString &author);
 // The same with any entries: they take the place of those of the same key; the other entries are kept.
 void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QString>> &entries);
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

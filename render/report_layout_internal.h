@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 // Heights compared for fitting may differ from the frame by rounding only.
 inline constexpr double EPS = 1e-6;
@@ -44,4 +44,4 @@ double group_height(const Flow &flow, const Measure &m, double width, bool at_to
 // Height of one element of such a group: a group and a conditional break count as they lay out.
 double block_height(const ElementPtr &e, const Measure &m, double width, bool at_top);
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

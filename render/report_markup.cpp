@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 // Markup state of one text unit: how deep it stands in each kind of run. Kept small, as there is one per
@@ -218,4 +218,4 @@ QList<QTextLayout::FormatRange> slice_formats(const QList<QTextLayout::FormatRan
     }
     return out;
 }
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 // Vertical positions from the upper edge of the page.
@@ -29,13 +29,14 @@ QString qstr(std::string_view s) {
 }
 
 QString program_line() {
-    return qstr(APP_NAME) + u' ' + qstr(version);
+    return qstr(core::APP_NAME) + u' ' + qstr(core::version);
 }
 
 // The page count's text of one page: "{0}" the page's number, "{1}" the total.
 QString page_line(const std::string &page_text, int page, int total) {
-    return one_line(core::format(
-        page_text, NamedArgs{}, PositionalArgs{static_cast<long long>(page), static_cast<long long>(total)}));
+    return one_line(
+        core::format(page_text, core::NamedArgs{},
+                     core::PositionalArgs{static_cast<long long>(page), static_cast<long long>(total)}));
 }
 
 } // namespace
@@ -89,15 +90,15 @@ FooterText fit_engineer(const QString &text, double left_end, double right_start
     return {fit_name(text, room - width(QString(QChar(0x2026))), width), centre};
 }
 
-PdfDocument::PageHook decorate(std::string project_name, std::string engineer, const TextTable &S) {
+PdfDocument::PageHook decorate(std::string project_name, std::string engineer, const core::TextTable &S) {
     const QString name = one_line(project_name);
-    const QString engineer_text =
-        engineer.empty()
-            ? QString()
-            : one_line(core::format(text_of(S, "engineer"), NamedArgs{}, PositionalArgs{engineer}));
-    const QString title = one_line(text_of(S, "title"));
-    const std::string date_pattern = text_of(S, "date_fmt");
-    const std::string page_text = text_of(S, "page");
+    const QString engineer_text = engineer.empty()
+                                      ? QString()
+                                      : one_line(core::format(core::text_of(S, "engineer"), core::NamedArgs{},
+                                                              core::PositionalArgs{engineer}));
+    const QString title = one_line(core::text_of(S, "title"));
+    const std::string date_pattern = core::text_of(S, "date_fmt");
+    const std::string page_text = core::text_of(S, "page");
     auto logo = std::make_shared<QImage>();
     // The fitted name of the last room it was fitted to: every page has the same room, so a long name is
     // measured once per report, not once per page.
@@ -180,4 +181,4 @@ PdfDocument::PageHook page_count(std::string page_text) {
     };
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

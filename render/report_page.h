@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 // Draws the header and footer of a page, everything but the page count. `S` must hold "title",
 // "date_fmt", "engineer" and "page" (the page count's text, which the engineer keeps clear of); the date is
 // the day the page is drawn.
-PdfDocument::PageHook decorate(std::string project_name, std::string engineer, const TextTable &S);
+PdfDocument::PageHook decorate(std::string project_name, std::string engineer, const core::TextTable &S);
 
 // Draws `page_text` ("{0}" the page's number, "{1}" the total) right-aligned in the footer: the last thing
 // drawn on every page.
@@ -42,4 +42,4 @@ struct FooterText {
 FooterText fit_engineer(const QString &text, double left_end, double right_start,
                         const std::function<double(const QString &)> &width);
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 // The text of a paragraph with its formats, shared by every part of it.
 struct Paragraph::Source {
@@ -310,4 +310,4 @@ void Paragraph::draw(QPainter &p, const Measure &m, double x, double y, double a
         draw_again(pending, end_line_);
     p.restore();
 }
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

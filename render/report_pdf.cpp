@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 QString xml_escaped(const QString &s) {
@@ -100,4 +100,4 @@ QByteArray PdfDocument::render(const std::vector<Page> &pages, const PageHook &d
                               {"Creator", one_line(info_.creator)}});
     return pdf;
 }
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 QByteArray pdf_text_string(const QString &s) {
@@ -219,4 +219,4 @@ void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QStr
            " 0 R\n/Root " + root + " R\n/Prev " + QByteArray::number(prev) + "\n>>\nstartxref\n" +
            QByteArray::number(xref_at) + "\n%%EOF\n";
 }
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 // zlib level of the packed samples. The pictures are line drawings on white; the fast levels deflate them
@@ -344,4 +344,4 @@ void PictureSlots::embed_pictures(QByteArray &pdf) const {
     pdf = std::move(out);
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

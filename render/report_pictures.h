@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 // An opaque picture as a PDF image stream holds it: 8-bit RGB samples, rows from the top, deflated (zlib
 // format, as /FlateDecode reads it). Lossless: unpacked() gives back exactly the pixels packed.
@@ -53,4 +53,4 @@ private:
     std::vector<Slot> slots_;
 };
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <string>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 // Segment numbers and piece counts print in plain digits. A count that is not a whole number (only a
@@ -28,13 +28,13 @@ std::string plain(double count) {
     return text;
 }
 
-std::string source_suffix(const std::string &fluid_kind, const TextTable &S) {
+std::string source_suffix(const std::string &fluid_kind, const core::TextTable &S) {
     if (fluid_kind == "water")
-        return text_of(S, "from_table");
+        return core::text_of(S, "from_table");
     if (fluid_kind == "water_iapws")
-        return text_of(S, "from_iapws");
+        return core::text_of(S, "from_iapws");
     if (fluid_kind == "seawater")
-        return text_of(S, "from_seawater");
+        return core::text_of(S, "from_seawater");
     return {};
 }
 
@@ -44,40 +44,41 @@ ElementPtr para(const std::string &markup, const ParagraphStyle &style) {
 
 } // namespace
 
-Section section_inputs(const CalculationInputs &inputs, const CalculationResult &r, const SuctionCase &c,
-                       const Styles &st, const TextTable &S) {
-    const FlowUnit *unit = find_flow_unit(inputs.flow_unit);
+Section section_inputs(const core::CalculationInputs &inputs, const core::CalculationResult &r,
+                       const core::SuctionCase &c, const Styles &st, const core::TextTable &S) {
+    const core::FlowUnit *unit = core::find_flow_unit(inputs.flow_unit);
     if (!unit)
         throw std::out_of_range("no flow unit '" + inputs.flow_unit + "'");
     const std::string unit_label(unit->label);
     const std::string source = source_suffix(r.fluid_kind, S);
-    const std::vector<PipeSegment> &segments = inputs.segments;
+    const std::vector<core::PipeSegment> &segments = inputs.segments;
 
     std::vector<Row> rows;
-    rows.push_back({text_of(S, "in_altitude"), text_of(S, "sym.alt"), fmt(inputs.altitude, 0), "m"});
-    rows.push_back({text_of(S, "in_h_s"), "H<sub>s</sub>", fmt(inputs.h_s, 2), "m"});
     rows.push_back(
-        {text_of(S, "in_level"), "", text_of(S, c.level_above ? "level_above" : "level_below"), ""});
+        {core::text_of(S, "in_altitude"), core::text_of(S, "sym.alt"), fmt(inputs.altitude, 0), "m"});
+    rows.push_back({core::text_of(S, "in_h_s"), "H<sub>s</sub>", fmt(inputs.h_s, 2), "m"});
+    rows.push_back({core::text_of(S, "in_level"), "",
+                    core::text_of(S, c.level_above ? "level_above" : "level_below"), ""});
     if (c.closed)
-        rows.push_back({text_of(S, "in_p_e"), "p<sub>e</sub>", fmt_signed(inputs.p_e, 2), "kPa"});
-    rows.push_back({text_of(S, "in_flow"), "Q", fmt(inputs.flow, 3), unit_label});
-    rows.push_back({text_of(S, "in_fluid"), "", text_of(S, "fluid." + r.fluid_kind), ""});
-    rows.push_back({text_of(S, "in_temperature"), "T", fmt(r.temperature, 1), "°C"});
+        rows.push_back({core::text_of(S, "in_p_e"), "p<sub>e</sub>", fmt_signed(inputs.p_e, 2), "kPa"});
+    rows.push_back({core::text_of(S, "in_flow"), "Q", fmt(inputs.flow, 3), unit_label});
+    rows.push_back({core::text_of(S, "in_fluid"), "", core::text_of(S, "fluid." + r.fluid_kind), ""});
+    rows.push_back({core::text_of(S, "in_temperature"), "T", fmt(r.temperature, 1), "°C"});
     if (r.fluid_kind == "seawater")
-        rows.push_back({text_of(S, "in_salinity"), "S", fmt(inputs.salinity, 1), "g/kg"});
-    rows.push_back({text_of(S, "in_rho") + source, "ρ", fmt(r.rho, 2), "kg/m³"});
-    rows.push_back({text_of(S, "in_nu") + source, "ν", fmt(r.nu, 4), "mm²/s"});
-    rows.push_back({text_of(S, "in_p_v") + source, "p<sub>v</sub>", fmt(r.p_v, 3), "kPa"});
+        rows.push_back({core::text_of(S, "in_salinity"), "S", fmt(inputs.salinity, 1), "g/kg"});
+    rows.push_back({core::text_of(S, "in_rho") + source, "ρ", fmt(r.rho, 2), "kg/m³"});
+    rows.push_back({core::text_of(S, "in_nu") + source, "ν", fmt(r.nu, 4), "mm²/s"});
+    rows.push_back({core::text_of(S, "in_p_v") + source, "p<sub>v</sub>", fmt(r.p_v, 3), "kPa"});
     if (segments.size() == 1) {
-        const PipeSegment &seg = segments.front();
-        rows.push_back({text_of(S, "in_length"), "L", fmt(seg.length, 2), "m"});
-        rows.push_back({text_of(S, "in_diameter"), "d", fmt(seg.diameter, 1), "mm"});
-        rows.push_back({text_of(S, "in_roughness"), "ε", fmt(seg.roughness, 3), "mm"});
+        const core::PipeSegment &seg = segments.front();
+        rows.push_back({core::text_of(S, "in_length"), "L", fmt(seg.length, 2), "m"});
+        rows.push_back({core::text_of(S, "in_diameter"), "d", fmt(seg.diameter, 1), "mm"});
+        rows.push_back({core::text_of(S, "in_roughness"), "ε", fmt(seg.roughness, 3), "mm"});
     }
 
     Flow elements;
-    elements.push_back(grid_table({text_of(S, "col_quantity"), text_of(S, "col_symbol"),
-                                   text_of(S, "col_value"), text_of(S, "col_unit")},
+    elements.push_back(grid_table({core::text_of(S, "col_quantity"), core::text_of(S, "col_symbol"),
+                                   core::text_of(S, "col_value"), core::text_of(S, "col_unit")},
                                   rows, st, {mm(82.0), mm(22.0), mm(52.0), CONTENT_W - mm(156.0)}));
 
     const bool many = segments.size() > 1;
@@ -87,64 +88,66 @@ Section section_inputs(const CalculationInputs &inputs, const CalculationResult 
             seg_rows.push_back({std::to_string(i + 1), fmt(segments[i].length, 2),
                                 fmt(segments[i].diameter, 1), fmt(segments[i].roughness, 3),
                                 fmt(r.segments.at(i).zeta_sum, 2)});
-        elements.push_back(para(text_of(S, "sec_segments"), st.h2));
-        elements.push_back(grid_table({text_of(S, "col_segment"), "L [m]", "d [mm]", "ε [mm]", "Σζ"},
+        elements.push_back(para(core::text_of(S, "sec_segments"), st.h2));
+        elements.push_back(grid_table({core::text_of(S, "col_segment"), "L [m]", "d [mm]", "ε [mm]", "Σζ"},
                                       seg_rows, st,
                                       {mm(36.0), mm(36.0), mm(36.0), mm(36.0), CONTENT_W - mm(144.0)}));
         elements.push_back(std::make_shared<Spacer>(mm(1.5)));
         elements.push_back(
-            para(format(text_of(S, "seg_order"), {}, {static_cast<long long>(segments.size())}), st.small));
+            para(core::format(core::text_of(S, "seg_order"), {}, {static_cast<long long>(segments.size())}),
+                 st.small));
     }
 
-    elements.push_back(para(text_of(S, "sec_minor"), st.h2));
+    elements.push_back(para(core::text_of(S, "sec_minor"), st.h2));
     std::vector<Row> fitting_rows;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        const PipeSegment &seg = segments[i];
+        const core::PipeSegment &seg = segments[i];
         const Row first = many ? Row{std::to_string(i + 1)} : Row{};
-        for (const Fitting &fitting : FITTINGS) {
+        for (const core::Fitting &fitting : core::FITTINGS) {
             const auto it = seg.fittings.find(std::string(fitting.id));
             const double count = it == seg.fittings.end() ? 0.0 : it->second;
             if (count == 0.0)
                 continue;
             Row row = first;
-            row.insert(row.end(), {text_of(S, "fit." + std::string(fitting.id)), fmt(fitting.zeta, 2),
+            row.insert(row.end(), {core::text_of(S, "fit." + std::string(fitting.id)), fmt(fitting.zeta, 2),
                                    plain(count), fmt(fitting.zeta * count, 2)});
             fitting_rows.push_back(std::move(row));
         }
         if (seg.zeta_extra > 0.0) {
             Row row = first;
-            row.insert(row.end(), {text_of(S, "zeta_extra_row"), "—", "—", fmt(seg.zeta_extra, 2)});
+            row.insert(row.end(), {core::text_of(S, "zeta_extra_row"), "—", "—", fmt(seg.zeta_extra, 2)});
             fitting_rows.push_back(std::move(row));
         }
     }
     if (fitting_rows.empty()) {
-        elements.push_back(para(text_of(S, "no_minor"), st.body));
+        elements.push_back(para(core::text_of(S, "no_minor"), st.body));
     } else if (many) {
         // Each segment's Σζ stands in the segments table: no total row here.
-        elements.push_back(grid_table(
-            {text_of(S, "col_segment"), text_of(S, "col_element"), "ζ", text_of(S, "col_count"), "ζ · n"},
-            fitting_rows, st, {mm(22.0), mm(88.0), mm(22.0), mm(22.0), CONTENT_W - mm(154.0)}));
-    } else {
-        fitting_rows.push_back({text_of(S, "zeta_total"), "", "", fmt(r.zeta_sum, 2)});
-        elements.push_back(grid_table({text_of(S, "col_element"), "ζ", text_of(S, "col_count"), "ζ · n"},
+        elements.push_back(grid_table({core::text_of(S, "col_segment"), core::text_of(S, "col_element"), "ζ",
+                                       core::text_of(S, "col_count"), "ζ · n"},
                                       fitting_rows, st,
-                                      {mm(100.0), mm(25.0), mm(25.0), CONTENT_W - mm(150.0)}, true));
+                                      {mm(22.0), mm(88.0), mm(22.0), mm(22.0), CONTENT_W - mm(154.0)}));
+    } else {
+        fitting_rows.push_back({core::text_of(S, "zeta_total"), "", "", fmt(r.zeta_sum, 2)});
+        elements.push_back(
+            grid_table({core::text_of(S, "col_element"), "ζ", core::text_of(S, "col_count"), "ζ · n"},
+                       fitting_rows, st, {mm(100.0), mm(25.0), mm(25.0), CONTENT_W - mm(150.0)}, true));
     }
 
     if (inputs.npsh_r_curve.size() >= 2) {
-        RawCurve points = inputs.npsh_r_curve;
+        core::RawCurve points = inputs.npsh_r_curve;
         std::sort(points.begin(), points.end());
         std::vector<Row> curve_rows;
-        for (const CurvePoint &p : points)
+        for (const core::CurvePoint &p : points)
             curve_rows.push_back({fmt(p[0], 3), fmt(p[1], 2)});
-        elements.push_back(para(text_of(S, "sec_curve"), st.h2));
+        elements.push_back(para(core::text_of(S, "sec_curve"), st.h2));
         elements.push_back(grid_table({"Q [" + unit_label + "]", "NPSH<sub>r</sub> [m]"}, curve_rows, st,
                                       {mm(40.0), mm(40.0)}));
         elements.push_back(std::make_shared<Spacer>(mm(1.5)));
-        elements.push_back(para(text_of(S, "curve_note"), st.small));
+        elements.push_back(para(core::text_of(S, "curve_note"), st.small));
     }
 
-    return {text_of(S, "sec_inputs"), std::move(elements)};
+    return {core::text_of(S, "sec_inputs"), std::move(elements)};
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

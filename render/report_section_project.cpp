@@ -19,7 +19,7 @@
 
 #include <string>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 // White space as Unicode counts it, line breaks and the no-break space included; the information
@@ -75,7 +75,7 @@ constexpr double CASE_PICTURE_DPI = 220.0;
 PackedPicture read_packed(const std::filesystem::path &file, QSizeF printed_pt) {
     // Read as every installed file is: a pipe or a device in the picture's place must not hold the report
     // up, nor a huge file fill the memory.
-    QByteArray bytes = QByteArray::fromStdString(read_regular_file(file, MAX_PICTURE_BYTES));
+    QByteArray bytes = QByteArray::fromStdString(core::read_regular_file(file, core::MAX_PICTURE_BYTES));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -135,23 +135,23 @@ PackedPicturePtr case_picture(const std::filesystem::path &file, QSizeF printed_
 
 } // namespace
 
-Section section_project(const ProjectMeta &meta, const Styles &st, const TextTable &S) {
+Section section_project(const core::ProjectMeta &meta, const Styles &st, const core::TextTable &S) {
     std::vector<NameValue> rows;
-    for (std::string_view key : META_FIELDS) {
-        const std::string text = trimmed(meta_field(meta, key));
+    for (std::string_view key : core::META_FIELDS) {
+        const std::string text = trimmed(core::meta_field(meta, key));
         if (text.empty())
             continue;
         // A date the program wrote prints in the report's pattern; any other text prints as it stands.
-        const std::string value = key == "date" ? fmt_date(esc(text), text_of(S, "date_fmt"))
+        const std::string value = key == "date" ? fmt_date(esc(text), core::text_of(S, "date_fmt"))
                                                 : replace_all(esc(text), "\n", "<br/>");
-        rows.emplace_back(text_of(S, "meta." + std::string(key)), value);
+        rows.emplace_back(core::text_of(S, "meta." + std::string(key)), value);
     }
     if (rows.empty())
-        return {text_of(S, "sec_project"), {}};
-    return {text_of(S, "sec_project"), {kv_table(rows, st, {mm(55.0), CONTENT_W - mm(55.0)})}};
+        return {core::text_of(S, "sec_project"), {}};
+    return {core::text_of(S, "sec_project"), {kv_table(rows, st, {mm(55.0), CONTENT_W - mm(55.0)})}};
 }
 
-std::filesystem::path case_image(const SuctionCase &c, std::string_view lang) {
+std::filesystem::path case_image(const core::SuctionCase &c, std::string_view lang) {
     const std::string base(c.image);
     std::vector<std::string> names;
     // A language code names a file inside the pictures folder, never a way out of it.
@@ -162,7 +162,7 @@ std::filesystem::path case_image(const SuctionCase &c, std::string_view lang) {
         names.push_back(base + "_" + std::string(lang) + ".png");
     names.push_back(base + ".png");
     for (const std::string &name : names) {
-        const std::filesystem::path path = images_dir() / std::filesystem::u8path(name);
+        const std::filesystem::path path = core::images_dir() / std::filesystem::u8path(name);
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
             return path;
@@ -170,13 +170,14 @@ std::filesystem::path case_image(const SuctionCase &c, std::string_view lang) {
     return {};
 }
 
-Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S, std::string_view lang) {
+Section section_case(const core::SuctionCase &c, const Styles &st, const core::TextTable &S,
+                     std::string_view lang) {
     const std::string key = "case." + std::string(c.code);
     Flow elements;
-    const std::string line =
-        format(text_of(S, "case_line"), {{"code", std::string(c.code)},
-                                         {"title", text_of(S, key + ".title")},
-                                         {"subtitle", first_lowered(text_of(S, key + ".subtitle"))}});
+    const std::string line = core::format(core::text_of(S, "case_line"),
+                                          {{"code", std::string(c.code)},
+                                           {"title", core::text_of(S, key + ".title")},
+                                           {"subtitle", first_lowered(core::text_of(S, key + ".subtitle"))}});
     elements.push_back(std::make_shared<Paragraph>(line, st.body));
     if (const std::filesystem::path picture = case_image(c, lang); !picture.empty()) {
         // Drawn at 120 × 75 mm whatever the file's own proportions: the pictures are drawn 640 : 400.
@@ -185,9 +186,9 @@ Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S,
             std::make_shared<Image>(case_picture(picture, QSizeF(width, height)), width, height));
     }
     elements.push_back(std::make_shared<Spacer>(mm(2.0)));
-    elements.push_back(box(std::make_shared<Paragraph>(text_of(S, key + ".formula"), st.formula), C_LIGHT,
-                           C_BORDER, mm(3.0)));
-    return {text_of(S, "sec_case"), std::move(elements)};
+    elements.push_back(box(std::make_shared<Paragraph>(core::text_of(S, key + ".formula"), st.formula),
+                           C_LIGHT, C_BORDER, mm(3.0)));
+    return {core::text_of(S, "sec_case"), std::move(elements)};
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

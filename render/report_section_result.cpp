@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 // The frame of the warnings box: a darker shade of its background.
@@ -23,7 +23,7 @@ struct StatusLook {
     QColor colour, background;
 };
 
-StatusLook status_look(const CalculationResult &r) {
+StatusLook status_look(const core::CalculationResult &r) {
     if (r.status == "ok")
         return {"status.ok", C_GREEN, C_GREEN_BG};
     if (r.status == "fail" && r.npsh_r > 0.0)
@@ -37,7 +37,8 @@ StatusLook status_look(const CalculationResult &r) {
 // The diagram's picture for a size in points, pixel for pixel what diagram::png_bytes encodes for that size
 // at its 220 dpi. Drawn straight into the image: encoding it as PNG only to decode it again at once cost
 // more than half of a report's time.
-QImage diagram_picture(const NpshCurves &c, const TextTable &S, double width_pt, double height_pt) {
+QImage diagram_picture(const core::NpshCurves &c, const core::TextTable &S, double width_pt,
+                       double height_pt) {
     constexpr int DPI = 220;
     const double w = std::floor(width_pt / 72.0 * DPI + 1e-9);
     const double h = std::floor(height_pt / 72.0 * DPI + 1e-9);
@@ -59,20 +60,20 @@ ElementPtr para(const std::string &markup, const ParagraphStyle &style) {
 
 } // namespace
 
-Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st,
-                       const TextTable &S) {
+Section section_result(const core::CalculationResult &r, const core::LimitValues &lim, const Styles &st,
+                       const core::TextTable &S) {
     const StatusLook look = status_look(r);
     ParagraphStyle status_c = st.status.derived("status_c");
     status_c.text_color = look.colour;
 
-    std::string npsh_r = text_of(S, "not_given");
+    std::string npsh_r = core::text_of(S, "not_given");
     if (r.npsh_r > 0.0)
-        npsh_r = fmt(r.npsh_r, 2) + " m" + (r.npsh_r_source == "curve" ? text_of(S, "from_curve") : "");
+        npsh_r = fmt(r.npsh_r, 2) + " m" + (r.npsh_r_source == "curve" ? core::text_of(S, "from_curve") : "");
     const std::vector<NameValue> rows{
-        {text_of(S, "res_npsha"), "<b>" + fmt(r.npsh_a, 2) + " m</b>"},
-        {text_of(S, "res_npshr"), npsh_r},
-        {text_of(S, "res_margin"), fmt(r.margin, 2) + " m"},
-        {text_of(S, "res_reserve"), r.reserve ? "<b>" + fmt_signed(*r.reserve, 2) + " m</b>" : "—"},
+        {core::text_of(S, "res_npsha"), "<b>" + fmt(r.npsh_a, 2) + " m</b>"},
+        {core::text_of(S, "res_npshr"), npsh_r},
+        {core::text_of(S, "res_margin"), fmt(r.margin, 2) + " m"},
+        {core::text_of(S, "res_reserve"), r.reserve ? "<b>" + fmt_signed(*r.reserve, 2) + " m</b>" : "—"},
     };
     const std::vector<double> widths{mm(70.0), CONTENT_W - mm(70.0)};
 
@@ -82,30 +83,31 @@ Section section_result(const CalculationResult &r, const LimitValues &lim, const
     elements.push_back(std::make_shared<Spacer>(mm(3.0)));
     elements.push_back(kv_table(rows, st, widths));
     elements.push_back(std::make_shared<Spacer>(mm(3.0)));
-    elements.push_back(box(para(text_of(S, look.key), status_c), look.background, look.colour, mm(3.0)));
+    elements.push_back(
+        box(para(core::text_of(S, look.key), status_c), look.background, look.colour, mm(3.0)));
 
-    const std::vector<LimitRow> limit_rows = limit_texts::describe(lim, S, fmt);
+    const std::vector<core::LimitRow> limit_rows = core::limit_texts::describe(lim, S, fmt);
     if (!limit_rows.empty()) {
         std::vector<NameValue> lim_rows;
-        for (const LimitRow &row : limit_rows)
+        for (const core::LimitRow &row : limit_rows)
             lim_rows.emplace_back(row.label, row.value);
-        elements.push_back(para(text_of(S, "lim.title"), st.h2));
+        elements.push_back(para(core::text_of(S, "lim.title"), st.h2));
         elements.push_back(kv_table(lim_rows, st, widths));
         elements.push_back(std::make_shared<Spacer>(mm(1.5)));
-        elements.push_back(para(limit_texts::note(lim, S, fmt), st.small));
+        elements.push_back(para(core::limit_texts::note(lim, S, fmt), st.small));
     }
 
     if (!r.warnings.empty()) {
         std::string text;
         for (const std::string &key : r.warnings)
-            text += (text.empty() ? "" : "<br/>") + std::string("⚠ ") + text_of(S, "warn." + key);
+            text += (text.empty() ? "" : "<br/>") + std::string("⚠ ") + core::text_of(S, "warn." + key);
         elements.push_back(std::make_shared<Spacer>(mm(2.0)));
         elements.push_back(box(para(text, st.body), C_WARN_BG, C_WARN_BORDER, mm(3.0)));
     }
-    return {text_of(S, "sec_result"), std::move(elements)};
+    return {core::text_of(S, "sec_result"), std::move(elements)};
 }
 
-Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S) {
+Section section_diagram(const core::NpshCurves &c, const Styles &st, const core::TextTable &S) {
     // Drawn for exactly the size at which it is placed, so its lettering keeps the drawing's font size.
     const double width = CONTENT_W;
     const double height = CONTENT_W * 100.0 / 180.0;
@@ -113,12 +115,12 @@ Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &
     elements.push_back(std::make_shared<Image>(diagram_picture(c, S, width, height), width, height));
     elements.push_back(std::make_shared<Spacer>(mm(2.0)));
 
-    const FlowUnit *unit = find_flow_unit(c.flow_unit);
+    const core::FlowUnit *unit = core::find_flow_unit(c.flow_unit);
     if (!unit)
         throw std::out_of_range("no flow unit '" + c.flow_unit + "'");
-    for (const std::string &sentence : curves::describe(c, S, fmt, std::string(unit->label)))
+    for (const std::string &sentence : core::curves::describe(c, S, fmt, std::string(unit->label)))
         elements.push_back(para(sentence, st.body));
-    return {text_of(S, "sec_diagram"), std::move(elements)};
+    return {core::text_of(S, "sec_diagram"), std::move(elements)};
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

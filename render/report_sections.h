@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 struct Section {
     std::string title;
@@ -31,36 +31,37 @@ struct Section {
 
 // Project data as a name/value table; fields without text (after trimming) are left out, and without any
 // field the section is empty.
-Section section_project(const ProjectMeta &meta, const Styles &st, const TextTable &S);
+Section section_project(const core::ProjectMeta &meta, const Styles &st, const core::TextTable &S);
 
 // The case picture for a report language: "<image>_<lang>.png" first for any language but "bs", then
 // "<image>.png", both in images_dir(); the empty path when neither exists.
-std::filesystem::path case_image(const SuctionCase &c, std::string_view lang);
+std::filesystem::path case_image(const core::SuctionCase &c, std::string_view lang);
 
 // The case line, the case picture (when there is one), a 2 mm gap and the NPSHa formula of the case in a box.
-Section section_case(const SuctionCase &c, const Styles &st, const TextTable &S, std::string_view lang);
+Section section_case(const core::SuctionCase &c, const Styles &st, const core::TextTable &S,
+                     std::string_view lang);
 
 // The input table, the segments of a multi-segment pipeline, the local losses and the pump curve's points.
-Section section_inputs(const CalculationInputs &inputs, const CalculationResult &r, const SuctionCase &c,
-                       const Styles &st, const TextTable &S);
+Section section_inputs(const core::CalculationInputs &inputs, const core::CalculationResult &r,
+                       const core::SuctionCase &c, const Styles &st, const core::TextTable &S);
 
 // The numbered calculation steps in one of three forms: no flow, one segment, or several segments (with the
 // segment results table between two step tables). `num` is the number the section's heading will carry;
 // the steps are numbered with it.
-Section section_calculation(const CalculationInputs &inputs, const CalculationResult &r, const SuctionCase &c,
-                            const Styles &st, int num, const TextTable &S);
+Section section_calculation(const core::CalculationInputs &inputs, const core::CalculationResult &r,
+                            const core::SuctionCase &c, const Styles &st, int num, const core::TextTable &S);
 
 // Velocity, velocity head, Reynolds number, friction factor and losses of every segment, with a bold total
 // row of the summed losses.
-std::shared_ptr<Table> segment_results_table(const CalculationResult &r, const Styles &st,
-                                             const TextTable &S);
+std::shared_ptr<Table> segment_results_table(const core::CalculationResult &r, const Styles &st,
+                                             const core::TextTable &S);
 
 // NPSHa box, result values, coloured status box, the limits with their note when NPSHr is known, and the
 // warnings box when there are warnings.
-Section section_result(const CalculationResult &r, const LimitValues &lim, const Styles &st,
-                       const TextTable &S);
+Section section_result(const core::CalculationResult &r, const core::LimitValues &lim, const Styles &st,
+                       const core::TextTable &S);
 
 // The NPSH diagram over the full text width and the sentences on the cavitation-free flow range.
-Section section_diagram(const NpshCurves &c, const Styles &st, const TextTable &S);
+Section section_diagram(const core::NpshCurves &c, const Styles &st, const core::TextTable &S);
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

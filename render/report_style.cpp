@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 QString qstr(std::string_view s) {
@@ -35,7 +35,7 @@ QFont qt_font(std::string_view face, double size_pt) {
 }
 
 std::filesystem::path logo_path() {
-    return icons_dir() / "logo_about.png";
+    return core::icons_dir() / "logo_about.png";
 }
 
 Styles::Styles() {
@@ -120,4 +120,4 @@ Styles::Styles() {
     status.alignment = Align::centre;
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 inline constexpr double PT_PER_MM = 72.0 / 25.4;
 constexpr double mm(double millimetres) {
@@ -43,7 +43,7 @@ inline constexpr FontFace FONT_FACES[] = {
 };
 
 // A report font that cannot be loaded: no report is written and no other font stands in for it.
-using core::FontError;
+using render::FontError;
 
 // The fonts are registered through register_fonts() of render/diagram_fonts.h: one registration serves the
 // diagram and the report.
@@ -106,4 +106,4 @@ struct Styles {
     ParagraphStyle title, subtitle, h1, h2, body, small, cell, cell_b, cell_c, cell_h, formula, big, status;
 };
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 // Body rows that a table keeps on each side of a page break.
@@ -342,4 +342,4 @@ void Table::draw(QPainter &p, const Measure &m, double x, double y, double) cons
     }
     p.restore();
 }
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

@@ -1,6 +1,6 @@
 #include "render/report_tables.h"
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 namespace {
 
 using K = CellRule::Kind;
@@ -100,4 +100,4 @@ std::shared_ptr<Table> box(ElementPtr content, const QColor &background, const Q
         0, Align::centre);
 }
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

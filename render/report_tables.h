@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace kavitar::core::report {
+namespace kavitar::render::report {
 
 using Row = std::vector<std::string>;
 using NameValue = std::pair<std::string, std::string>;
@@ -37,4 +37,4 @@ inline constexpr double BOX_PADDING = mm(4.0);
 std::shared_ptr<Table> box(ElementPtr content, const QColor &background, const QColor &border,
                            double st_padding = BOX_PADDING);
 
-} // namespace kavitar::core::report
+} // namespace kavitar::render::report

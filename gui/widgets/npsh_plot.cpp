@@ -16,11 +16,11 @@ namespace kavitar::gui {
 
 namespace {
 
-using core::diagram::C_AXIS;
-using core::diagram::C_INK;
-using core::diagram::C_INK_2;
-using core::diagram::C_MUTED;
-using core::diagram::C_SURFACE;
+using render::diagram::C_AXIS;
+using render::diagram::C_INK;
+using render::diagram::C_INK_2;
+using render::diagram::C_MUTED;
+using render::diagram::C_SURFACE;
 
 constexpr double READOUT_POINTS = 8.5;  // text size of the box
 constexpr double READOUT_OFFSET = 10.0; // points between the line and the box, and below the pointer
@@ -49,7 +49,7 @@ double interpolate(const std::vector<double> &x, const std::vector<double> &y, d
 
 const std::string &with_margin_phrase(const core::TextTable &strings) {
     static const std::string fallback = [] {
-        for (const auto &e : core::diagram::DEFAULT_STRINGS)
+        for (const auto &e : render::diagram::DEFAULT_STRINGS)
             if (e.key == "dg.with_margin")
                 return std::string(e.text);
         return std::string("+ rezerva {0} m");
@@ -90,7 +90,7 @@ std::vector<std::string> readout_lines(const core::NpshCurves &c, double q, cons
     return lines;
 }
 
-bool readout_on_left(double q, const core::diagram::Range &flow) {
+bool readout_on_left(double q, const render::diagram::Range &flow) {
     return q > flow.low + 0.6 * (flow.high - flow.low);
 }
 
@@ -105,7 +105,7 @@ void NpshPlot::show_curves(const core::NpshCurves &c, const core::TextTable &str
                            const core::NumberFormatter &num) {
     // Everything the picture shows is worked out here, so a record the diagram cannot show fails in the
     // caller's hands and the widget keeps what it showed.
-    core::diagram::Scene scene = core::diagram::scene(c, &strings, num);
+    render::diagram::Scene scene = render::diagram::scene(c, &strings, num);
     curves_ = c;
     scene_ = std::move(scene);
     strings_ = strings;
@@ -165,8 +165,8 @@ void NpshPlot::render_picture() {
     frame_valid_ = false;
     if (scene_) {
         try {
-            const core::diagram::Layout l = core::diagram::layout(*scene_, picture_, area);
-            frame_ = core::diagram::paint(painter, *scene_, l);
+            const render::diagram::Layout l = render::diagram::layout(*scene_, picture_, area);
+            frame_ = render::diagram::paint(painter, *scene_, l);
             frame_valid_ = true;
             ++render_count_;
             return;
@@ -215,7 +215,7 @@ void NpshPlot::paint_readout(QPainter &painter) {
 
     double text_w = 0.0, line_h = 0.0;
     for (const auto &l : readout_) {
-        const QSizeF s = core::diagram::label_size(*painter.device(), l, READOUT_POINTS, dpi);
+        const QSizeF s = render::diagram::label_size(*painter.device(), l, READOUT_POINTS, dpi);
         text_w = std::max(text_w, s.width());
         line_h = std::max(line_h, s.height());
     }
@@ -243,7 +243,7 @@ void NpshPlot::paint_readout(QPainter &painter) {
     painter.setPen(colour(C_INK));
     double y = box.top() + pad;
     for (const auto &l : readout_) {
-        core::diagram::draw_label(painter, QPointF(box.left() + pad, y), l, READOUT_POINTS, dpi);
+        render::diagram::draw_label(painter, QPointF(box.left() + pad, y), l, READOUT_POINTS, dpi);
         y += line_h;
     }
 }

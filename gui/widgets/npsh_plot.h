@@ -26,7 +26,7 @@ std::vector<std::string> readout_lines(const core::NpshCurves &c, double q, cons
                                        const core::NumberFormatter &num);
 
 // The box goes to the left of the line beyond 60 % of the flow axis, so it stays inside the plot.
-bool readout_on_left(double q, const core::diagram::Range &flow);
+bool readout_on_left(double q, const render::diagram::Range &flow);
 
 class NpshPlot : public QWidget {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     const std::vector<std::string> &readout() const { return readout_; }
     double cursor_flow() const { return cursor_q_; }
     // Where the plotting area lies in widget coordinates, with the ranges it shows; valid once painted.
-    const core::diagram::PlotFrame &frame() const { return frame_; }
+    const render::diagram::PlotFrame &frame() const { return frame_; }
     // How many times the diagram itself was painted (pointer movements reuse the cached picture).
     int render_count() const { return render_count_; }
 
@@ -67,14 +67,14 @@ private:
     void paint_readout(QPainter &painter);
 
     std::optional<core::NpshCurves> curves_;
-    std::optional<core::diagram::Scene> scene_;
+    std::optional<render::diagram::Scene> scene_;
     core::TextTable strings_;
     core::NumberFormatter num_;
     QString message_;
 
     QPixmap picture_;
     bool picture_valid_ = false;
-    core::diagram::PlotFrame frame_;
+    render::diagram::PlotFrame frame_;
     bool frame_valid_ = false;
     int render_count_ = 0;
 

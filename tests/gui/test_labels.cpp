@@ -53,7 +53,7 @@ struct TableCase {
 };
 
 std::string report_text(const std::string &key) {
-    return core::text_of(core::report::default_strings(), key);
+    return core::text_of(render::report::default_strings(), key);
 }
 
 std::function<std::string(const std::string &)> report_family(std::string prefix, std::string suffix = {}) {
@@ -100,8 +100,8 @@ std::vector<TableCase> table_cases() {
          report_family("warn.")},
         {"limit texts", L::limit_texts, keys_of(core::limit_texts::DEFAULT_STRINGS),
          defaults_of(core::limit_texts::DEFAULT_STRINGS)},
-        {"diagram texts", L::diagram_texts, keys_of(core::diagram::DEFAULT_STRINGS),
-         defaults_of(core::diagram::DEFAULT_STRINGS)},
+        {"diagram texts", L::diagram_texts, keys_of(render::diagram::DEFAULT_STRINGS),
+         defaults_of(render::diagram::DEFAULT_STRINGS)},
         {"curve texts", L::curve_texts, keys_of(core::curves::DEFAULT_STRINGS),
          defaults_of(core::curves::DEFAULT_STRINGS)},
         {"project data captions", L::meta_labels, strings_of(core::META_FIELDS), report_family("meta.")},

@@ -92,7 +92,7 @@ private slots:
     }
 
     void readout_side() {
-        const kavitar::core::diagram::Range flow{0.0, 50.0};
+        const kavitar::render::diagram::Range flow{0.0, 50.0};
         QVERIFY(!kavitar::gui::readout_on_left(30.0, flow)); // exactly 60 % keeps the box to the right
         QVERIFY(kavitar::gui::readout_on_left(30.000001, flow));
         QVERIFY(!kavitar::gui::readout_on_left(0.0, flow));

@@ -17,11 +17,11 @@ private slots:
     void without_translator_equals_the_report_defaults() {
         const gui::ReportStrings table = gui::report_strings();
         QCOMPARE(table.size(), std::size_t(149));
-        QVERIFY(table == core::report::default_strings());
+        QVERIFY(table == render::report::default_strings());
     }
 
     void families_and_report_wording_by_context() {
-        const core::TextTable &defaults = core::report::default_strings();
+        const core::TextTable &defaults = render::report::default_strings();
         const auto source = [&](const char *key) { return defaults.at(key); };
         MapTranslator tr({
             {{"Labels", QString::fromStdString(source("fit.check_valve"))}, "Check valve"},

@@ -234,7 +234,7 @@ private slots:
         if (english_.translate("Labels", L::app_description().toUtf8().constData()).isEmpty())
             faults << "Labels | " + L::app_description();
         // The report's own wording: every default text that no label table supplies.
-        for (const auto &[key, text] : core::report::default_strings())
+        for (const auto &[key, text] : render::report::default_strings())
             if (!label_texts.contains(text) && english_.translate("Report", text.c_str()).isEmpty())
                 faults << QString::fromStdString("Report | " + key + " | " + text);
         expect_none(faults, "no English text where the program looks:");
@@ -255,8 +255,8 @@ private slots:
         QCoreApplication::installTranslator(&english_);
         const gui::ReportStrings table = gui::report_strings();
         QCoreApplication::removeTranslator(&english_);
-        QCOMPARE(core::report::fmt_date("2026-03-12", table.at("date_fmt")), std::string("2026-03-12"));
-        QCOMPARE(core::report::fmt_date("2026-12-03", table.at("date_fmt")), std::string("2026-12-03"));
+        QCOMPARE(render::report::fmt_date("2026-03-12", table.at("date_fmt")), std::string("2026-03-12"));
+        QCOMPARE(render::report::fmt_date("2026-12-03", table.at("date_fmt")), std::string("2026-12-03"));
     }
 
     void qt_buttons_in_the_source_language() {

@@ -16,7 +16,8 @@
 #include <limits>
 
 using namespace kavitar::core;
-using namespace kavitar::core::diagram;
+using namespace kavitar::render;
+using namespace kavitar::render::diagram;
 using ::testing::ElementsAre;
 
 namespace {

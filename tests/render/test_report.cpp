@@ -26,7 +26,7 @@
 
 namespace fs = std::filesystem;
 using namespace kavitar::core;
-using namespace kavitar::core::report;
+using namespace kavitar::render::report;
 using ::testing::HasSubstr;
 using ::testing::Not;
 

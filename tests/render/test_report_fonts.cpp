@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace kavitar::core;
-using namespace kavitar::core::report;
+using namespace kavitar::render;
+using namespace kavitar::render::report;
 
 TEST(ReportFonts, MissingOrDamagedFaceFailsAndTheNextAttemptRetries) {
     const fs::path installed = fs::path(KAVITAR_TEST_APP_DIR) / "resources" / "fonts";

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-using namespace kavitar::core::report;
+using namespace kavitar::render::report;
 
 namespace {
 
