@@ -2,10 +2,10 @@
 // The one template formatter of the program: messages, limit and curve texts, report and interface texts.
 //
 // Fields: "{name}", "{0}" (positional), with an optional spec after a colon:
-//   floats   "{low:.1f}"  fixed point, point as separator, correctly rounded (ties to even on the exact
-//   double) integers "{d:02d}", "{n:>5d}", "{n:+d}"  fill, alignment (<, >, ^, =), sign (+, -, space), zero
-//   padding,
-//            width, type d
+//   floats    "{low:.1f}"                      fixed point, point as separator, correctly rounded
+//                                              (ties to even on the exact double)
+//   integers  "{d:02d}", "{n:>5d}", "{n:+d}"   fill, alignment (<, >, ^, =), sign (+, -, space),
+//                                              zero padding, width, type d
 //   "{{" and "}}" stand for literal braces.
 // A field without spec prints a text unchanged, an integer in plain digits and a double in its shortest
 // round-trip form.

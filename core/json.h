@@ -106,7 +106,6 @@ public:
     // An integer outside the 64-bit range, kept as digits.
     bool is_big_integer() const noexcept { return type_ == Type::Integer && big_; }
     bool is_real() const noexcept { return type_ == Type::Real; }
-    bool is_number() const noexcept { return type_ == Type::Integer || type_ == Type::Real; }
     bool is_string() const noexcept { return type_ == Type::String; }
     bool is_array() const noexcept { return type_ == Type::Array; }
     bool is_object() const noexcept { return type_ == Type::Object; }

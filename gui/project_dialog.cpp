@@ -1,11 +1,8 @@
-// The project record first: its JSON header declares a function named like Qt's "emit" keyword macro.
-#include "core/project.h"
-
+#include "gui/project_dialog.h"
 #include "core/errors.h"
-
+#include "core/project.h"
 #include "gui/labels.h"
 #include "gui/paths.h"
-#include "gui/project_dialog.h"
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
 

@@ -1,5 +1,3 @@
-// The core's headers come first: core/json.h declares a function emit(), which Qt's keyword macro of that
-// name would swallow.
 #include "gui/report_strings.h"
 #include "gui/labels.h"
 #include "render/report.h"

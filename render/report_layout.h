@@ -314,12 +314,11 @@ private:
 // become blanks.
 QString one_line(std::string_view text);
 
-// The document information dictionary of a finished PDF gains an Author entry through an appended update,
-// which PDF readers take over the original; every string of it is written there as hex UTF-16BE with its
-// byte-order mark, and the original dictionary is blanked. Throws std::runtime_error when the PDF has no
-// readable trailer or information dictionary.
-void add_author(QByteArray &pdf, const QString &author);
-// The same with any entries: they take the place of those of the same key; the other entries are kept.
+// The document information dictionary of a finished PDF gains the given entries through an appended update,
+// which PDF readers take over the original: they take the place of those of the same key, the other entries
+// are kept. Every string of it is written there as hex UTF-16BE with its byte-order mark, and the original
+// dictionary is blanked. Throws std::runtime_error when the PDF has no readable trailer or information
+// dictionary.
 void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QString>> &entries);
 
 } // namespace kavitar::render::report

@@ -156,10 +156,6 @@ long long read_number_after(const QByteArray &pdf, qsizetype pos) {
 
 } // namespace
 
-void add_author(QByteArray &pdf, const QString &author) {
-    write_document_info(pdf, {{"Author", author}});
-}
-
 void write_document_info(QByteArray &pdf, const QList<std::pair<QByteArray, QString>> &entries) {
     const qsizetype sx = pdf.lastIndexOf("startxref");
     const qsizetype tr = pdf.lastIndexOf("trailer", sx);

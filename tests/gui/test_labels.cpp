@@ -1,10 +1,5 @@
 // Display texts of the calculation's keys: the source-language tables, translation per context, and the
 // messages of caught errors.
-// core/json.h (a function named emit) before any Qt header.
-#include "core/project.h"
-#include "gui/labels.h"
-#include "render/report.h"
-
 #include "core/cases.h"
 #include "core/curves.h"
 #include "core/errors.h"
@@ -12,7 +7,10 @@
 #include "core/fluid.h"
 #include "core/hydraulics.h"
 #include "core/limits.h"
+#include "core/project.h"
+#include "gui/labels.h"
 #include "render/diagram.h"
+#include "render/report.h"
 #include "support/english.h"
 #include "support/map_translator.h"
 

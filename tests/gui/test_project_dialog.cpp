@@ -1,7 +1,5 @@
 // The project data dialog: what it shows of a record and what it reads back.
-// The project record first: its JSON header declares a function named like Qt's "emit" keyword macro.
 #include "core/project.h"
-
 #include "gui/project_dialog.h"
 #include "gui/startup.h"
 
