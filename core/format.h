@@ -37,6 +37,7 @@ std::string fixed(double value, int decimals);
 // The quoted form of a text supplied by a caller, as keyed-error parameters echo it: 'text'.
 // (Not named quoted(): std::quoted would compete through argument-dependent lookup.)
 // Backslashes, single quotes and control characters are escaped, so the quotes always delimit the text.
+// (Project files escape strings by JSON's rules instead, in core/json.cpp.)
 std::string quoted_form(std::string_view text);
 
 } // namespace kavitar::core

@@ -668,6 +668,9 @@ std::string real_text(double value) {
 
 namespace {
 
+// A JSON string as the project file holds it. Not quoted_form() of core/format.h: that one echoes a text
+// inside a message, in single quotes by default, with \xNN escapes and DEL escaped; JSON wants double quotes
+// always, \b, \f and \u00NN, and DEL as it is.
 void emit_string(std::string &out, std::string_view s) {
     static const char hex[] = "0123456789abcdef";
     out += '"';
