@@ -15,6 +15,7 @@
 #include "gui/self_test.h"
 #include "gui/splash.h"
 #include "gui/startup.h"
+#include "gui/text.h"
 #include "gui/wheel_guard.h"
 
 #include <QApplication>
@@ -39,9 +40,7 @@ namespace {
 
 using namespace kavitar;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+using gui::qs;
 
 // The taskbar groups the program's windows under its own identity and icon (Windows only; its absence is
 // harmless).
@@ -86,8 +85,7 @@ private:
         QTimer::singleShot(0, this, [this, what] {
             gui::message_box::critical(
                 activeWindow(), qs(core::APP_NAME),
-                QCoreApplication::translate("MainWindow", "Radnja nije izvršena:\n\n{0}")
-                    .replace(QStringLiteral("{0}"), what));
+                MainWindow::filled(QT_TRANSLATE_NOOP("MainWindow", "Radnja nije izvršena:\n\n{0}"), {what}));
             reporting_ = false;
         });
     }

@@ -3,6 +3,7 @@
 #include "core/version.h"
 #include "gui/paths.h"
 #include "gui/startup.h"
+#include "gui/text.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,10 +28,6 @@ namespace {
 
 const QString LANGUAGE_KEY = QStringLiteral("ui/language");
 
-QString text_of(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The translators this module has installed into the application and not yet removed: the program's
 // translation first, Qt's own second. The application owns them (their parent) in any case.
 std::vector<QTranslator *> &translators() {
@@ -39,13 +36,13 @@ std::vector<QTranslator *> &translators() {
 }
 
 QString &current() {
-    static QString language = text_of(SOURCE_LANGUAGE);
+    static QString language = qs(SOURCE_LANGUAGE);
     return language;
 }
 
 bool is_language(const QString &code) {
     for (const LanguageText &l : LANGUAGES)
-        if (code == text_of(l.code))
+        if (code == qs(l.code))
             return true;
     return false;
 }
@@ -70,7 +67,7 @@ private:
 // File name -> listed sum (lower-case hex) of the folder's SUM_LIST; no value and the reason in `why`
 // when the list cannot be read or holds a line of another form.
 std::optional<QHash<QString, QByteArray>> listed_sums(const QString &folder, QString *why) {
-    const QString list = text_of(SUM_LIST);
+    const QString list = qs(SUM_LIST);
     QString reason;
     const std::optional<QByteArray> bytes =
         try_read_installed(QDir(folder).filePath(list), core::MAX_SUM_LIST_BYTES, &reason);
@@ -123,7 +120,7 @@ std::optional<QByteArray> verified_translation(const SumList &list, const QStrin
     }
     const auto listed = list.sums->constFind(file);
     if (listed == list.sums->cend()) {
-        *why = file + QStringLiteral(": nije na spisku ") + text_of(SUM_LIST);
+        *why = file + QStringLiteral(": nije na spisku ") + qs(SUM_LIST);
         return std::nullopt;
     }
     QString reason;
@@ -163,14 +160,14 @@ bool install_verified(QCoreApplication &app, const SumList &list, const QString 
 } // namespace
 
 std::unique_ptr<QSettings> settings() {
-    return std::make_unique<QSettings>(text_of(core::AUTHOR), text_of(core::APP_NAME));
+    return std::make_unique<QSettings>(qs(core::AUTHOR), qs(core::APP_NAME));
 }
 
 QString saved_language() {
-    const QVariant stored = settings()->value(LANGUAGE_KEY, text_of(SOURCE_LANGUAGE));
+    const QVariant stored = settings()->value(LANGUAGE_KEY, qs(SOURCE_LANGUAGE));
     if (stored.typeId() == QMetaType::QString && is_language(stored.toString()))
         return stored.toString();
-    return text_of(SOURCE_LANGUAGE);
+    return qs(SOURCE_LANGUAGE);
 }
 
 bool set_language(const QString &lang) {
@@ -200,13 +197,13 @@ QString install_translators(QCoreApplication &app, const QString &lang, const QS
 
     // Without its translation the program speaks its source language; Qt's texts follow it.
     const SumList list = read_sum_list(folder);
-    if (language != text_of(SOURCE_LANGUAGE)) {
-        const QString file = text_of(TS_PREFIX) + language + QStringLiteral(".qm");
+    if (language != qs(SOURCE_LANGUAGE)) {
+        const QString file = qs(TS_PREFIX) + language + QStringLiteral(".qm");
         if (!install_verified(app, list, folder, file)) {
             // The user chose this language: speaking another one needs a word, whatever the cause.
             if (!QFileInfo::exists(QDir(folder).filePath(file)))
                 warn(file + QStringLiteral(": nedostaje"));
-            language = text_of(SOURCE_LANGUAGE);
+            language = qs(SOURCE_LANGUAGE);
         }
     }
 
@@ -232,12 +229,12 @@ QStringList available_languages() {
 }
 
 QStringList available_languages(const QString &folder) {
-    QStringList codes{text_of(SOURCE_LANGUAGE)};
+    QStringList codes{qs(SOURCE_LANGUAGE)};
     const std::filesystem::path dir(folder.toStdU16String());
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec))
         return codes;
-    const QString prefix = text_of(TS_PREFIX);
+    const QString prefix = qs(TS_PREFIX);
     const QString suffix = QStringLiteral(".qm");
     // A folder that exists but cannot be read is an error of the installation, not "no languages".
     for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(dir)) {
@@ -261,7 +258,7 @@ QStringList translation_faults(const QString &folder) {
         if (!files.contains(file))
             files.push_back(file);
     for (const LanguageText &l : LANGUAGES) {
-        const QString file = text_of(TS_PREFIX) + text_of(l.code) + QStringLiteral(".qm");
+        const QString file = qs(TS_PREFIX) + qs(l.code) + QStringLiteral(".qm");
         if (l.code != SOURCE_LANGUAGE && !files.contains(file))
             files.push_back(file);
     }

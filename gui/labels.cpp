@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "core/limits.h"
 #include "core/project.h"
+#include "gui/text.h"
 #include "render/diagram.h"
 #include "render/report.h"
 
@@ -292,22 +293,14 @@ QString field_out_of_range(const QString &field, const QString &low, const QStri
                            const QString &unit) {
     static constexpr const char *SOURCE =
         QT_TRANSLATE_NOOP("Errors", "{field} mora biti između {low} i {high} {unit}.");
-    const core::NamedArgs args{{"field", field.toStdString()},
-                               {"low", low.toStdString()},
-                               {"high", high.toStdString()},
-                               {"unit", unit.toStdString()}};
     // Without a unit the text ends with the upper bound.
-    const auto filled = [&](QString text) {
+    const auto shaped = [&](QString text) {
         if (unit.isEmpty())
             text.replace(QStringLiteral(" {unit}"), QString());
-        return QString::fromStdString(core::format(text.toStdString(), args));
+        return text;
     };
-    try {
-        return filled(translated(ERRORS, SOURCE));
-    } catch (const std::exception &) {
-        // A damaged translation must not take the message (or the slot that shows it) down with it.
-        return filled(QString::fromUtf8(SOURCE));
-    }
+    return fill_text(shaped(translated(ERRORS, SOURCE)), shaped(QString::fromUtf8(SOURCE)), {},
+                     {{"field", field}, {"low", low}, {"high", high}, {"unit", unit}});
 }
 
 QString app_description() {

@@ -14,6 +14,7 @@
 #include "gui/message_box.h"
 #include "gui/paths.h"
 #include "gui/range_tip.h"
+#include "gui/text.h"
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
 #include "gui/widgets/npsh_plot.h"
@@ -89,26 +90,6 @@ using namespace kavitar::gui;
 
 namespace {
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// Fills "{0}", "{1}" of a translated text. A translation whose placeholders do not fit is shown with the
-// values put in by plain replacement, never left to fail.
-QString fill(const QString &tmpl, const QStringList &args) {
-    core::PositionalArgs positional;
-    for (const QString &a : args)
-        positional.emplace_back(a.toStdString());
-    try {
-        return QString::fromStdString(core::format(tmpl.toStdString(), {}, positional));
-    } catch (const std::exception &) {
-        QString out = tmpl;
-        for (qsizetype i = 0; i < args.size(); ++i)
-            out.replace(QStringLiteral("{%1}").arg(i), args[i]);
-        return out;
-    }
-}
-
 // A field's range as loading checks a value against it, with the decimals and unit the field shows.
 struct FieldRange {
     double low = 0.0;
@@ -137,6 +118,11 @@ FieldRange range_of(const QAbstractSpinBox *spin, const QString &unit) {
 }
 
 } // namespace
+
+QString MainWindow::filled(const char *source, const QStringList &positional,
+                           const std::vector<std::pair<std::string, QString>> &named) {
+    return fill("MainWindow", source, positional, named);
+}
 
 MainWindow::MainWindow() : QMainWindow(nullptr) {
     bind_form();
@@ -450,7 +436,8 @@ void MainWindow::guarded(const std::function<void()> &work) {
 void MainWindow::report_failure(const QString &what) {
     // The project in the window stays as it is; the user can save it after closing the box.
     statusbar->showMessage(what);
-    show_box({QMessageBox::Critical, qs(core::APP_NAME), fill(tr("Radnja nije izvršena:\n\n{0}"), {what})});
+    show_box({QMessageBox::Critical, qs(core::APP_NAME),
+              filled(QT_TR_NOOP("Radnja nije izvršena:\n\n{0}"), {what})});
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -558,7 +545,7 @@ QStringList MainWindow::apply_inputs(const core::CalculationInputs &given) {
     for (std::size_t n = 0; n < completed.segments.size(); ++n) {
         core::PipeSegment &seg = completed.segments[n];
         const auto label = [&](const QAbstractSpinBox *spin) {
-            return fill(tr("Dionica {0}: {1}"), {QString::number(n + 1), field_label(spin)});
+            return filled(QT_TR_NOOP("Dionica {0}: {1}"), {QString::number(n + 1), field_label(spin)});
         };
         double *fields[] = {&seg.length, &seg.diameter, &seg.roughness, &seg.zeta_extra};
         const double new_fields[] = {new_segment.length, new_segment.diameter, new_segment.roughness,
@@ -635,7 +622,7 @@ void MainWindow::update_case_view() {
     const core::SuctionCase &c = core::get_case(code.toStdString());
     svg_scheme->set_svg(scheme_file(c.image));
     const std::string key = code.toStdString();
-    label_case_title->setText(fill(tr("Slučaj {0}: {1}"), {code, labels::case_titles().at(key)}));
+    label_case_title->setText(filled(QT_TR_NOOP("Slučaj {0}: {1}"), {code, labels::case_titles().at(key)}));
     label_case_title->setToolTip(labels::case_subtitles().at(key));
     label_formula->setText(labels::case_formulas().at(key));
     label_p_e->setEnabled(c.closed);
@@ -714,8 +701,8 @@ QString MainWindow::field_label(const QAbstractSpinBox *spin) const {
 }
 
 QString MainWindow::curve_cell_label(std::size_t row, bool flow) const {
-    return fill(tr("Tačka krive {0}: {1}"),
-                {QString::number(row + 1), flow ? QStringLiteral("Q") : QStringLiteral("NPSHr")});
+    return filled(QT_TR_NOOP("Tačka krive {0}: {1}"),
+                  {QString::number(row + 1), flow ? QStringLiteral("Q") : QStringLiteral("NPSHr")});
 }
 
 QString MainWindow::field_unit(const QAbstractSpinBox *spin) const {

@@ -23,10 +23,12 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,11 @@ public:
     // missing or broken, an object of the form missing) throw to the caller.
     MainWindow();
     ~MainWindow() override;
+
+    // A text of the window's translation context, translated and filled by gui::fill (gui/text.h): `source`
+    // is marked where it is written (QT_TR_NOOP in the window's members, else QT_TRANSLATE_NOOP).
+    static QString filled(const char *source, const QStringList &positional,
+                          const std::vector<std::pair<std::string, QString>> &named = {});
 
     // ---- inputs (main_window.cpp) -------------------------------------------------------------------------
     // The inputs of the window as a new record; segments and curve are independent copies.
@@ -309,7 +316,7 @@ private:
         std::int64_t size = -1;
     };
     static FileStamp file_stamp(const QString &path);
-    std::vector<std::pair<QString, QRadioButton *>> case_buttons_;  // "A" to "D"
+    std::vector<std::pair<QString, QRadioButton *>> case_buttons_;                // "A" to "D"
     std::vector<std::pair<std::string, kavitar::gui::IntField *>> fitting_spins_; // in the order of FITTINGS
     std::vector<kavitar::gui::DoubleField *> input_spins_;                        // the eleven scalar inputs
     std::vector<std::pair<std::string, kavitar::gui::DoubleField *>> segment_spins_;

@@ -162,15 +162,10 @@ void MainWindow::show_segment_form() {
     }
     const int count = int(segments_.size());
     const int number = segment_index_ + 1;
-    QString caption;
-    if (count == 1)
-        caption = tr("Dionica 1 od 1");
-    else if (number == count)
-        caption = tr("Dionica {0} od {1} — uz pumpu");
-    else
-        caption = tr("Dionica {0} od {1}");
-    label_segment_selected->setText(caption.replace(QStringLiteral("{0}"), QString::number(number))
-                                        .replace(QStringLiteral("{1}"), QString::number(count)));
+    const char *caption = count == 1        ? QT_TR_NOOP("Dionica 1 od 1")
+                          : number == count ? QT_TR_NOOP("Dionica {0} od {1} — uz pumpu")
+                                            : QT_TR_NOOP("Dionica {0} od {1}");
+    label_segment_selected->setText(filled(caption, {QString::number(number), QString::number(count)}));
     button_remove_segment->setEnabled(count > 1);
     button_add_segment->setEnabled(count < MAX_SEGMENTS);
     if (last_result_ && std::size_t(segment_index_) < last_result_->segments.size())

@@ -13,6 +13,7 @@
 #include "gui/paths.h"
 #include "gui/project_dialog.h"
 #include "gui/report_strings.h"
+#include "gui/text.h"
 #include "render/report.h"
 
 #include <QAction>
@@ -40,10 +41,6 @@ using namespace kavitar;
 using namespace kavitar::gui;
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QString app_name() {
     return qs(core::APP_NAME);
@@ -109,27 +106,6 @@ QIcon flag_with_check(const QString &flag_file) {
     return flag.isNull() ? QIcon() : QIcon(new FlagWithCheck(flag));
 }
 
-QString fill1(QString tmpl, const QString &a) {
-    return tmpl.replace(QStringLiteral("{0}"), a);
-}
-
-QString fill2(QString tmpl, const QString &a, const QString &b) {
-    // One pass, so a path that contains "{1}" is not filled again.
-    QString out;
-    for (qsizetype i = 0; i < tmpl.size(); ++i) {
-        if (tmpl.mid(i, 3) == QLatin1String("{0}")) {
-            out += a;
-            i += 2;
-        } else if (tmpl.mid(i, 3) == QLatin1String("{1}")) {
-            out += b;
-            i += 2;
-        } else {
-            out += tmpl[i];
-        }
-    }
-    return out;
-}
-
 // The text of a failure for a box: the translated message of a keyed error, the readable form of an
 // operating-system error (without the path when the box already shows it), else the error's own text.
 QString failure_text(const std::exception &e, const QString &shown_path = {}) {
@@ -189,12 +165,17 @@ QString report_failure_text(const std::system_error &error, const QString &path)
         const bool maybe_held = false;
 #endif
         if (!maybe_held && !QFileInfo(folder).isWritable())
-            return MainWindow::tr("PDF nije moguće upisati: u folder {folder} se ne može pisati.")
-                .replace(QStringLiteral("{folder}"), folder);
-        return fill1(
-            MainWindow::tr("PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"), path);
+            return MainWindow::filled(
+                QT_TRANSLATE_NOOP("MainWindow",
+                                  "PDF nije moguće upisati: u folder {folder} se ne može pisati."),
+                {}, {{"folder", folder}});
+        return MainWindow::filled(
+            QT_TRANSLATE_NOOP("MainWindow",
+                              "PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"),
+            {path});
     }
-    return fill1(MainWindow::tr("PDF izvještaj nije napravljen:\n\n{0}"), failure_text(error));
+    return MainWindow::filled(QT_TRANSLATE_NOOP("MainWindow", "PDF izvještaj nije napravljen:\n\n{0}"),
+                              {failure_text(error)});
 }
 
 } // namespace
@@ -276,7 +257,8 @@ void MainWindow::open_recent(const QString &path) {
 void MainWindow::open_path(const QString &path) {
     const auto report = [&](const std::exception &e) {
         show_box({QMessageBox::Critical, app_name(),
-                  fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, failure_text(e, path))});
+                  filled(QT_TR_NOOP("Projekat nije moguće otvoriti:\n{0}\n\n{1}"),
+                         {path, failure_text(e, path)})});
     };
     // Taken before the file is read: a change made while it is read shows at the next save.
     const FileStamp stamp = file_stamp(path);
@@ -289,19 +271,18 @@ void MainWindow::open_path(const QString &path) {
     }
     // The core reads any number of segments and curve points; the window's editors show only so many,
     // and a project they cannot show whole is not taken in part.
-    const auto refuse = [&](QString text, std::size_t n, int max) {
-        text.replace(QStringLiteral("{n}"), QString::number(n))
-            .replace(QStringLiteral("{max}"), QString::number(max));
+    const auto refuse = [&](const char *source, std::size_t n, int max) {
+        const QString text = filled(source, {}, {{"n", QString::number(n)}, {"max", QString::number(max)}});
         show_box({QMessageBox::Critical, app_name(),
-                  fill2(tr("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), path, text)});
+                  filled(QT_TR_NOOP("Projekat nije moguće otvoriti:\n{0}\n\n{1}"), {path, text})});
     };
     if (document.inputs.segments.size() > std::size_t(WINDOW_MAX_SEGMENTS)) {
-        refuse(tr("Projekat ima {n} dionica; prozor prima najviše {max}."), document.inputs.segments.size(),
-               WINDOW_MAX_SEGMENTS);
+        refuse(QT_TR_NOOP("Projekat ima {n} dionica; prozor prima najviše {max}."),
+               document.inputs.segments.size(), WINDOW_MAX_SEGMENTS);
         return;
     }
     if (document.inputs.npsh_r_curve.size() > std::size_t(WINDOW_MAX_CURVE_POINTS)) {
-        refuse(tr("Kriva NPSHr ima {n} tačaka; prozor prima najviše {max}."),
+        refuse(QT_TR_NOOP("Kriva NPSHr ima {n} tačaka; prozor prima najviše {max}."),
                document.inputs.npsh_r_curve.size(), WINDOW_MAX_CURVE_POINTS);
         return;
     }
@@ -325,7 +306,7 @@ void MainWindow::open_path(const QString &path) {
     stamp_ = stamp;
     remember_dir(path);
     add_recent(path);
-    statusbar->showMessage(fill1(tr("Otvoren projekat: {0}"), path), 5000);
+    statusbar->showMessage(filled(QT_TR_NOOP("Otvoren projekat: {0}"), {path}), 5000);
     if (!replaced.isEmpty())
         show_box({QMessageBox::Information, app_name(),
                   tr("Neke vrijednosti iz fajla su izvan opsega svojih polja; program koristi najbližu "
@@ -373,10 +354,10 @@ bool MainWindow::may_write_over(const QString &path) {
     const FileStamp now = file_stamp(path);
     if (now.size < 0 || (now.time == stamp_.time && now.size == stamp_.size))
         return true;
-    QString question =
-        tr("Fajl {path} je izmijenjen izvan ovog prozora otkako je otvoren ili posljednji put snimljen "
-           "ovdje. Snimiti preko njega?");
-    question.replace(QStringLiteral("{path}"), path);
+    const QString question =
+        filled(QT_TR_NOOP("Fajl {path} je izmijenjen izvan ovog prozora otkako je otvoren ili posljednji put "
+                          "snimljen ovdje. Snimiti preko njega?"),
+               {}, {{"path", path}});
     return show_box({QMessageBox::Question, app_name(), question, QMessageBox::Save | QMessageBox::Cancel,
                      QMessageBox::Cancel}) == QMessageBox::Save;
 }
@@ -390,7 +371,7 @@ bool MainWindow::write_project(const QString &path) {
         // Whatever went wrong, the window keeps its path and stays marked modified: it never claims a
         // project saved that is not in its file.
         show_box({QMessageBox::Critical, app_name(),
-                  fill2(tr("Projekat nije snimljen:\n{0}\n\n{1}"), path, failure_text(e, path))});
+                  filled(QT_TR_NOOP("Projekat nije snimljen:\n{0}\n\n{1}"), {path, failure_text(e, path)})});
         return false;
     }
     path_ = path;
@@ -398,7 +379,7 @@ bool MainWindow::write_project(const QString &path) {
     remember_dir(path);
     add_recent(path);
     set_modified(false);
-    statusbar->showMessage(fill1(tr("Snimljeno: {0}"), path), 5000);
+    statusbar->showMessage(filled(QT_TR_NOOP("Snimljeno: {0}"), {path}), 5000);
     return true;
 }
 
@@ -421,7 +402,7 @@ void MainWindow::edit_project_data() {
 }
 
 QString MainWindow::project_filter() const {
-    return fill2(tr("{0} projekat (*{1});;Svi fajlovi (*)"), app_name(), qs(core::FILE_EXTENSION));
+    return filled(QT_TR_NOOP("{0} projekat (*{1});;Svi fajlovi (*)"), {app_name(), qs(core::FILE_EXTENSION)});
 }
 
 QString MainWindow::file_stem() const {
@@ -537,7 +518,8 @@ void MainWindow::export_pdf() {
         (void)core::calculate(data.inputs);
     } catch (const std::exception &e) {
         show_box({QMessageBox::Warning, app_name(),
-                  fill1(tr("Ispravite ulazne podatke prije izrade izvještaja:\n\n{0}"), failure_text(e))});
+                  filled(QT_TR_NOOP("Ispravite ulazne podatke prije izrade izvještaja:\n\n{0}"),
+                         {failure_text(e)})});
         return;
     }
     QString suggested;
@@ -581,7 +563,7 @@ void MainWindow::export_pdf() {
         // Every other failure of the report (its own calculation, its fonts, the program's data) is told
         // in the same box: the user learns that no report was made and why.
         show_box({QMessageBox::Critical, app_name(),
-                  fill1(tr("PDF izvještaj nije napravljen:\n\n{0}"), failure_text(e))});
+                  filled(QT_TR_NOOP("PDF izvještaj nije napravljen:\n\n{0}"), {failure_text(e)})});
         QApplication::restoreOverrideCursor();
         return;
     } catch (...) {
@@ -590,8 +572,8 @@ void MainWindow::export_pdf() {
     }
     QApplication::restoreOverrideCursor();
     remember_dir(path);
-    statusbar->showMessage(fill2(tr("PDF izvještaj ({0} str.): {1}"), QString::number(outcome.pages), path),
-                           6000);
+    statusbar->showMessage(
+        filled(QT_TR_NOOP("PDF izvještaj ({0} str.): {1}"), {QString::number(outcome.pages), path}), 6000);
     if (hooks.open_externally)
         hooks.open_externally(path);
     else

@@ -11,6 +11,7 @@
 #include "core/limits.h"
 #include "core/npsh.h"
 #include "gui/labels.h"
+#include "gui/text.h"
 #include "gui/widgets/npsh_plot.h"
 
 #include <QComboBox>
@@ -31,10 +32,6 @@ using namespace kavitar;
 using namespace kavitar::gui;
 
 namespace {
-
-QString qs(const std::string &text) {
-    return QString::fromStdString(text);
-}
 
 QString with_unit(const QString &value, const char *unit) {
     return value + QChar(NBSP) + QLatin1String(unit);
@@ -256,8 +253,7 @@ void MainWindow::show_error(const QString &message) {
     label_limits_note->clear();
     // The status line is rich text, and a message may carry names and values read from a project file:
     // they are shown as the characters they are, never taken as markup.
-    label_status->setText(
-        tr("✖ Neispravan unos: {0}").replace(QStringLiteral("{0}"), message.toHtmlEscaped()));
+    label_status->setText(filled(QT_TR_NOOP("✖ Neispravan unos: {0}"), {message.toHtmlEscaped()}));
     set_status("fail");
     label_warnings->hide();
     statusbar->showMessage(message);

@@ -3,6 +3,7 @@
 #include "core/project.h"
 #include "gui/labels.h"
 #include "gui/paths.h"
+#include "gui/text.h"
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
 
@@ -28,16 +29,13 @@
 namespace {
 
 using kavitar::core::ProjectMeta;
+using kavitar::gui::qs;
 
 // Object names of the caption labels of the project data fields, in META_FIELDS order; their texts come
 // from the label table of the project data in the current language, whatever the form holds.
 constexpr std::string_view CAPTION_LABELS[] = {"label_name",     "label_pump_tag", "label_client",
                                                "label_engineer", "label_date",     "label_note"};
 static_assert(std::size(CAPTION_LABELS) == kavitar::core::META_FIELDS.size());
-
-QString text_of(const std::string &text) {
-    return QString::fromStdString(text);
-}
 
 std::string trimmed(const QString &text) {
     return text.trimmed().toStdString();
@@ -121,16 +119,16 @@ ProjectDialog::ProjectDialog(const ProjectMeta &meta, QWidget *parent) : QDialog
             ->setText(captions.at(core::META_FIELDS[i]));
 
     for (const TextField &field : edits_)
-        field.edit->setText(text_of(meta.*field.member));
+        field.edit->setText(qs(meta.*field.member));
 
     // A project from a file may carry any text as its date; the field always holds a real day. A day the
     // field cannot hold would be moved silently to the end of its range, so it counts as no date at all.
-    const QDate date = QDate::fromString(text_of(meta.date), Qt::ISODate);
+    const QDate date = QDate::fromString(qs(meta.date), Qt::ISODate);
     const bool holdable =
         date.isValid() && date >= date_edit_->minimumDate() && date <= date_edit_->maximumDate();
     date_edit_->setDate(holdable ? date : QDate::currentDate());
 
-    const QString note = text_of(meta.note);
+    const QString note = qs(meta.note);
     wrap_unless_long_word(edit_note_, note); // before the text goes in: a change of mode lays it out anew
     edit_note_->setPlainText(note);
     connect(edit_note_, &QPlainTextEdit::textChanged, this,

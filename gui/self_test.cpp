@@ -21,6 +21,7 @@
 #include "gui/project_dialog.h"
 #include "gui/report_strings.h"
 #include "gui/splash.h"
+#include "gui/text.h"
 #include "gui/ui_loader.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/svg_view.h"
@@ -60,10 +61,6 @@ namespace {
 // The build writes the water table from the program's own model; a relative difference above this is a
 // damaged table.
 constexpr double WATER_TABLE_TOLERANCE = 1e-6;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 std::filesystem::path fs_path(const QString &path) {
 #ifdef _WIN32

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/hydraulics.h"
 #include "render/diagram_fonts.h"
+#include "render/text.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -26,10 +27,6 @@ namespace {
 
 QColor colour(std::string_view hex) {
     return QColor(QLatin1String(hex.data(), qsizetype(hex.size())));
-}
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 std::string replace_all(std::string text, char from, std::string_view to) {

@@ -3,6 +3,7 @@
 // the comparison tolerance, the text helpers, the parsed form of the paragraph markup and the height of a
 // group of elements laid out as one block.
 #include "render/report_layout.h"
+#include "render/text.h"
 
 #include <QList>
 #include <QString>
@@ -15,10 +16,6 @@ namespace kavitar::render::report {
 
 // Heights compared for fitting may differ from the frame by rounding only.
 inline constexpr double EPS = 1e-6;
-
-inline QString qstr(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Characters that would break a line or that no XML document may hold: printed as blanks.
 inline bool is_control(char32_t c) {

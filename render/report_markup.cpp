@@ -108,7 +108,7 @@ std::vector<bool> unbreakable(const QString &text, const std::vector<Run> &runs)
 } // namespace
 
 Parsed parse_markup(std::string_view markup) {
-    const QString s = qstr(markup);
+    const QString s = qs(markup);
     Parsed out;
     std::vector<Run> runs; // one per UTF-16 unit of out.text
     Run cur;

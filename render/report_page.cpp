@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/version.h"
 #include "render/report_format.h"
+#include "render/text.h"
 
 #include <QDate>
 #include <QImage>
@@ -24,12 +25,8 @@ constexpr double FOOTER_BASE_Y = PAGE_H - mm(10.0);
 constexpr double RIGHT_X = PAGE_W - MARGIN_X;
 constexpr double LOGO_SIZE = mm(10.0);
 
-QString qstr(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QString program_line() {
-    return qstr(core::APP_NAME) + u' ' + qstr(core::version);
+    return qs(core::APP_NAME) + u' ' + qs(core::version);
 }
 
 // The page count's text of one page: "{0}" the page's number, "{1}" the total.
@@ -154,7 +151,7 @@ PdfDocument::PageHook decorate(std::string project_name, std::string engineer, c
         p.setPen(QPen(C_BORDER, 0.4));
         p.drawLine(QPointF(MARGIN_X, FOOTER_RULE_Y), QPointF(RIGHT_X, FOOTER_RULE_Y));
         const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-        const QString left = program + QStringLiteral(" \u00b7 ") + qstr(fmt_date(today, date_pattern));
+        const QString left = program + QStringLiteral(" \u00b7 ") + qs(fmt_date(today, date_pattern));
         m.draw_text(p, left, FONT, 7.5, C_GRAY, MARGIN_X, FOOTER_BASE_Y);
         if (!engineer_text.isEmpty()) {
             const auto width = [&](const QString &t) { return m.text_width(t, FONT, 7.5); };

@@ -39,7 +39,7 @@ QByteArray xmp_packet(const QString &title, const QString &author, const QString
 } // namespace
 
 QString one_line(std::string_view text) {
-    QString s = qstr(text);
+    QString s = qs(text);
     for (qsizetype i = 0; i < s.size(); ++i)
         if (is_control(s[i].unicode()))
             s[i] = u' ';

@@ -1,20 +1,13 @@
 #include "render/report_style.h"
 
 #include "core/paths.h"
+#include "render/text.h"
 
 #include <QString>
 
 namespace kavitar::render::report {
-namespace {
-
-QString qstr(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
-
 QFont qt_font(std::string_view face, double size_pt) {
-    QFont f(qstr(FONT_FAMILY));
+    QFont f(qs(FONT_FAMILY));
     bool bold = false, italic = false;
     for (const FontFace &known : FONT_FACES)
         if (known.name == face) {

@@ -2,6 +2,7 @@
 #include "gui/about_dialog.h"
 
 #include "core/version.h"
+#include "gui/text.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,11 +10,9 @@
 #include <QTranslator>
 #include <QtTest>
 
-namespace {
+using kavitar::gui::qs;
 
-QString text_of(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 QString label(const AboutDialog &dialog, const char *name) {
     return dialog.findChild<QLabel *>(name)->text();
@@ -46,8 +45,8 @@ class TestAboutDialog : public QObject {
 private slots:
     void texts() {
         using namespace kavitar::core;
-        const QString app = text_of(APP_NAME);
-        const QString email = text_of(AUTHOR_EMAIL);
+        const QString app = qs(APP_NAME);
+        const QString email = qs(AUTHOR_EMAIL);
         const QString link = "<a href=\"mailto:" + email + "\">" + email + "</a>";
         struct Case {
             const char *name;
@@ -57,10 +56,9 @@ private slots:
         const Case cases[] = {
             {"source language", false, "O programu " + app,
              "Program za proračun raspoložive neto pozitivne usisne visine (NPSHa) pumpi",
-             "Verzija " + text_of(version), text_of(AUTHOR) + " · © " + text_of(COPYRIGHT_YEAR),
-             "E-mail: " + link},
-            {"translated", true, "About " + app, "Suction head calculator", "Version " + text_of(version),
-             "© " + text_of(COPYRIGHT_YEAR) + " " + text_of(AUTHOR), "Mail: " + link},
+             "Verzija " + qs(version), qs(AUTHOR) + " · © " + qs(COPYRIGHT_YEAR), "E-mail: " + link},
+            {"translated", true, "About " + app, "Suction head calculator", "Version " + qs(version),
+             "© " + qs(COPYRIGHT_YEAR) + " " + qs(AUTHOR), "Mail: " + link},
         };
         for (const Case &c : cases) {
             EnglishTranslator english;

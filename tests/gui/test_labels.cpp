@@ -9,6 +9,7 @@
 #include "core/limits.h"
 #include "core/project.h"
 #include "gui/labels.h"
+#include "gui/text.h"
 #include "render/diagram.h"
 #include "render/report.h"
 #include "support/english.h"
@@ -29,11 +30,9 @@
 using namespace kavitar;
 using gui::labels::LabelTable;
 
-namespace {
+using gui::qs;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 std::vector<std::string> strings_of(auto &&views) {
     std::vector<std::string> out;
