@@ -294,9 +294,17 @@ std::string quoted_form(std::string_view text) {
     // Single quotes unless the text holds one and no double quote, as a reader of the message expects.
     const bool has_single = text.find('\'') != std::string_view::npos;
     const bool has_double = text.find('"') != std::string_view::npos;
-    const char q = (has_single && !has_double) ? '"' : '\'';
-    std::string out(1, q);
-    for (unsigned char c : text) {
+    std::string out;
+    append_quoted(out, text, (has_single && !has_double) ? '"' : '\'', Escapes::message);
+    return out;
+}
+
+void append_quoted(std::string &out, std::string_view text, char quote, Escapes escapes) {
+    static const char hex[] = "0123456789abcdef";
+    const bool json = escapes == Escapes::json;
+    out += quote;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -311,20 +319,23 @@ std::string quoted_form(std::string_view text) {
             out += "\\t";
             break;
         default:
-            if (c == static_cast<unsigned char>(q)) {
+            if (ch == quote) {
                 out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20 || c == 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                out += buf;
+                out += ch;
+            } else if (json && c == '\b') {
+                out += "\\b";
+            } else if (json && c == '\f') {
+                out += "\\f";
+            } else if (c < 0x20 || (!json && c == 0x7F)) {
+                out += json ? "\\u00" : "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
             } else {
-                out += static_cast<char>(c);
+                out += ch;
             }
         }
     }
-    out += q;
-    return out;
+    out += quote;
 }
 
 } // namespace kavitar::core

@@ -37,7 +37,13 @@ std::string fixed(double value, int decimals);
 // The quoted form of a text supplied by a caller, as keyed-error parameters echo it: 'text'.
 // (Not named quoted(): std::quoted would compete through argument-dependent lookup.)
 // Backslashes, single quotes and control characters are escaped, so the quotes always delimit the text.
-// (Project files escape strings by JSON's rules instead, in core/json.cpp.)
 std::string quoted_form(std::string_view text);
+
+// The two ways the program writes a text between quotes. Both escape the backslash, the quote, newline,
+// carriage return and tab. A message's echo (quoted_form) writes other control characters and DEL as \xNN;
+// a project file's JSON string writes \b and \f, other control characters as \u00NN, and DEL as it is.
+enum class Escapes { message, json };
+// Appends `text` between `quote` characters, escaped as `escapes` says.
+void append_quoted(std::string &out, std::string_view text, char quote, Escapes escapes);
 
 } // namespace kavitar::core

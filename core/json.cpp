@@ -1,4 +1,5 @@
 #include "core/json.h"
+#include "core/format.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -668,49 +669,6 @@ std::string real_text(double value) {
 
 namespace {
 
-// A JSON string as the project file holds it. Not quoted_form() of core/format.h: that one echoes a text
-// inside a message, in single quotes by default, with \xNN escapes and DEL escaped; JSON wants double quotes
-// always, \b, \f and \u00NN, and DEL as it is.
-void emit_string(std::string &out, std::string_view s) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
-
 void emit_value(std::string &out, const Value &v, int level, std::string_view newline) {
     auto indent = [&](int n) {
         out += newline;
@@ -730,7 +688,7 @@ void emit_value(std::string &out, const Value &v, int level, std::string_view ne
         out += real_text(v.as_real());
         break;
     case Type::String:
-        emit_string(out, v.as_string());
+        append_quoted(out, v.as_string(), '"', Escapes::json);
         break;
     case Type::Array: {
         const Array &a = v.as_array();
@@ -762,7 +720,7 @@ void emit_value(std::string &out, const Value &v, int level, std::string_view ne
                 out += ',';
             first = false;
             indent(level + 1);
-            emit_string(out, key);
+            append_quoted(out, key, '"', Escapes::json);
             out += ": ";
             emit_value(out, member, level + 1, newline);
         }

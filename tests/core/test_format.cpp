@@ -88,6 +88,7 @@ TEST(Quoted, EnclosesAndEscapes) {
     EXPECT_EQ(quoted_form("it's"), "\"it's\"");
     EXPECT_EQ(quoted_form("a'\"b"), "'a\\'\"b'");
     EXPECT_EQ(quoted_form(std::string("x\x01y", 3)), "'x\\x01y'");
+    EXPECT_EQ(quoted_form("a\x7f"), "'a\\x7f'"); // DEL too, unlike a project file's JSON
 }
 
 } // namespace
