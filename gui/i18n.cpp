@@ -110,7 +110,7 @@ std::optional<QByteArray> verified_translation(const SumList &list, const QStrin
                                                const QString &file, QString *why) {
     const QString path = QDir(folder).filePath(file);
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path.toStdU16String(), ec))) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(fs_path(path), ec))) {
         why->clear();
         return std::nullopt;
     }
@@ -230,7 +230,7 @@ QStringList available_languages() {
 
 QStringList available_languages(const QString &folder) {
     QStringList codes{qs(SOURCE_LANGUAGE)};
-    const std::filesystem::path dir(folder.toStdU16String());
+    const std::filesystem::path dir = fs_path(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec))
         return codes;
@@ -238,7 +238,7 @@ QStringList available_languages(const QString &folder) {
     const QString suffix = QStringLiteral(".qm");
     // A folder that exists but cannot be read is an error of the installation, not "no languages".
     for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(dir)) {
-        const QString name = QString::fromStdU16String(entry.path().filename().u16string());
+        const QString name = path_text(entry.path().filename());
         if (name.startsWith(prefix, Qt::CaseSensitive) && name.endsWith(suffix, Qt::CaseSensitive) &&
             name.size() >= prefix.size() + suffix.size())
             codes.append(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()));

@@ -46,10 +46,6 @@ QString app_name() {
     return qs(core::APP_NAME);
 }
 
-std::filesystem::path fs_path(const QString &path) {
-    return std::filesystem::path(path.toStdU16String());
-}
-
 // The native form of a path: native separators, doubled separators and "." and ".." folded away.
 QString native(const QString &path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));

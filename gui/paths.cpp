@@ -12,62 +12,58 @@
 
 namespace kavitar::gui {
 
-namespace {
-
-QString text_of(const std::filesystem::path &path) {
+QString path_text(const std::filesystem::path &path) {
     return QString::fromStdU16String(path.u16string());
 }
 
-std::filesystem::path path_of(const QString &text) {
+std::filesystem::path fs_path(const QString &text) {
     return std::filesystem::path(text.toStdU16String());
 }
 
-} // namespace
-
 QString base_dir() {
-    static const QString dir = text_of(core::base_dir());
+    static const QString dir = path_text(core::base_dir());
     return dir;
 }
 
 QString res_dir() {
-    static const QString dir = text_of(core::res_dir());
+    static const QString dir = path_text(core::res_dir());
     return dir;
 }
 
 QString icons_dir() {
-    static const QString dir = text_of(core::icons_dir());
+    static const QString dir = path_text(core::icons_dir());
     return dir;
 }
 
 QString images_dir() {
-    static const QString dir = text_of(core::images_dir());
+    static const QString dir = path_text(core::images_dir());
     return dir;
 }
 
 QString ui_dir() {
-    static const QString dir = text_of(core::base_dir() / "ui");
+    static const QString dir = path_text(core::base_dir() / "ui");
     return dir;
 }
 
 QString i18n_dir() {
-    static const QString dir = text_of(core::res_dir() / "i18n");
+    static const QString dir = path_text(core::res_dir() / "i18n");
     return dir;
 }
 
 QString ui_path(const QString &name) {
-    return text_of(path_of(ui_dir()) / path_of(name + QStringLiteral(".ui")));
+    return path_text(fs_path(ui_dir()) / fs_path(name + QStringLiteral(".ui")));
 }
 
 QString icon_path(const QString &name) {
-    return text_of(path_of(icons_dir()) / path_of(name));
+    return path_text(fs_path(icons_dir()) / fs_path(name));
 }
 
 QString image_path(const QString &name) {
-    return text_of(path_of(images_dir()) / path_of(name));
+    return path_text(fs_path(images_dir()) / fs_path(name));
 }
 
 QByteArray read_installed(const QString &path, std::size_t max_bytes) {
-    return QByteArray::fromStdString(core::read_regular_file(path_of(path), max_bytes));
+    return QByteArray::fromStdString(core::read_regular_file(fs_path(path), max_bytes));
 }
 
 std::optional<QByteArray> try_read_installed(const QString &path, std::size_t max_bytes, QString *why) {
@@ -89,7 +85,7 @@ namespace {
 // itself, for the pictures that a form or the style sheet names. Nothing is opened.
 bool readable_installed(const QString &path, std::size_t max_bytes) {
     std::error_code ec;
-    const std::filesystem::path file = path_of(path);
+    const std::filesystem::path file = fs_path(path);
     if (!std::filesystem::is_regular_file(file, ec))
         return false;
     const auto size = std::filesystem::file_size(file, ec);
@@ -114,7 +110,7 @@ QString without_unreadable_pictures(const QString &text, const QString &folder, 
         // A missing picture Qt handles itself.
         const QString path = QDir(folder).absoluteFilePath(name);
         std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path_of(path), ec)) ||
+        if (!std::filesystem::exists(std::filesystem::symlink_status(fs_path(path), ec)) ||
             readable_installed(path, core::MAX_PICTURE_BYTES))
             continue;
         if (refused)

@@ -10,9 +10,14 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 
 namespace kavitar::gui {
+
+// A path as Qt text and back, the same on every platform.
+QString path_text(const std::filesystem::path &path);
+std::filesystem::path fs_path(const QString &path);
 
 QString base_dir();   // the program's folder
 QString res_dir();    // base_dir()/resources: style sheet, fonts, icons, pictures, translations

@@ -62,22 +62,6 @@ namespace {
 // damaged table.
 constexpr double WATER_TABLE_TOLERANCE = 1e-6;
 
-std::filesystem::path fs_path(const QString &path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-QString q_path(const std::filesystem::path &path) {
-#ifdef _WIN32
-    return QString::fromStdWString(path.wstring());
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
-}
-
 // The form in which the window keeps the path of a project it opened: absolute, native separators, "."
 // and ".." folded away.
 QString window_form(const QString &path) {
@@ -290,7 +274,7 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
 
     QStringList lines{qs(core::APP_NAME) + QLatin1Char(' ') + qs(core::version) +
                           QStringLiteral(" — provjera builda"),
-                      QStringLiteral("BASE_DIR = ") + q_path(core::base_dir()), QString()};
+                      QStringLiteral("BASE_DIR = ") + path_text(core::base_dir()), QString()};
     QStringList failures;
 
     const auto check = [&](const QString &name, bool ok, const QString &detail = {}) {
@@ -395,7 +379,7 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
 
         for (const auto &name : names) {
             report_stray_dialogs();
-            const QString path = q_path(examples_dir() / name);
+            const QString path = path_text(examples_dir() / name);
             window.open_file(path);
             pump();
             const QString shown = window.label_npsh_value->text();
@@ -407,7 +391,7 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
             QString detail = shown;
             for (const QString &text : messages)
                 detail += QStringLiteral(" — poruka prozora: ") + text;
-            check(QStringLiteral("primjer ") + q_path(name), ok, detail);
+            check(QStringLiteral("primjer ") + path_text(name), ok, detail);
         }
         report_stray_dialogs();
 
@@ -440,7 +424,8 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
 
         const QString pdf = out.filePath(QStringLiteral("self_test.pdf"));
         if (names.empty())
-            throw std::out_of_range("nema primjera za izvještaj u " + q_path(examples_dir()).toStdString());
+            throw std::out_of_range("nema primjera za izvještaj u " +
+                                    path_text(examples_dir()).toStdString());
         const core::ProjectDocument document = core::load_project(examples_dir() / names.front());
         const ReportStrings strings = report_strings();
         const render::report::ReportOutcome outcome = render::report::create_report(

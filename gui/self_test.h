@@ -5,8 +5,9 @@
 // The run checks the translation files against the build's list of their sums and the water table against
 // the IAPWS-95 model it was computed from, opens every example project of primjeri/ in the window, shows
 // the diagram and the case picture, probes the liquid property model, writes the PDF report of the first
-// example, opens the About dialog and saves pictures of what it showed. Output folder: "self_test.txt" (one line per check, then the verdict
-// "REZULTAT: …"), "self_test.pdf", "window_diagram.png", "window_scheme.png" and "about.png".
+// example, opens the About dialog and saves pictures of what it showed. Output folder: "self_test.txt" (one
+// line per check, then the verdict "REZULTAT: …"), "self_test.pdf", "window_diagram.png", "window_scheme.png"
+// and "about.png".
 //
 // No one has to watch it: every modal dialog that the window opens while the test runs (an example that
 // cannot be opened, a failure reported by the application) is closed at once, and its text is recorded as

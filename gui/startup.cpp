@@ -94,8 +94,7 @@ std::optional<QString> settings_store_fault(const QStringList &config_dirs, cons
         files.push_back(files[i] + QStringLiteral(".lock"));
     for (const QString &file : files) {
         std::error_code ec;
-        const std::filesystem::file_status status =
-            std::filesystem::status(std::filesystem::path(file.toStdU16String()), ec);
+        const std::filesystem::file_status status = std::filesystem::status(fs_path(file), ec);
         if (status.type() == std::filesystem::file_type::not_found)
             continue;
         if (ec)
@@ -103,7 +102,7 @@ std::optional<QString> settings_store_fault(const QStringList &config_dirs, cons
         if (status.type() != std::filesystem::file_type::regular)
             return file + QStringLiteral(" (nije običan fajl)");
         std::error_code size_ec;
-        const auto size = std::filesystem::file_size(std::filesystem::path(file.toStdU16String()), size_ec);
+        const auto size = std::filesystem::file_size(fs_path(file), size_ec);
         if (!size_ec && size > core::MAX_SETTINGS_BYTES)
             return file + QStringLiteral(" (") + QString::number(size) + QStringLiteral(" bajta; najviše ") +
                    QString::number(core::MAX_SETTINGS_BYTES) + QLatin1Char(')');

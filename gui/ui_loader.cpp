@@ -66,10 +66,6 @@ private:
     QStringList kept_;
 };
 
-std::filesystem::path fs_path(const QString &text) {
-    return std::filesystem::path(text.toStdU16String());
-}
-
 } // namespace
 
 FormFileError::FormFileError(const std::string &message, const std::filesystem::path &path,
