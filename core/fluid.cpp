@@ -148,6 +148,11 @@ WaterTable read_rows(sqlite3 *db) {
     sqlite3_progress_handler(
         db, SQLITE_PROGRESS_STEPS,
         [](void *done) { return ++*static_cast<int *>(done) > MAX_TABLE_WORK ? 1 : 0; }, &work);
+    // The handler counts into this call's `work`: it goes when the reading ends, however it ends.
+    struct HandlerRemoval {
+        sqlite3 *db;
+        ~HandlerRemoval() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } const removal{db};
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, TABLE_QUERY.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         throw SqliteError(sqlite3_errmsg(db));

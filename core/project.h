@@ -24,8 +24,8 @@ inline constexpr std::string_view FILE_EXTENSION = ".npsh";
 // CR LF line ends. Chosen by measurement (bench_window) as the largest power of two at which a file almost
 // all of it one note opens in the window and shows in the project-data dialog in under 1 s each, gives its
 // PDF report in under 5 s, and keeps the process under 300 MB, whatever the note's words: at 1 MiB the
-// dialog, which must lay out and break the whole note, takes about 1 s for a note of words and up to 1.8 s
-// for one of words a thousand or two characters long.
+// dialog, which must lay out and break the whole note, takes about 0.8 s for a note of ordinary words but
+// 1.3 s for one of words a thousand characters long (still 0.96 s with wrapping stopped from 250).
 inline constexpr std::size_t MAX_PROJECT_BYTES = std::size_t(512) << 10;
 // The most JSON values a project file may hold. A real project holds a few hundred; a file of many small
 // values would cost the reader's tree and the calculation far more memory than its bytes.

@@ -357,8 +357,8 @@ void MainWindow::setup_fittings_table() {
 void MainWindow::setup_segments_table() {
     QHeaderView *h = table_segments->horizontalHeader();
     table_segments->verticalHeader()->setDefaultSectionSize(24);
-    // The list grows until every segment there can be shows without scrolling; the height beyond that goes
-    // to the fittings table below it.
+    // The list grows until every segment that adding can make shows without scrolling (a project that brings
+    // more scrolls); the height beyond that goes to the fittings table below it.
     table_segments->ensurePolished();
     const int frame = table_segments->frameWidth() * 2;
     table_segments->setMaximumHeight(h->sizeHint().height() + MAX_SEGMENTS * 24 + frame);
