@@ -172,7 +172,12 @@ QSize TextLabel::minimumSizeHint() const {
         if (elide_usual_ && !wordWrap()) {
             // A longer value asks for no more than the usual room, and is elided where it gets less: so
             // one long result never widens its column, nor the result side.
-            const int usual = fontMetrics().horizontalAdvance(*elide_usual_) + extra().width();
+            // The usual text is measured as the label measures its own, so that a value of the usual length
+            // is never elided by the rounding of two different measures.
+            std::unique_ptr<QTextDocument> usual_text(document().clone());
+            usual_text->setPlainText(*elide_usual_);
+            usual_text->setTextWidth(-1.0);
+            const int usual = qCeil(usual_text->size().width()) + extra().width();
             minimum.setWidth(std::min(hint.width(), usual));
             hint.setWidth(minimum.width());
         }

@@ -199,6 +199,11 @@ private slots:
         value.resize(value.sizeHint());
         QVERIFY(!value.elided());
         QCOMPARE(value.tooltip_text(), value.toolTip());
+        // A value exactly as long as the usual one has the room it asks for and shows whole.
+        value.set_elide(QStringLiteral("100,000 kPa"));
+        value.setText(QStringLiteral("100,845\u00a0kPa"));
+        value.resize(value.sizeHint());
+        QVERIFY(!value.elided());
 
         TextLabel text;
         QLabel qt_text;
