@@ -153,6 +153,19 @@ QRect TextLabel::document_rect() const {
     return r;
 }
 
+int TextLabel::usual_width() const {
+    // The usual text is measured as the label measures its own, so that a value of the usual length is never
+    // elided by the rounding of two different measures. Once per font: the label's texts change at every
+    // calculation, the usual one does not.
+    if (!usual_width_ || usual_width_->first != font()) {
+        std::unique_ptr<QTextDocument> usual(document().clone());
+        usual->setPlainText(*elide_usual_);
+        usual->setTextWidth(-1.0);
+        usual_width_.emplace(font(), qCeil(usual->size().width()));
+    }
+    return usual_width_->second;
+}
+
 QSize TextLabel::minimumSizeHint() const {
     ensurePolished();
     if (!refresh())
@@ -172,12 +185,7 @@ QSize TextLabel::minimumSizeHint() const {
         if (elide_usual_ && !wordWrap()) {
             // A longer value asks for no more than the usual room, and is elided where it gets less: so
             // one long result never widens its column, nor the result side.
-            // The usual text is measured as the label measures its own, so that a value of the usual length
-            // is never elided by the rounding of two different measures.
-            std::unique_ptr<QTextDocument> usual_text(document().clone());
-            usual_text->setPlainText(*elide_usual_);
-            usual_text->setTextWidth(-1.0);
-            const int usual = qCeil(usual_text->size().width()) + extra().width();
+            const int usual = usual_width() + extra().width();
             minimum.setWidth(std::min(hint.width(), usual));
             hint.setWidth(minimum.width());
         }
@@ -247,6 +255,7 @@ void TextLabel::paintEvent(QPaintEvent *event) {
 
 void TextLabel::set_elide(const QString &usual) {
     elide_usual_ = usual;
+    usual_width_.reset();
     valid_ = false;
     updateGeometry();
 }

@@ -12,11 +12,13 @@
 // label has the focus or a selection, is disabled or under the mouse (states a style sheet may colour
 // differently), Qt's label paints itself. Labels whose text Qt measures without a document (plain text
 // that cannot be selected), buddies and empty labels are left to QLabel.
+#include <QFont>
 #include <QLabel>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QPainter;
 class QTextDocument;
@@ -82,6 +84,8 @@ private:
     // True when a word of the text is wider than the label (Qt's own painting would cut it).
     bool breaks_words() const;
     void paint_elided(QPainter &painter);
+    // The width of the usual text of an eliding label, without the room around it.
+    int usual_width() const;
 
     mutable Key key_;
     mutable bool valid_ = false; // key_ and what follows belong to the label as it is
@@ -96,6 +100,7 @@ private:
     mutable std::optional<qreal> word_width_; // width of the text's longest word
 
     std::optional<QString> elide_usual_;
+    mutable std::optional<std::pair<QFont, int>> usual_width_; // and the font it was measured in
     bool anywhere_ = false;
 };
 
