@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 using namespace kavitar;
@@ -122,13 +123,34 @@ QString choose_file(MainWindow *window, const FileRequest &request) {
     return show_file_dialog(window, request);
 }
 
+// The folder in which a write through `path` makes its new file (that of the file at the end of its links),
+// when this process may not make files there. On Windows Qt tells a folder's write access only by its
+// attributes, which do not say it.
+std::optional<QString> unwritable_folder(const QString &path) {
+    std::filesystem::path target;
+    try {
+        target = core::write_target(fs_path(path));
+    } catch (const std::filesystem::filesystem_error &) {
+        return std::nullopt; // a loop of links: the writing itself refuses it
+    }
+    const QString folder = native(path_text(target.parent_path()));
+    if (QFileInfo(folder).isWritable())
+        return std::nullopt;
+    return folder;
+}
+
 // Replacing an existing file needs the user's word, asked in Qt's own words of its save dialog. The
 // dialog does not ask itself (its box would lay out a file name as markup), and a suffix added after it
-// names a file that it never saw.
+// names a file that it never saw. A file in a folder that cannot be written cannot be replaced: no question
+// whose Yes cannot be carried out is asked, and the writing gives its error at once.
 bool may_write(MainWindow *window, const QString &path) {
     const QFileInfo target(path);
     if (!target.exists() || target.isDir()) // a folder is refused by the writing itself
         return true;
+#ifndef Q_OS_WIN
+    if (unwritable_folder(path))
+        return true;
+#endif
     const char *context = "QFileDialog";
     const char *text = "%1 already exists.\nDo you want to replace it?";
     const QString question = QCoreApplication::translate(context, text).arg(path);
@@ -153,18 +175,17 @@ QString report_failure_text(const std::system_error &error, const QString &path)
     const bool denied =
         error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted;
     if (denied && dynamic_cast<const core::WriteProtectedError *>(&error) == nullptr) {
-        const QFileInfo report(path);
-        const QString folder = native(report.absolutePath());
 #ifdef Q_OS_WIN
-        const bool maybe_held = report.exists();
+        const bool maybe_held = QFileInfo(path).exists();
 #else
         const bool maybe_held = false;
 #endif
-        if (!maybe_held && !QFileInfo(folder).isWritable())
+        const std::optional<QString> folder = maybe_held ? std::nullopt : unwritable_folder(path);
+        if (folder)
             return MainWindow::filled(
                 QT_TRANSLATE_NOOP("MainWindow",
                                   "PDF nije moguće upisati: u folder {folder} se ne može pisati."),
-                {}, {{"folder", folder}});
+                {}, {{"folder", *folder}});
         return MainWindow::filled(
             QT_TRANSLATE_NOOP("MainWindow",
                               "PDF nije moguće upisati — fajl je možda otvoren u drugom programu:\n{0}"),

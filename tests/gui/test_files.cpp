@@ -541,6 +541,51 @@ private slots:
         QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077), read_only);
     }
 
+    // Save As onto an existing project in a folder the user cannot write: the window asks nothing it could
+    // not carry out and gives the save's error at once, in the interface language; the old file stays.
+    void save_as_into_an_unwritable_folder() {
+#ifdef Q_OS_WIN
+        QSKIP("folder permissions of this kind are POSIX");
+#else
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        QVERIFY(QDir(dir->path()).mkdir("zakljucan"));
+        const QString folder = file("zakljucan");
+        const QString old = file("zakljucan/stari.npsh");
+        write_project_file(old, 99.0);
+        const QByteArray before = [&] {
+            QFile f(old);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        window->spin_flow->setValue(12.5);
+        // Once as chosen in the dialog, once named by the added suffix.
+        script.files << old << file("zakljucan/stari") << old;
+
+        QVERIFY(!window->save_project_as());
+        QVERIFY(!window->save_project_as());
+        {
+            const English english;
+            QVERIFY(english.loaded());
+            QVERIFY(!window->save_project_as());
+        }
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(questions(), 0);
+        const QString text = "Projekat nije snimljen:\n" + old + "\n\npristup nije dozvoljen";
+        QCOMPARE(script.texts(),
+                 QStringList({text, text, "The project was not saved:\n" + old + "\n\npermission denied"}));
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"stari.npsh"});
+        QVERIFY(!window->path());
+        QVERIFY(window->isWindowModified());
+#endif
+    }
+
     // Two windows on one project: a save over a file that changed since this window read or wrote it asks
     // first, with Cancel as the default; Save As to another name does not ask.
     void file_changed_outside_the_window() {

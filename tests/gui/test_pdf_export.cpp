@@ -248,7 +248,8 @@ private slots:
     }
 
     // A report into a folder the user cannot write names the folder, whether a report of that name is
-    // there or not: no program holds a file against its replacement here.
+    // there or not: no program holds a file against its replacement here. An existing report is not the
+    // subject of a question whose Yes could not be carried out: the error comes at once, the report stays.
     void report_into_an_unwritable_folder() {
 #ifdef Q_OS_WIN
         QSKIP("folder permissions of this kind are POSIX");
@@ -259,6 +260,7 @@ private slots:
         core::save_project(core::new_project(), file("zakljucan/pumpa.npsh").toStdString());
         QFile old(file("zakljucan/staro.pdf"));
         QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("staro");
         old.close();
         window->open_file(file("zakljucan/pumpa.npsh"));
         const QString folder = file("zakljucan");
@@ -276,10 +278,15 @@ private slots:
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner));
 
+        QCOMPARE(script.unexpected, 0);
         const QString text = "PDF nije moguće upisati: u folder " + folder + " se ne može pisati.";
         QCOMPARE(script.texts(),
                  QStringList(
                      {text, text, "The PDF cannot be written: the folder " + folder + " is not writable."}));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("staro"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"pumpa.npsh", "staro.pdf"}));
+        QVERIFY(script.opened.isEmpty());
 #endif
     }
 
