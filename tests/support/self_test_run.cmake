@@ -104,6 +104,8 @@ elseif(VARIANT STREQUAL "missing_examples")
   file(REMOVE_RECURSE "${app}/primjeri")
   set(expect_rc 1)
   set(expect_result "REZULTAT: GREŠKE: izuzetak")
+  # The error's kind by its own name, without namespace.
+  set(expect_line "\nfilesystem_error: ")
   set(expect_present self_test.txt)
   set(expect_absent self_test.pdf window_diagram.png window_scheme.png about.png)
 elseif(VARIANT STREQUAL "no_style")
