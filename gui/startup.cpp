@@ -305,7 +305,8 @@ void show_placed(QWidget &window, const QRect &available) {
 
 namespace {
 
-// The type's name as the compiler spells it in the source: "std::_Nested_exception<kavitar::core::DataError>".
+// The type's name as the compiler spells it in the source:
+// "std::_Nested_exception<kavitar::core::DataError>".
 std::string full_type_name(const std::type_info &type) {
     const char *name = type.name();
 #if defined(__GNUG__)

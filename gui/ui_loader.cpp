@@ -90,10 +90,11 @@ QObject *Form::find(const QString &name) const {
 
 void Form::fail_missing(const QString &name, const QString &class_name, bool wrong_class) const {
     const QString text =
-        wrong_class ? fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "UI fajl {0}: objekat „{1}“ nije klase {2}"),
-                           {path_, name, class_name})
-                    : fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "UI fajl {0} nema objekat „{1}“ klase {2}"),
-                           {path_, name, class_name});
+        wrong_class
+            ? fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "UI fajl {0}: objekat „{1}“ nije klase {2}"),
+                   {path_, name, class_name})
+            : fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "UI fajl {0} nema objekat „{1}“ klase {2}"),
+                   {path_, name, class_name});
     throw std::runtime_error(text.toStdString());
 }
 
@@ -111,7 +112,8 @@ Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidge
         bytes = read_installed(path, core::MAX_FORM_BYTES);
     } catch (const std::filesystem::filesystem_error &e) {
         throw FormFileError(
-            fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "Ne mogu otvoriti UI fajl: {0}"), {path}).toStdString(),
+            fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "Ne mogu otvoriti UI fajl: {0}"), {path})
+                .toStdString(),
             fs_path(path), e.code());
     }
     // The pictures a form names are read by Qt's form builder itself: one that is no sound file counts as
@@ -131,9 +133,10 @@ Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidge
     QWidget *root = loader.load(&file, base_instance->parentWidget());
     file.close();
     if (root == nullptr) {
-        throw std::runtime_error(fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "Greška pri učitavanju UI fajla {0}: {1}"),
-                                      {path, loader.errorString()})
-                                     .toStdString());
+        throw std::runtime_error(
+            fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "Greška pri učitavanju UI fajla {0}: {1}"),
+                 {path, loader.errorString()})
+                .toStdString());
     }
     QMetaObject::connectSlotsByName(base_instance);
     return form;

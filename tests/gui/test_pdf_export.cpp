@@ -332,9 +332,9 @@ private slots:
         }
         const QString app = QStringLiteral(KAVITAR_TEST_APP_DIR);
         const QFileDevice::Permissions open_to_all =
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-            QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
-            QFileDevice::ExeOther;
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         for (const QString relative : {"resources/fonts/DejaVuSans.ttf", "resources/images/case_a.png"}) {
             QTemporaryDir root;
             QVERIFY(root.isValid());
@@ -349,7 +349,8 @@ private slots:
             for (const QString &sub : {QString("resources"), folder}) {
                 QVERIFY(QDir(root.path()).mkpath(sub));
                 QVERIFY(QFile::setPermissions(root.filePath(sub), open_to_all));
-                for (const QString &entry : QDir(app + "/" + sub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+                for (const QString &entry :
+                     QDir(app + "/" + sub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
                     const QString path = sub + "/" + entry;
                     if (path == folder)
                         continue;

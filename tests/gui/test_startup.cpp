@@ -402,14 +402,28 @@ private slots:
             QString ending; // "%1": the program folder
         };
         const Case cases[] = {
-            {"junk water table", true, {}, false,
-             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a database\n"},
-            {"junk water table, English", true, {}, true,
+            {"junk water table",
+             true,
+             {},
+             false,
+             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a "
+             "database\n"},
+            {"junk water table, English",
+             true,
+             {},
+             true,
              "Kavitar cannot start.\nDataError: Error reading the liquid property database: file is not a "
              "database\n"},
-            {"missing main form", false, {"ui/main_window.ui"}, false,
-             "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: %1/ui/main_window.ui\n"},
-            {"missing main form, English", false, {"ui/main_window.ui"}, true,
+            {"missing main form",
+             false,
+             {"ui/main_window.ui"},
+             false,
+             "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: "
+             "%1/ui/main_window.ui\n"},
+            {"missing main form, English",
+             false,
+             {"ui/main_window.ui"},
+             true,
              "Kavitar cannot start.\nFormFileError: Cannot open the form file: %1/ui/main_window.ui\n"},
         };
         std::vector<std::unique_ptr<QTemporaryDir>> roots;
@@ -476,8 +490,7 @@ private slots:
         };
         const QString form = kavitar::gui::ui_path("nema_je");
         const Case cases[] = {
-            {"plain error",
-             [] { throw std::runtime_error("ui/main_window.ui: nema ga"); },
+            {"plain error", [] { throw std::runtime_error("ui/main_window.ui: nema ga"); },
              "Kavitar se ne može pokrenuti.\nruntime_error: ui/main_window.ui: nema ga",
              "Kavitar cannot start.\nruntime_error: ui/main_window.ui: nema ga",
              "Kavitar se ne može pokrenuti.\nui/main_window.ui: nema ga",
@@ -491,7 +504,8 @@ private slots:
                          kavitar::core::DataError("fluid_db_error", {{"detail", "file is not a database"}}));
                  }
              },
-             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a database",
+             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a "
+             "database",
              "Kavitar cannot start.\nDataError: Error reading the liquid property database: file is not a "
              "database",
              "Kavitar se ne može pokrenuti.\nGreška pri čitanju baze fluida: file is not a database",
