@@ -57,6 +57,10 @@ std::string percent_encoded(std::string_view text) {
 
 // The read-only SQLite URI of the database: its absolute path with links resolved, so that the file that
 // was checked is the file that is opened, and the query that keeps SQLite from ever creating or writing it.
+// "immutable=1" tells SQLite that nobody changes the file while it is read: it then takes no lock and never
+// looks at a "-journal", "-wal" or "-shm" file beside it. Whatever stands there (a pipe that would block
+// the opening for ever, a folder, a leftover of another program) neither holds up nor alters the reading;
+// read-only alone still opens a journal it finds, to see whether it must be rolled back.
 std::string read_only_uri(const std::filesystem::path &db_path) {
     std::error_code ec;
     std::filesystem::path full = std::filesystem::canonical(db_path, ec);
@@ -74,7 +78,7 @@ std::string read_only_uri(const std::filesystem::path &db_path) {
         uri = "file:" + percent_encoded(generic);
     else
         uri = "file://" + percent_encoded(generic);
-    return uri + "?mode=ro";
+    return uri + "?mode=ro&immutable=1";
 }
 
 // A cell as a number: SQLite's integers and reals, or a text that spells a decimal number. Anything else

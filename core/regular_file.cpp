@@ -91,4 +91,12 @@ std::string read_regular_file(const fs::path &path, std::size_t max_bytes, TooLa
     return bytes;
 }
 
+std::string read_program_file(const fs::path &path, std::size_t max_bytes) {
+    try {
+        return read_regular_file(path, max_bytes);
+    } catch (const fs::filesystem_error &e) {
+        throw ProgramFileError(e);
+    }
+}
+
 } // namespace kavitar::core

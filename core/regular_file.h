@@ -19,4 +19,18 @@ using TooLargeHandler = void (*)(long long size);
 std::string read_regular_file(const std::filesystem::path &path, std::size_t max_bytes,
                               TooLargeHandler too_large = nullptr);
 
+// A file of the program's own installation (a font, a picture) that could not be read: the error of the
+// reading, with the file's path and the system's reason, as a kind of its own. Whoever writes a file of
+// the user's while it happens (the PDF report) must not take it for a failure of that file: a permission
+// error here says nothing of the folder the user chose.
+class ProgramFileError : public std::filesystem::filesystem_error {
+public:
+    explicit ProgramFileError(const std::filesystem::filesystem_error &error)
+        : std::filesystem::filesystem_error(error) {}
+    using std::filesystem::filesystem_error::filesystem_error;
+};
+
+// read_regular_file() for a file of the program's installation: its errors are ProgramFileError.
+std::string read_program_file(const std::filesystem::path &path, std::size_t max_bytes);
+
 } // namespace kavitar::core

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/npsh.h"
 #include "core/project.h"
+#include "core/regular_file.h"
 #include "core/version.h"
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"
@@ -193,6 +194,14 @@ QString report_failure_text(const std::system_error &error, const QString &path)
     }
     return MainWindow::filled(QT_TRANSLATE_NOOP("MainWindow", "PDF izvještaj nije napravljen:\n\n{0}"),
                               {failure_text(error)});
+}
+
+// A file of the program's own (a font, a picture) that the report could not read: named as such, with the
+// system's reason, and never taken for a fault of the report's own file or folder.
+QString program_file_text(const core::ProgramFileError &error) {
+    return MainWindow::filled(
+        QT_TRANSLATE_NOOP("MainWindow", "Programski fajl {path} se ne može pročitati: {reason}."), {},
+        {{"path", native(path_text(error.path1()))}, {"reason", labels::system_reason(error)}});
 }
 
 } // namespace
@@ -572,6 +581,11 @@ void MainWindow::export_pdf() {
         const core::TextTable strings = report_strings();
         outcome = render::report::create_report(data, fs_path(path), &strings,
                                                 i18n::current_language().toStdString());
+    } catch (const core::ProgramFileError &e) {
+        show_box({QMessageBox::Critical, app_name(),
+                  filled(QT_TR_NOOP("PDF izvještaj nije napravljen:\n\n{0}"), {program_file_text(e)})});
+        QApplication::restoreOverrideCursor();
+        return;
     } catch (const std::system_error &e) {
         show_box({QMessageBox::Critical, app_name(), report_failure_text(e, path)});
         QApplication::restoreOverrideCursor();

@@ -4,6 +4,7 @@
 #include "gui/self_test.h"
 #include "gui/startup.h"
 
+#include "core/atomic_file.h"
 #include "core/cases.h"
 #include "core/fluid.h"
 #include "core/npsh.h"
@@ -15,6 +16,7 @@
 
 #include "gui/about_dialog.h"
 #include "gui/i18n.h"
+#include "gui/labels.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/paths.h"
@@ -27,10 +29,10 @@
 #include "gui/widgets/svg_view.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -51,6 +53,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -249,16 +253,42 @@ bool style_sheet_parses(QApplication &app) {
     return !refused;
 }
 
-void write_report(const QString &path, const QStringList &lines) {
-    QFile file(path);
-    // Text mode: the platform's line end (CR LF on Windows).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw std::runtime_error(
-            ("Izvještaj samotesta nije upisan: " + path + " (" + file.errorString() + ")").toStdString());
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw std::runtime_error(
-            ("Izvještaj samotesta nije upisan: " + path + " (" + file.errorString() + ")").toStdString());
+// The test's files are written as the program writes the user's: whole or not at all, and never into
+// something that is no regular file (a pipe would wait for a reader for ever, a folder or a loop of links
+// cannot take the file).
+void write_output(const QString &path, const QByteArray &bytes, std::string_view tag, std::string_view noun) {
+    core::write_file_atomically(fs_path(path), std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                {tag, noun});
+}
+
+// Saves a picture of what the test showed as PNG; the reason it could not be saved, or an empty text.
+QString save_picture(const QPixmap &picture, const QString &path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return QStringLiteral("slika se ne može sačuvati kao PNG");
+    try {
+        write_output(path, png, "png", "picture");
+    } catch (const std::system_error &e) {
+        return labels::system_reason(e);
+    }
+    return {};
+}
+
+// Writes the report file; the reason it could not be written, or an empty text.
+QString write_report(const QString &path, const QStringList &lines) {
+#ifdef Q_OS_WIN
+    const QString line_end = QStringLiteral("\r\n");
+#else
+    const QString line_end = QStringLiteral("\n");
+#endif
+    try {
+        write_output(path, (lines.join(line_end) + line_end).toUtf8(), "txt", "self-test report");
+    } catch (const std::system_error &e) {
+        return labels::system_reason(e);
+    }
+    return {};
 }
 
 } // namespace
@@ -285,6 +315,14 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         lines.push_back(line);
         if (!ok)
             failures.push_back(name);
+    };
+    // A picture that cannot be saved fails a check of its own; the run goes on.
+    const auto save = [&](const QPixmap &picture, const QString &file) {
+        const QString path = out.filePath(file);
+        const QString why = save_picture(picture, path);
+        if (!why.isEmpty())
+            check(QStringLiteral("slika ") + file, false,
+                  QDir::toNativeSeparators(path) + QStringLiteral(": ") + why);
     };
     const auto pump = [&] {
         for (int i = 0; i < 10; ++i)
@@ -398,11 +436,11 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         window.tabWidget_view->setCurrentWidget(window.tab_diagram);
         pump();
         check(QStringLiteral("dijagram NPSH (QPainter)"), window.plot_npsh->plot_area_count() == 1);
-        window.grab().save(out.filePath(QStringLiteral("window_diagram.png")));
+        save(window.grab(), QStringLiteral("window_diagram.png"));
 
         window.tabWidget_view->setCurrentWidget(window.tab_scheme);
         pump();
-        window.grab().save(out.filePath(QStringLiteral("window_scheme.png")));
+        save(window.grab(), QStringLiteral("window_scheme.png"));
 
         struct Probe {
             const char *kind;
@@ -442,7 +480,7 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
         if (version == nullptr)
             throw std::runtime_error("O programu: oznaka label_version ne postoji");
         check(QStringLiteral("O programu"), version->text().contains(qs(core::version)), version->text());
-        about.grab().save(out.filePath(QStringLiteral("about.png")));
+        save(about.grab(), QStringLiteral("about.png"));
         about.close();
         report_stray_dialogs();
     } catch (const std::exception &e) {
@@ -460,13 +498,19 @@ int run(QApplication &app, MainWindow &window, const QString &out_dir) {
     lines.push_back(QStringLiteral("REZULTAT: ") +
                     (failures.isEmpty() ? QStringLiteral("SVE U REDU")
                                         : QStringLiteral("GREŠKE: ") + failures.join(QStringLiteral(", "))));
-    write_report(out.filePath(QStringLiteral("self_test.txt")), lines);
+    // A report that cannot be written is said on standard error, the only place left to say it.
+    const QString report = out.filePath(QStringLiteral("self_test.txt"));
+    const QString unwritten = write_report(report, lines);
+    if (!unwritten.isEmpty())
+        startup::write_stderr(QStringLiteral("Izvještaj samotesta nije upisan: ") +
+                              QDir::toNativeSeparators(report) + QStringLiteral(" (") + unwritten +
+                              QStringLiteral(")\n"));
 
     window.setWindowModified(false);
     QSettings settings;
     settings.clear();
     settings.sync();
-    return failures.isEmpty() ? 0 : 1;
+    return failures.isEmpty() && unwritten.isEmpty() ? 0 : 1;
 }
 
 } // namespace kavitar::gui::self_test

@@ -24,8 +24,10 @@ namespace kavitar::gui::self_test {
 // The folder of the example projects: primjeri/ beside the program.
 const std::filesystem::path &examples_dir();
 
-// Runs every check and writes the report. Failing to create `out_dir` or to write the report file throws
-// (std::filesystem::filesystem_error, std::runtime_error); every other failure is a line of the report.
+// Runs every check and writes the report. Failing to create `out_dir` throws (std::filesystem::
+// filesystem_error); a report file that cannot be written is said on standard error and returns 1; every
+// other failure, a picture that cannot be saved too, is a line of the report. Every file is written whole
+// or not at all, and never into something that is no regular file (a pipe, a folder, a loop of links).
 int run(QApplication &app, MainWindow &window, const QString &out_dir);
 
 } // namespace kavitar::gui::self_test

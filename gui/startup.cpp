@@ -1,6 +1,8 @@
 #include "gui/startup.h"
 
+#include "core/errors.h"
 #include "core/version.h"
+#include "gui/labels.h"
 #include "gui/message_box.h"
 #include "gui/paths.h"
 
@@ -18,10 +20,12 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <typeinfo>
 
 #if defined(__GNUG__)
@@ -173,28 +177,53 @@ std::optional<QString> project_argument(const QStringList &args) {
     return std::nullopt;
 }
 
+namespace {
+
+QString cannot_start() {
+    return QCoreApplication::translate("Startup", "Kavitar se ne može pokrenuti.");
+}
+
+QString unknown_failure() {
+    return QCoreApplication::translate("Startup", "nepoznata greška");
+}
+
+// The message of a failure: a keyed error's in the interface language, any other error's own text.
+QString failure_message(const std::exception &e) {
+    if (dynamic_cast<const core::KeyedError *>(&e) != nullptr)
+        return labels::error_text(e);
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
 QString start_failure_text(const std::exception &e) {
-    return QStringLiteral("Kavitar se ne može pokrenuti.\n") + QString::fromStdString(kind_of(e)) +
-           QStringLiteral(": ") + QString::fromUtf8(e.what());
+    return cannot_start() + QLatin1Char('\n') + QString::fromStdString(kind_of(e)) + QStringLiteral(": ") +
+           failure_message(e);
 }
 
 QString start_failure_text() {
-    return QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška");
+    return cannot_start() + QLatin1Char('\n') + unknown_failure();
+}
+
+QString start_failure_box_text(const std::exception &e) {
+    return cannot_start() + QLatin1Char('\n') + failure_message(e);
 }
 
 void report_start_failure(bool show_box) {
     QString text;
+    QString box_text;
     try {
         throw;
     } catch (const std::exception &e) {
         text = start_failure_text(e);
+        box_text = start_failure_box_text(e);
     } catch (...) {
-        text = start_failure_text();
+        text = box_text = start_failure_text();
     }
     write_stderr(text + QLatin1Char('\n'));
     if (show_box)
         message_box::critical(
-            nullptr, QString::fromUtf8(core::APP_NAME.data(), qsizetype(core::APP_NAME.size())), text);
+            nullptr, QString::fromUtf8(core::APP_NAME.data(), qsizetype(core::APP_NAME.size())), box_text);
 }
 
 Placement placement(const QRect &available, const QMargins &frame) {
@@ -274,8 +303,12 @@ void show_placed(QWidget &window, const QRect &available) {
         new PlacementWatch(window, available, frame);
 }
 
-std::string kind_of(const std::exception &e) {
-    const char *name = typeid(e).name();
+namespace {
+
+// The type's name as the compiler spells it in the source:
+// "std::_Nested_exception<kavitar::core::DataError>".
+std::string full_type_name(const std::type_info &type) {
+    const char *name = type.name();
 #if defined(__GNUG__)
     int status = 0;
     char *demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -286,6 +319,50 @@ std::string kind_of(const std::exception &e) {
     }
 #endif
     return name;
+}
+
+std::string without_tag(std::string name) {
+    for (const std::string_view tag : {"class ", "struct "})
+        if (name.starts_with(tag))
+            name.erase(0, tag.size());
+    return name;
+}
+
+} // namespace
+
+std::string short_kind(const std::string &full_name) {
+    std::string name = without_tag(full_name);
+    // The library's wrapper of an error thrown with its cause (std::throw_with_nested) is a template over
+    // the error's own type; that type is the kind.
+    for (;;) {
+        const std::size_t open = name.find('<');
+        if (open == std::string::npos || !name.ends_with('>'))
+            break;
+        std::string outer = name.substr(0, open);
+        std::transform(outer.begin(), outer.end(), outer.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (outer.find("nested") == std::string::npos)
+            break;
+        name = without_tag(name.substr(open + 1, name.size() - open - 2));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+    }
+    // The last name outside any template's arguments: no namespace, no enclosing class.
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name.compare(i, 2, "::") == 0)
+            start = i + 2;
+    }
+    return name.substr(start);
+}
+
+std::string kind_of(const std::exception &e) {
+    return short_kind(full_type_name(typeid(e)));
 }
 
 } // namespace kavitar::gui::startup

@@ -65,15 +65,24 @@ QString self_test_folder(const QStringList &args, const QString &res_dir, const 
 std::optional<QString> project_argument(const QStringList &args);
 // Writes `text` on standard error in the system's encoding, at once: the start-up's warnings and failures.
 void write_stderr(const QString &text);
-// The readable type name of an exception, for the start-up failure and the self-test's report.
+// The kind of an exception for the start-up failure and the self-test's report: its type's own name,
+// without namespace or enclosing class, "DataError", "runtime_error". An error thrown with its cause
+// (std::throw_with_nested) is of the kind of the error itself, not of the library's wrapper.
 std::string kind_of(const std::exception &e);
-// The report of a start that failed: "Kavitar se ne može pokrenuti." and, on the next line,
-// "<kind_of(e)>: <what>"; "nepoznata greška" in place of the second line for an exception of another type.
+// kind_of() from a type's full name as the compiler spells it, "std::_Nested_exception<a::b::DataError>"
+// or "class a::b::DataError".
+std::string short_kind(const std::string &full_name);
+// The report of a start that failed, for standard error: "Kavitar se ne može pokrenuti." and, on the next
+// line, "<kind_of(e)>: <message>"; "nepoznata greška" in place of the second line for an exception of
+// another type. The message is a keyed error's in the interface language, else the error's own text. The
+// texts are translated (context "Startup") once the translators are installed.
 QString start_failure_text(const std::exception &e);
 QString start_failure_text();
+// The same report for the start-up failure box: the first line, then the message without its kind.
+QString start_failure_box_text(const std::exception &e);
 // Reports the exception being handled (call it only inside a catch block): writes its report, with a line
-// end, on standard error; with `show_box` also shows it in a critical message box titled with the
-// program's name and waits for it to be closed (the application must exist).
+// end, on standard error; with `show_box` also shows the box's text in a critical message box titled with
+// the program's name and waits for it to be closed (the application must exist).
 void report_start_failure(bool show_box);
 // Where the main window goes in the available area of a screen (the screen less its task bars): shown
 // maximised when the window at WINDOW_SIZE with its frame (title bar and borders, `frame`) does not fit the

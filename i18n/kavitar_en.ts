@@ -316,6 +316,25 @@
     </message>
 </context>
 <context>
+    <name>FormLoader</name>
+    <message>
+        <source>UI fajl {0}: objekat „{1}“ nije klase {2}</source>
+        <translation>Form file {0}: the object “{1}” is not of the class {2}</translation>
+    </message>
+    <message>
+        <source>UI fajl {0} nema objekat „{1}“ klase {2}</source>
+        <translation>Form file {0} has no object “{1}” of the class {2}</translation>
+    </message>
+    <message>
+        <source>Ne mogu otvoriti UI fajl: {0}</source>
+        <translation>Cannot open the form file: {0}</translation>
+    </message>
+    <message>
+        <source>Greška pri učitavanju UI fajla {0}: {1}</source>
+        <translation>Error loading the form file {0}: {1}</translation>
+    </message>
+</context>
+<context>
     <name>Labels</name>
     <message>
         <source>Otvoren rezervoar — usisna visina</source>
@@ -1274,6 +1293,10 @@
         <source>Fajl {path} je izmijenjen izvan ovog prozora otkako je otvoren ili posljednji put snimljen ovdje. Snimiti preko njega?</source>
         <translation>The file {path} was changed outside this window since it was opened or last saved here. Save over it?</translation>
     </message>
+    <message>
+        <source>Programski fajl {path} se ne može pročitati: {reason}.</source>
+        <translation>The program file {path} cannot be read: {reason}.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDialog</name>
@@ -1614,6 +1637,17 @@
     <message>
         <source>Priprema glavnog prozora...</source>
         <translation>Preparing the main window...</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Kavitar se ne može pokrenuti.</source>
+        <translation>Kavitar cannot start.</translation>
+    </message>
+    <message>
+        <source>nepoznata greška</source>
+        <translation>unknown error</translation>
     </message>
 </context>
 </TS>

@@ -70,9 +70,9 @@ int add_face(const std::filesystem::path &file) {
     // What stands in a face's place, a folder, a pipe or a device, is named by the reader below.
     std::error_code ec;
     if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found)
-        throw std::filesystem::filesystem_error("font file not found", file,
-                                                std::make_error_code(std::errc::no_such_file_or_directory));
-    const QByteArray bytes = QByteArray::fromStdString(core::read_regular_file(file, core::MAX_FONT_BYTES));
+        throw core::ProgramFileError("font file not found", file,
+                                     std::make_error_code(std::errc::no_such_file_or_directory));
+    const QByteArray bytes = QByteArray::fromStdString(core::read_program_file(file, core::MAX_FONT_BYTES));
     if (const std::string table = damaged_table(bytes); !table.empty())
         throw FontError(file, "is damaged (the table \"" + table + "\" does not match its checksum)");
     // Qt tells of an unreadable or damaged file only through the id; unchecked, the drawing would

@@ -21,9 +21,9 @@ private:
 };
 
 // Registers the four faces with Qt's font database once per process and returns their family name,
-// "DejaVu Sans". A missing face, or one that is no regular file, throws std::filesystem::filesystem_error; a
-// face whose tables do not match their checksums, that Qt refuses or that is not DejaVu Sans FontError;
-// both name the file; nothing stays registered then, and a later call
+// "DejaVu Sans". A face that is missing, no regular file or not readable throws core::ProgramFileError (a
+// std::filesystem::filesystem_error); a face whose tables do not match their checksums, that Qt refuses or
+// that is not DejaVu Sans FontError; both name the file; nothing stays registered then, and a later call
 // tries again. Needs a QGuiApplication; call it on the GUI thread.
 const QString &register_fonts();
 

@@ -40,13 +40,9 @@ Element::Parts Element::split(const Measure &, double, double, double, bool) {
 
 QImage read_picture(const std::filesystem::path &file) {
     QImage image;
-    try {
-        const std::string bytes = core::read_regular_file(file, core::MAX_PICTURE_BYTES);
-        if (image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size())))
-            return image;
-    } catch (const std::filesystem::filesystem_error &) {
-        // reported below, as a picture that decodes to nothing
-    }
+    const std::string bytes = core::read_program_file(file, core::MAX_PICTURE_BYTES);
+    if (image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size())))
+        return image;
     throw std::runtime_error("picture not readable: " + core::utf8_text(file));
 }
 

@@ -141,7 +141,8 @@ private:
 };
 
 // A picture of the program's folder: a regular file of at most core::MAX_PICTURE_BYTES that decodes as a
-// picture, else std::runtime_error naming the file.
+// picture. A file that cannot be read throws core::ProgramFileError, one that does not decode
+// std::runtime_error; both name the file.
 QImage read_picture(const std::filesystem::path &file);
 
 // A picture drawn at a given size, centred. An opaque picture is kept packed (PackedPicture) and goes into

@@ -75,7 +75,7 @@ constexpr double CASE_PICTURE_DPI = 220.0;
 PackedPicture read_packed(const std::filesystem::path &file, QSizeF printed_pt) {
     // Read as every installed file is: a pipe or a device in the picture's place must not hold the report
     // up, nor a huge file fill the memory.
-    QByteArray bytes = QByteArray::fromStdString(core::read_regular_file(file, core::MAX_PICTURE_BYTES));
+    QByteArray bytes = QByteArray::fromStdString(core::read_program_file(file, core::MAX_PICTURE_BYTES));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

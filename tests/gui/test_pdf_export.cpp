@@ -7,6 +7,8 @@
 #include "support/window_script.h"
 
 #include <QDoubleSpinBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -16,6 +18,9 @@
 #include <system_error>
 
 #ifndef Q_OS_WIN
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -289,6 +294,111 @@ private slots:
         QVERIFY(script.opened.isEmpty());
 #endif
     }
+
+#ifndef Q_OS_WIN
+    // A file of the program's own that cannot be read (a report font, the case picture) is named as such,
+    // with its path and the system's reason, in both languages; it is no report file held by another
+    // program, and nothing is written. The fonts stay registered once read and the case picture is kept,
+    // so the export runs in a fresh process: this test program copied into a program folder of its own, in
+    // which the file is not readable, run as a user whom permissions bind (the superuser runs it as
+    // "nobody"). In that process KAVITAR_UNREADABLE names the file and the test does the export itself.
+    void unreadable_program_file() {
+        const QByteArray unreadable = qgetenv("KAVITAR_UNREADABLE");
+        if (!unreadable.isEmpty()) {
+            const QString program_file =
+                native_path(QCoreApplication::applicationDirPath() + "/" + QString::fromUtf8(unreadable));
+            const core::ProjectDocument doc = core::new_project();
+            QCOMPARE(doc.inputs.case_, std::string("A")); // its picture is case_a.png
+            open_project_file("pumpa.npsh", doc);
+            script.files << file("izvjestaj.pdf") << file("izvjestaj.pdf");
+            window->export_pdf();
+            {
+                const English english;
+                QVERIFY(english.loaded());
+                window->export_pdf();
+            }
+            QCOMPARE(script.texts(),
+                     QStringList({"PDF izvještaj nije napravljen:\n\nProgramski fajl " + program_file +
+                                      " se ne može pročitati: pristup nije dozvoljen.",
+                                  "The PDF report was not created:\n\nThe program file " + program_file +
+                                      " cannot be read: permission denied."}));
+            QVERIFY(!QFileInfo::exists(file("izvjestaj.pdf")));
+            QVERIFY(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden) == QStringList{"pumpa.npsh"});
+            QVERIFY(script.opened.isEmpty());
+            return;
+        }
+
+        uid_t uid = ::geteuid();
+        gid_t gid = ::getegid();
+        if (uid == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || nobody->pw_uid == 0)
+                QSKIP("no user whom permissions bind");
+            uid = nobody->pw_uid;
+            gid = nobody->pw_gid;
+        }
+        const QString app = QStringLiteral(KAVITAR_TEST_APP_DIR);
+        const QFileDevice::Permissions open_to_all =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString relative : {"resources/fonts/DejaVuSans.ttf", "resources/images/case_a.png"}) {
+            QTemporaryDir root;
+            QVERIFY(root.isValid());
+            QVERIFY(QFile::setPermissions(root.path(), open_to_all));
+            const QString program = root.filePath("test_pdf_export");
+            QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+            QVERIFY(QFile::setPermissions(program, open_to_all));
+            for (const char *linked : {"data", "ui", "primjeri"})
+                QVERIFY(QFile::link(app + "/" + linked, root.filePath(linked)));
+            // resources/ and the folder of the file are made here, everything else in them is linked.
+            const QString folder = QFileInfo(relative).path();
+            for (const QString &sub : {QString("resources"), folder}) {
+                QVERIFY(QDir(root.path()).mkpath(sub));
+                QVERIFY(QFile::setPermissions(root.filePath(sub), open_to_all));
+                for (const QString &entry :
+                     QDir(app + "/" + sub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+                    const QString path = sub + "/" + entry;
+                    if (path == folder)
+                        continue;
+                    if (path == relative)
+                        QVERIFY(QFile::copy(app + "/" + path, root.filePath(path)));
+                    else
+                        QVERIFY(QFile::link(app + "/" + path, root.filePath(path)));
+                }
+            }
+            QVERIFY(QFile::setPermissions(root.filePath(relative), QFileDevice::Permissions()));
+            QVERIFY(QDir(root.path()).mkpath("home/tmp"));
+            for (const char *sub : {"home", "home/tmp"})
+                QVERIFY(QFile::setPermissions(root.filePath(sub), open_to_all));
+
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("KAVITAR_UNREADABLE", relative);
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("HOME", root.filePath("home"));
+            env.insert("XDG_CONFIG_HOME", root.filePath("home/config"));
+            env.insert("XDG_DATA_HOME", root.filePath("home/data"));
+            env.insert("XDG_CACHE_HOME", root.filePath("home/cache"));
+            env.remove("XDG_RUNTIME_DIR");
+            env.insert("TMPDIR", root.filePath("home/tmp"));
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setWorkingDirectory(root.filePath("home"));
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            if (uid != ::geteuid())
+                child.setChildProcessModifier([uid, gid] {
+                    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                        ::_exit(3);
+                });
+            child.start(program, {"unreadable_program_file"});
+            QVERIFY(child.waitForFinished(120000));
+            const QString output = QString::fromLocal8Bit(child.readAll());
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                     qPrintable(relative + ":\n" + output));
+            QVERIFY2(output.contains("PASS   : TestPdfExport::unreadable_program_file"), qPrintable(output));
+        }
+    }
+#endif
 
     // A report name that only the added ".pdf" makes equal to an existing file is not replaced unasked.
     void existing_report_named_by_the_suffix() {

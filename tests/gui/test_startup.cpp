@@ -2,7 +2,10 @@
 // box, and the program itself started in a program folder that lacks a file or has a FIFO in its place.
 #include "gui/startup.h"
 
+#include "core/errors.h"
 #include "core/paths.h"
+#include "gui/paths.h"
+#include "gui/ui_loader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +25,10 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
+#include "support/english.h"
 #include "support/fifo.h"
 
 using namespace kavitar::gui::startup;
@@ -41,20 +47,25 @@ void write(const QString &path, const QByteArray &bytes) {
 // runs from) with links to the assembled files, leaving out what a case wants missing and putting a FIFO
 // (that no one ever writes into) in place of each file of `fifos` (paths inside the folder).
 bool make_program_folder(const QString &root, bool with_database, bool with_style,
-                         const QStringList &fifos = {}) {
+                         const QStringList &fifos = {}, bool junk_database = false,
+                         const QStringList &missing = {}) {
     if (!QFile::copy(APP_DIR + "/kavitar", root + "/kavitar"))
         return false;
     QFile::setPermissions(root + "/kavitar", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::link(APP_DIR + "/primjeri", root + "/primjeri");
-    if (with_database)
+    if (junk_database) {
+        QDir(root).mkpath("data");
+        write(root + "/data/fluid_data.db", "junk\n");
+    } else if (with_database) {
         QFile::link(APP_DIR + "/data", root + "/data");
+    }
     // Folders that hold a FIFO are made file by file; the others are links to the assembled ones.
     const auto mirror = [&](const auto &self, const QString &sub) -> void {
         QDir(root).mkpath(sub);
         const QDir from(APP_DIR + "/" + sub);
         for (const QString &entry : from.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
             const QString path = sub + "/" + entry;
-            if (path == "resources/style.qss" && !with_style)
+            if ((path == "resources/style.qss" && !with_style) || missing.contains(path))
                 continue;
             if (fifos.contains(path))
                 make_fifo(root + "/" + path);
@@ -68,6 +79,15 @@ bool make_program_folder(const QString &root, bool with_database, bool with_styl
     mirror(mirror, "ui");
     mirror(mirror, "resources");
     return true;
+}
+
+// English as the chosen language, in a settings folder of the test's own.
+QProcessEnvironment english_settings(const QString &config) {
+    QDir(config).mkpath("Dravenko");
+    write(config + "/Dravenko/Kavitar.conf", "[ui]\nlanguage=en\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config);
+    return env;
 }
 
 // A FIFO in place of the settings file of the program in a settings folder of the test's own.
@@ -369,26 +389,169 @@ private slots:
         }
     }
 
-    // A start that fails once the application exists shows its report in a box as well; the box is
-    // closed here as a user would.
-    void start_failure_box() {
-        const QString text = start_failure_text(std::runtime_error("ui/main_window.ui: nema ga"));
-        QCOMPARE(text, QStringLiteral(
-                           "Kavitar se ne može pokrenuti.\nstd::runtime_error: ui/main_window.ui: nema ga"));
-        QCOMPARE(start_failure_text(), QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška"));
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                box->accept();
-            }
-        });
-        try {
-            throw std::runtime_error("ui/main_window.ui: nema ga");
-        } catch (...) {
-            report_start_failure(true);
+    // The report of a failed start on standard error ends with the error's kind, the type's own name (never
+    // the library's wrapper of an error thrown with its cause, nor a namespace), and its message, in the
+    // interface language: the real program with a water table that is no database and without its main
+    // form, in both languages.
+    void start_failure_reports() {
+        struct Case {
+            const char *name;
+            bool junk_database;
+            QStringList missing;
+            bool english;
+            QString ending; // "%1": the program folder
+        };
+        const Case cases[] = {
+            {"junk water table",
+             true,
+             {},
+             false,
+             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a "
+             "database\n"},
+            {"junk water table, English",
+             true,
+             {},
+             true,
+             "Kavitar cannot start.\nDataError: Error reading the liquid property database: file is not a "
+             "database\n"},
+            {"missing main form",
+             false,
+             {"ui/main_window.ui"},
+             false,
+             "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: "
+             "%1/ui/main_window.ui\n"},
+            {"missing main form, English",
+             false,
+             {"ui/main_window.ui"},
+             true,
+             "Kavitar cannot start.\nFormFileError: Cannot open the form file: %1/ui/main_window.ui\n"},
+        };
+        std::vector<std::unique_ptr<QTemporaryDir>> roots;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (const Case &c : cases) {
+            roots.push_back(std::make_unique<QTemporaryDir>());
+            QVERIFY(make_program_folder(roots.back()->path(), true, true, {}, c.junk_database, c.missing));
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->setWorkingDirectory(roots.back()->path());
+            if (c.english)
+                programs.back()->setProcessEnvironment(english_settings(roots.back()->filePath("config")));
+            // The self-test road: the same report, and no box that waits.
+            programs.back()->start(roots.back()->filePath("kavitar"), {"--self-test", "izlaz"});
+            QVERIFY(programs.back()->waitForStarted());
         }
-        QCOMPARE(shown, text);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            QProcess &program = *programs[i];
+            QVERIFY2(program.waitForFinished(60000), cases[i].name);
+            QCOMPARE(program.exitCode(), 1);
+            const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+            const QString ending = cases[i].ending.arg(roots[i]->path());
+            QVERIFY2(err.endsWith(ending), qPrintable(QString(cases[i].name) + ": " + err));
+        }
+    }
+
+    void kinds_of_errors() {
+        struct Case {
+            std::string full;
+            std::string kind;
+        };
+        const Case cases[] = {
+            {"std::_Nested_exception<kavitar::core::DataError>", "DataError"},
+            {"kavitar::core::DataError", "DataError"},
+            {"std::filesystem::__cxx11::filesystem_error", "filesystem_error"},
+            {"class kavitar::gui::FormFileError", "FormFileError"},
+            {"std::runtime_error", "runtime_error"},
+            {"UnnamedError", "UnnamedError"},
+            {"a::Outer<b::Inner>::Error", "Error"},
+            {"a::Box<b::Inner>", "Box<b::Inner>"},
+        };
+        for (const Case &c : cases)
+            QCOMPARE(short_kind(c.full), c.kind);
+        // The kinds of errors as they are thrown.
+        try {
+            try {
+                throw std::runtime_error("file is not a database");
+            } catch (...) {
+                std::throw_with_nested(kavitar::core::DataError("fluid_db_error", {{"detail", "x"}}));
+            }
+        } catch (const std::exception &e) {
+            QCOMPARE(kind_of(e), std::string("DataError"));
+        }
+        QCOMPARE(kind_of(std::filesystem::filesystem_error("x", std::error_code())), "filesystem_error");
+    }
+
+    // A start that fails once the application exists shows its report in a box as well: its first line and
+    // the error's message in the interface language, without the error's kind. The box is closed here as
+    // a user would.
+    void start_failure_box() {
+        struct Case {
+            const char *name;
+            std::function<void()> fail;
+            QString report, report_en, box, box_en;
+        };
+        const QString form = kavitar::gui::ui_path("nema_je");
+        const Case cases[] = {
+            {"plain error", [] { throw std::runtime_error("ui/main_window.ui: nema ga"); },
+             "Kavitar se ne može pokrenuti.\nruntime_error: ui/main_window.ui: nema ga",
+             "Kavitar cannot start.\nruntime_error: ui/main_window.ui: nema ga",
+             "Kavitar se ne može pokrenuti.\nui/main_window.ui: nema ga",
+             "Kavitar cannot start.\nui/main_window.ui: nema ga"},
+            {"keyed error thrown with its cause",
+             [] {
+                 try {
+                     throw std::runtime_error("file is not a database");
+                 } catch (...) {
+                     std::throw_with_nested(
+                         kavitar::core::DataError("fluid_db_error", {{"detail", "file is not a database"}}));
+                 }
+             },
+             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a "
+             "database",
+             "Kavitar cannot start.\nDataError: Error reading the liquid property database: file is not a "
+             "database",
+             "Kavitar se ne može pokrenuti.\nGreška pri čitanju baze fluida: file is not a database",
+             "Kavitar cannot start.\nError reading the liquid property database: file is not a database"},
+            {"missing form",
+             [] {
+                 QWidget bare;
+                 kavitar::gui::load_ui("nema_je", &bare);
+             },
+             "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: " + form,
+             "Kavitar cannot start.\nFormFileError: Cannot open the form file: " + form,
+             "Kavitar se ne može pokrenuti.\nNe mogu otvoriti UI fajl: " + form,
+             "Kavitar cannot start.\nCannot open the form file: " + form},
+        };
+        const auto shown_box = [](const std::function<void()> &fail) {
+            QString shown;
+            QTimer::singleShot(0, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    shown = box->text();
+                    box->accept();
+                }
+            });
+            try {
+                fail();
+            } catch (...) {
+                report_start_failure(true);
+            }
+            return shown;
+        };
+        const auto report = [](const std::function<void()> &fail) {
+            try {
+                fail();
+            } catch (const std::exception &e) {
+                return start_failure_text(e);
+            }
+            return QString();
+        };
+        for (const Case &c : cases) {
+            QCOMPARE(report(c.fail), c.report);
+            QCOMPARE(shown_box(c.fail), c.box);
+            const English english;
+            QVERIFY(english.loaded());
+            QCOMPARE(report(c.fail), c.report_en);
+            QCOMPARE(shown_box(c.fail), c.box_en);
+        }
+        QCOMPARE(start_failure_text(), QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška"));
         // Without the box nothing waits.
         try {
             throw 7;

@@ -30,6 +30,12 @@
 #     english_case_picture_missing  resources/images/case_b_en.png is missing; the interface speaks Montenegrin
 #     icons_missing    an icon of the style sheet and the splash picture are missing
 #     missing_english_qm  resources/i18n/kavitar_en.qm is missing, and English is the chosen language
+#     <beside>_<what>  beside data/fluid_data.db stands its "-journal", "-wal" or "-shm" file (journal, wal,
+#                      shm) as a FIFO that no one ever writes into (fifo), a folder (folder) or a file of
+#                      junk (junk): the table is read as if nothing were there
+#     <output>_<what>  what stands in the output folder at the names of the pictures (pictures: a FIFO, a
+#                      link to one, or the same thing at each of the three), of the PDF (pdf) or of the
+#                      report (report): a FIFO (fifo), a folder (folder) or a link to itself (link_loop)
 #   -DSQLITE_EXEC=<path>        the tool that runs SQL on a database (tests/support/sqlite_exec.cpp)
 #   -DDAMAGE_FILE=<path>        the tool that changes a byte of a file or puts a FIFO in its place
 #                               (tests/support/damage_file.cpp)
@@ -63,7 +69,8 @@ file(MAKE_DIRECTORY "${WORK}/home/config" "${WORK}/home/data" "${WORK}/home/cach
 file(CHMOD "${WORK}/home/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 # ---- the program folder of this run -------------------------------------------------------------------------
-if(VARIANT STREQUAL "sound")
+# What stands in the output folder's way leaves the program folder as it is.
+if(VARIANT STREQUAL "sound" OR VARIANT MATCHES "^(pictures|pdf|report)_")
   set(app "${APP_DIR}")
 else()
   file(COPY "${APP_DIR}/" DESTINATION "${WORK}/app")
@@ -76,6 +83,9 @@ set(sound_examples
 set(all_files self_test.txt self_test.pdf window_diagram.png window_scheme.png about.png)
 set(expect_stderr "")
 set(expect_line "") # a text the report must hold
+set(expect_lines "") # further texts the report must hold, one list entry each
+set(out "${WORK}/izlaz")
+set(obstacles "") # names in the output folder where no regular file stands: never read
 
 if(VARIANT STREQUAL "sound")
   set(expect_rc 0)
@@ -94,6 +104,8 @@ elseif(VARIANT STREQUAL "missing_examples")
   file(REMOVE_RECURSE "${app}/primjeri")
   set(expect_rc 1)
   set(expect_result "REZULTAT: GREŠKE: izuzetak")
+  # The error's kind by its own name, without namespace.
+  set(expect_line "\nfilesystem_error: ")
   set(expect_present self_test.txt)
   set(expect_absent self_test.pdf window_diagram.png window_scheme.png about.png)
 elseif(VARIANT STREQUAL "no_style")
@@ -292,12 +304,70 @@ elseif(VARIANT STREQUAL "missing_english_qm")
   set(expect_absent "")
   set(expect_stderr "Upozorenje: prevod nije učitan (kavitar_en.qm: nedostaje)")
   set(expect_line "[GREŠKA] prevodi (resources/i18n) — kavitar_en.qm: nedostaje")
+elseif(VARIANT MATCHES "^(journal|wal|shm)_(fifo|folder|junk)$")
+  # The program never writes the table and never looks beside it: nothing there holds up the start or
+  # changes the reading. A run that waits fails at the time limit.
+  set(_beside "${app}/data/fluid_data.db-${CMAKE_MATCH_1}")
+  if(CMAKE_MATCH_2 STREQUAL "fifo")
+    damage("${_beside}" "${DAMAGE_FILE}" fifo "${_beside}")
+  elseif(CMAKE_MATCH_2 STREQUAL "folder")
+    file(MAKE_DIRECTORY "${_beside}")
+  else()
+    file(WRITE "${_beside}" "nije dnevnik baze\n")
+  endif()
+  set(TIME_LIMIT 10)
+  set(expect_rc 0)
+  set(expect_result "REZULTAT: SVE U REDU")
+  set(expect_present ${all_files})
+  set(expect_absent "")
+elseif(VARIANT MATCHES "^(pictures|pdf|report)_(fifo|folder|link_loop)$")
+  # Nothing is written into what is no regular file, and nothing waits on it.
+  set(_kind "${CMAKE_MATCH_2}")
+  if(CMAKE_MATCH_1 STREQUAL "pictures")
+    set(obstacles window_diagram.png window_scheme.png about.png)
+  elseif(CMAKE_MATCH_1 STREQUAL "pdf")
+    set(obstacles self_test.pdf)
+  else()
+    set(obstacles self_test.txt)
+  endif()
+  file(MAKE_DIRECTORY "${out}")
+  foreach(_name ${obstacles})
+    if(_kind STREQUAL "folder")
+      file(MAKE_DIRECTORY "${out}/${_name}")
+    elseif(_kind STREQUAL "link_loop")
+      file(CREATE_LINK "${_name}" "${out}/${_name}" SYMBOLIC)
+    elseif(_name STREQUAL "window_scheme.png")
+      # A link to a FIFO, the FIFO itself beside it.
+      damage("the FIFO" "${DAMAGE_FILE}" fifo "${out}/cijev")
+      file(CREATE_LINK "cijev" "${out}/${_name}" SYMBOLIC)
+    else()
+      damage("${_name}" "${DAMAGE_FILE}" fifo "${out}/${_name}")
+    endif()
+  endforeach()
+  set(TIME_LIMIT 10)
+  set(expect_rc 1)
+  set(expect_present "")
+  set(expect_absent "")
+  if(CMAKE_MATCH_1 STREQUAL "pictures")
+    # Each picture fails a check of its own, naming the file and the reason; the run goes on.
+    set(expect_result "REZULTAT: GREŠKE: slika window_diagram.png, slika window_scheme.png, slika about.png")
+    foreach(_name ${obstacles})
+      list(APPEND expect_lines "[GREŠKA] slika ${_name} — ${out}/${_name}: ")
+    endforeach()
+    set(expect_present self_test.txt self_test.pdf)
+  elseif(CMAKE_MATCH_1 STREQUAL "pdf")
+    set(expect_result "REZULTAT: GREŠKE: izuzetak")
+    set(expect_line "${out}/self_test.pdf")
+    set(expect_present self_test.txt window_diagram.png window_scheme.png)
+  else()
+    set(expect_result "")
+    set(expect_stderr "Izvještaj samotesta nije upisan: ${out}/self_test.txt (")
+  endif()
 else()
   message(FATAL_ERROR "unknown variant ${VARIANT}")
 endif()
 
 # ---- the run ----------------------------------------------------------------------------------------------------
-set(out "${WORK}/izlaz")
 if(VARIANT STREQUAL "output_is_a_file")
   file(WRITE "${out}" "")
 endif()
@@ -341,7 +411,7 @@ endforeach()
 
 # ---- the report -------------------------------------------------------------------------------------------------
 set(report "${out}/self_test.txt")
-if(EXISTS "${report}")
+if(EXISTS "${report}" AND NOT "self_test.txt" IN_LIST obstacles)
   file(READ "${report}" text)
   string(REGEX MATCH "^[^\n]*" first "${text}")
   if(NOT first STREQUAL "Kavitar 1.0.0 — provjera builda")
@@ -362,6 +432,12 @@ if(EXISTS "${report}")
       fail("the report lacks \"${expect_line}\"")
     endif()
   endif()
+  foreach(_line IN LISTS expect_lines)
+    string(FIND "${text}" "${_line}" _at)
+    if(_at LESS 0)
+      fail("the report lacks \"${_line}\"")
+    endif()
+  endforeach()
   if(VARIANT STREQUAL "sound")
     # The form and picture checks come right after the style sheet's.
     set(_head "\n\n\\[OK \\] stil [^\n]*\n\\[OK \\] forme — main_window; splash; project_dialog; about\n")
@@ -392,7 +468,7 @@ if(EXISTS "${report}")
 endif()
 
 # ---- the PDF and the pictures -----------------------------------------------------------------------------------
-if(EXISTS "${out}/self_test.pdf")
+if(EXISTS "${out}/self_test.pdf" AND NOT "self_test.pdf" IN_LIST obstacles)
   file(SIZE "${out}/self_test.pdf" pdf_size)
   if(NOT pdf_size GREATER 10000)
     fail("self_test.pdf has only ${pdf_size} bytes")
@@ -403,7 +479,7 @@ if(EXISTS "${out}/self_test.pdf")
   endif()
 endif()
 foreach(png window_diagram.png window_scheme.png)
-  if(EXISTS "${out}/${png}")
+  if(EXISTS "${out}/${png}" AND NOT png IN_LIST obstacles)
     # Width and height are the big-endian words at bytes 16 to 23 of a PNG file.
     file(READ "${out}/${png}" size_hex OFFSET 16 LIMIT 8 HEX)
     if(NOT size_hex STREQUAL "0000057800000384")
