@@ -3,8 +3,8 @@
 // size does not depend on its contents; long values are elided or wrapped in their columns, so no text
 // ever sizes the window; the diagram keeps room for its plotting area. Where the result side is too narrow
 // for the calculation and the limits side by side, the limits go below the calculation, so the result side
-// never scrolls sideways at the width start-up gives it. A field that takes the focus is scrolled wholly
-// into view.
+// never scrolls sideways at the width start-up gives it; the caption of the segment form goes above its
+// buttons in the same way. A field that takes the focus is scrolled wholly into view.
 #include "gui/main_window.h"
 
 #include "gui/labels.h"

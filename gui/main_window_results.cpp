@@ -45,7 +45,7 @@ constexpr char16_t WORD_JOINER = u'\u2060';
 // The window's copy of a shared text (limits, curve sentences, warnings, messages) that a line never breaks
 // inside a unit or between a number and its unit: a no-break space joins each number to its unit, and a word
 // joiner follows the "/" of a unit, after which the line breaking rules would otherwise allow a break. The
-// shared texts (the report's, the project file's) keep their spaces and get no joiner.
+// shared texts, which the report prints as well, keep their spaces and get no joiner.
 QString keep_units(QString text) {
     static const QRegularExpression number_unit(
         QStringLiteral("(\\d) (?=(?:m³/h|m³/s|l/min|l/s|m/s|kg/m³|mm²/s|kPa|°C|m)(?![\\p{L}\\d]))"));
