@@ -17,6 +17,7 @@
 #include "gui/text.h"
 #include "gui/ui_loader.h"
 #include "gui/wheel_guard.h"
+#include "gui/widgets/choice_box.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/number_field.h"
 #include "gui/widgets/svg_view.h"
@@ -209,7 +210,8 @@ void MainWindow::bind_form() {
                               {{QStringLiteral("SvgView"), widget_factory<SvgView>()},
                                {QStringLiteral("NpshPlot"), widget_factory<NpshPlot>()},
                                {QStringLiteral("QDoubleSpinBox"), widget_factory<DoubleField>()},
-                               {QStringLiteral("QLabel"), widget_factory<TextLabel>()}});
+                               {QStringLiteral("QLabel"), widget_factory<TextLabel>()},
+                               {QStringLiteral("QComboBox"), widget_factory<ChoiceBox>()}});
     // Every object the code uses is bound here, so a form that lacks one fails at once, naming it.
     const auto get = [&form]<class T>(T *&member, const char *name) {
         member = form.get<T>(QLatin1String(name));
@@ -365,11 +367,13 @@ void MainWindow::setup_segments_table() {
     // Every column shares the table's width in proportion to the room of its (bold) header and of values
     // of the usual size, up to Reynolds numbers of 10 000 000 and losses of 1000 m, so that at the usual
     // width of the window no segment's result is elided. A narrower window keeps room for the headers
-    // and elides values, whose tooltips then give them whole.
+    // and elides values, whose tooltips then give them whole; the segment numbers, up to the most a project
+    // may bring, are never elided.
     share_columns(table_segments,
                   {QStringLiteral("10"), QStringLiteral("1000,00"), QStringLiteral("1000,0"),
                    QStringLiteral("100,00"), QStringLiteral("10,000"), QStringLiteral("10 000 000"),
-                   QStringLiteral("0,0000"), QStringLiteral("1000,000")});
+                   QStringLiteral("0,0000"), QStringLiteral("1000,000")},
+                  {QString::number(WINDOW_MAX_SEGMENTS)});
 }
 
 void MainWindow::setup_curve_table() {

@@ -99,8 +99,9 @@ QString reynolds_text(double re);
 void tab_through_cells(QTableWidget *table, const std::vector<QWidget *> &cells);
 // Fixes the columns of a table to shares of its width, each in proportion to the room its usual text
 // (`usual`, one per column) needs and at least as wide as its header, at every size of the table: a wide
-// column is never cut while narrow ones have room to spare.
-void share_columns(QTableWidget *table, const QStringList &usual);
+// column is never cut while narrow ones have room to spare. A column with a text in `whole` is never
+// narrower than that text, however narrow the table.
+void share_columns(QTableWidget *table, const QStringList &usual, const QStringList &whole = {});
 
 } // namespace kavitar::gui
 

@@ -3,8 +3,8 @@
 // size does not depend on its contents; long values are elided or wrapped in their columns, so no text
 // ever sizes the window; the diagram keeps room for its plotting area. Where the result side is too narrow
 // for the calculation and the limits side by side, the limits go below the calculation, so the result side
-// never scrolls sideways at the width start-up gives it. A field that takes the focus is scrolled wholly
-// into view.
+// never scrolls sideways at the width start-up gives it; the caption of the segment form goes above its
+// buttons in the same way. A field that takes the focus is scrolled wholly into view.
 #include "gui/main_window.h"
 
 #include "gui/labels.h"
@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -167,13 +168,13 @@ public:
 
 namespace kavitar::gui {
 
-void share_columns(QTableWidget *table, const QStringList &usual) {
+void share_columns(QTableWidget *table, const QStringList &usual, const QStringList &whole) {
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setStretchLastSection(false);
     const int columns = int(std::min(qsizetype(table->columnCount()), usual.size()));
     // Measured at every share, in the fonts the style sheet gave the table and its (bold) header.
-    const auto share = [table, header, usual, columns] {
+    const auto share = [table, header, usual, whole, columns] {
         QFont bold = header->font();
         bold.setBold(true);
         const QFontMetrics headers(bold);
@@ -183,7 +184,9 @@ void share_columns(QTableWidget *table, const QStringList &usual) {
         int least_total = 2 * table->frameWidth();
         for (int column = 0; column < columns; ++column) {
             const QTableWidgetItem *item = table->horizontalHeaderItem(column);
-            least.push_back(headers.horizontalAdvance(item != nullptr ? item->text() : QString()) + 10);
+            least.push_back(
+                std::max(headers.horizontalAdvance(item != nullptr ? item->text() : QString()) + 10,
+                         column < whole.size() ? cells.horizontalAdvance(whole[column]) + 8 : 0));
             needs.push_back(std::max(cells.horizontalAdvance(usual[column]) + 8, least.back()));
             least_total += least.back();
         }
@@ -305,7 +308,42 @@ void MainWindow::fit_small_screens() {
     area->installEventFilter(watch);
     view->installEventFilter(watch);
 
+    // The caption of the segment form stands beside the buttons where the page has room for the three on one
+    // line, else above them, on a line of its own: so the caption of the segment at the pump, the longest,
+    // neither widens the page nor cuts the buttons. Room is measured with the page's vertical scroll bar
+    // counted in, for the same reason as the result side's.
+    auto *buttons = findChild<QBoxLayout *>(QStringLiteral("hboxlayout_2"));
+    auto *segment_page = findChild<QBoxLayout *>(QStringLiteral("vboxlayout_5"));
+    QScrollArea *segment_area = nullptr;
+    for (QWidget *p = label_segment_selected->parentWidget(); p != nullptr && segment_area == nullptr;
+         p = p->parentWidget())
+        segment_area = qobject_cast<QScrollArea *>(p);
+    if (buttons == nullptr || segment_page == nullptr || segment_area == nullptr ||
+        buttons->indexOf(label_segment_selected) != 0 || segment_page->indexOf(buttons) < 0)
+        throw std::runtime_error("main_window: no row of the segment buttons");
+    const auto place_caption = [this, buttons, segment_page, segment_area] {
+        const QMargins margins = segment_page->contentsMargins();
+        const int room = segment_area->width() - 2 * segment_area->frameWidth() -
+                         segment_area->verticalScrollBar()->sizeHint().width() - margins.left() -
+                         margins.right();
+        const int spacing = std::max(buttons->spacing(), 0);
+        const int need = label_segment_selected->sizeHint().width() + 3 * spacing +
+                         button_add_segment->sizeHint().width() + button_remove_segment->sizeHint().width();
+        const bool beside = need <= room;
+        if (beside == (buttons->indexOf(label_segment_selected) >= 0))
+            return;
+        (beside ? segment_page : buttons)->removeWidget(label_segment_selected);
+        if (beside)
+            buttons->insertWidget(0, label_segment_selected);
+        else
+            segment_page->insertWidget(segment_page->indexOf(buttons), label_segment_selected);
+    };
+    auto *caption_watch = new SizeWatch(this, place_caption);
+    segment_area->installEventFilter(caption_watch);
+    segment_area->widget()->installEventFilter(caption_watch);
+
     table_segments->setItemDelegate(new WholeTextTip(table_segments));
+    table_fittings->setItemDelegate(new WholeTextTip(table_fittings));
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == nullptr || !isAncestorOf(now))

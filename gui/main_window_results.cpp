@@ -39,12 +39,20 @@ QString with_unit(const QString &value, const char *unit) {
 
 const QString DASH = QStringLiteral("—");
 
-// The window's copy of a shared text (limits, curve sentences, warnings) with a no-break space between
-// each number and its unit, so that a line never breaks between them. The shared texts keep their spaces.
+// Allows no line break before or after it, and shows nothing.
+constexpr char16_t WORD_JOINER = u'\u2060';
+
+// The window's copy of a shared text (limits, curve sentences, warnings, messages) that a line never breaks
+// inside a unit or between a number and its unit: a no-break space joins each number to its unit, and a word
+// joiner follows the "/" of a unit, after which the line breaking rules would otherwise allow a break. The
+// shared texts, which the report prints as well, keep their spaces and get no joiner.
 QString keep_units(QString text) {
     static const QRegularExpression number_unit(
-        QStringLiteral("(\\d) (?=(?:m³/h|m³/s|l/min|l/s|m/s|kPa|°C|m)(?![\\p{L}\\d]))"));
-    return text.replace(number_unit, QStringLiteral("\\1") + QChar(NBSP));
+        QStringLiteral("(\\d) (?=(?:m³/h|m³/s|l/min|l/s|m/s|kg/m³|mm²/s|kPa|°C|m)(?![\\p{L}\\d]))"));
+    static const QRegularExpression slash(
+        QStringLiteral("(?<![\\p{L}\\d])(m³|l|m|kg|mm²)/(?=(?:h|s|min|m³)(?![\\p{L}\\d]))"));
+    text.replace(number_unit, QStringLiteral("\\1") + QChar(NBSP));
+    return text.replace(slash, QStringLiteral("\\1/") + QChar(WORD_JOINER));
 }
 
 // The error state empties or hides some texts of the result area and writes dashes for the values. While
@@ -253,7 +261,8 @@ void MainWindow::show_error(const QString &message) {
     label_limits_note->clear();
     // The status line is rich text, and a message may carry names and values read from a project file:
     // they are shown as the characters they are, never taken as markup.
-    label_status->setText(filled(QT_TR_NOOP("✖ Neispravan unos: {0}"), {message.toHtmlEscaped()}));
+    label_status->setText(
+        filled(QT_TR_NOOP("✖ Neispravan unos: {0}"), {keep_units(message.toHtmlEscaped())}));
     set_status("fail");
     label_warnings->hide();
     statusbar->showMessage(message);

@@ -631,7 +631,11 @@ private slots:
         QVERIFY2(spin->text().startsWith(typed), qPrintable(spin->text()));
         QVERIFY(!window->last_result().has_value());
         QCOMPARE(window->statusbar->currentMessage(), message);
-        QVERIFY(window->label_status->text().contains(message.toHtmlEscaped()));
+        // The status line joins numbers to their units (no-break spaces, word joiners in the units).
+        QVERIFY(QString(window->label_status->text())
+                    .replace(QChar(0x00A0), u' ')
+                    .remove(QChar(0x2060))
+                    .contains(message.toHtmlEscaped()));
 
         // One key less is a number inside the range again: the results come back.
         press(Qt::Key_Backspace);

@@ -9,6 +9,7 @@
 
 #include "gui/paths.h"
 #include "gui/startup.h"
+#include "gui/widgets/choice_box.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/text_label.h"
 #include "support/window_script.h"
@@ -24,6 +25,9 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -47,6 +51,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
@@ -325,13 +331,53 @@ QStringList elided_segment_cells(MainWindow &w) {
     return faults;
 }
 
-// An ordinary space between a number and its unit lets the line break there.
+// The text a label lays out, markup taken away and every other character as it stands.
+QString laid_out_text(const QLabel *label) {
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toRawText();
+}
+
+// Where the line breaking rules let a line of `text` break inside a unit, or between a number and its unit;
+// empty when nowhere. The units with a "/" must hold together whole; every unit must keep to its number.
+QStringList unit_breaks(const QString &text) {
+    static const QRegularExpression unit(QStringLiteral(
+        "(?<![\\p{L}\\d])(m³/\\x{2060}?h|m³/\\x{2060}?s|l/\\x{2060}?min|l/\\x{2060}?s|kg/\\x{2060}?m³|"
+        "mm²/\\x{2060}?s|m/s|kPa|°C|m)(?![\\p{L}\\d])"));
+    QList<qsizetype> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary())
+        breaks << at;
+    QStringList faults;
+    for (auto it = unit.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype start = match.capturedStart();
+        const qsizetype end = match.capturedEnd();
+        qsizetype from = start + 1;
+        // A number before the unit, with one space (of whatever kind) or none between them.
+        if (start >= 2 && text[start - 1].isSpace() && text[start - 2].isDigit())
+            from = start - 1;
+        else if (start >= 1 && text[start - 1].isDigit())
+            from = start;
+        const bool whole = match.captured(1).contains(u'/') && match.captured(1) != QStringLiteral("m/s");
+        for (const qsizetype at : breaks)
+            if (at >= from && at < end && (at <= start || whole))
+                faults << QStringLiteral("break at %1 in \"%2\"").arg(at).arg(text.mid(from, end - from));
+    }
+    return faults;
+}
+
+// No window text that carries a unit lets a line break inside the unit or part it from its number.
 QStringList parted_units(MainWindow &w) {
-    static const QRegularExpression parted(QStringLiteral("\\d (m|kPa|°C|m/s|m³/h|l/s|l/min|m³/s)(?!\\w)"));
     QStringList faults;
     for (QLabel *label : value_labels(w))
-        if (parted.match(label->text()).hasMatch())
-            faults << label->objectName() + QStringLiteral(": ") + label->text();
+        for (const QString &fault : unit_breaks(laid_out_text(label)))
+            faults << label->objectName() + QStringLiteral(": ") + fault + QStringLiteral(" of ") +
+                          label->text();
     return faults;
 }
 
@@ -356,6 +402,70 @@ void add_sizes(const QList<QSize> &sizes) {
     for (const bool english : {false, true})
         for (const QSize size : sizes)
             QTest::addRow("%s %dx%d", english ? "en" : "bs", size.width(), size.height()) << english << size;
+}
+
+// The first example project with its pipeline made of `count` segments, its own repeated in turn, written
+// into `dir`.
+QString project_with_segments(const QTemporaryDir &dir, int count) {
+    const QString example =
+        QDir(EXAMPLES).filePath(QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name).first());
+    QFile in(example);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject project = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject inputs = project.value(QStringLiteral("inputs")).toObject();
+    const QJsonArray own = inputs.value(QStringLiteral("segments")).toArray();
+    QJsonArray segments;
+    for (int i = 0; i < count; ++i)
+        segments.append(own.at(i % own.size()));
+    inputs.insert(QStringLiteral("segments"), segments);
+    project.insert(QStringLiteral("inputs"), inputs);
+    const QString path = dir.filePath(QStringLiteral("dionice_%1.npsh").arg(count));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(QJsonDocument(project).toJson());
+    return path;
+}
+
+// Where a widget lies outside the width its page of the inputs shows: the page would have to scroll
+// sideways to show it whole. Empty when it shows whole across.
+QString beyond_page(QWidget *widget) {
+    for (QWidget *p = widget->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(p);
+        if (area == nullptr)
+            continue;
+        const int left = widget->mapTo(area->viewport(), QPoint(0, 0)).x();
+        if (left < 0 || left + widget->width() > area->viewport()->width())
+            return QStringLiteral("%1 spans %2 to %3 of the %4 px shown")
+                .arg(widget->objectName())
+                .arg(left)
+                .arg(left + widget->width())
+                .arg(area->viewport()->width());
+        return {};
+    }
+    return {};
+}
+
+// The cells of a table's column whose text the column cannot show whole and whose tooltip does not give it
+// whole, before the cell's own tooltip.
+QStringList elided_without_tip(QTableWidget *table, int column) {
+    QStringList faults;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        if (item == nullptr ||
+            table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(item->text()) + 6)
+            continue;
+        const QString own = item->toolTip();
+        QToolTip::hideText(); // no tooltip of another widget stands in for the cell's
+        const QString tip = cell_tooltip(table, row, column);
+        if (tip != (own.isEmpty() ? item->text() : item->text() + QLatin1Char('\n') + own))
+            faults << QStringLiteral("%1: \"%2\" in %3 px has the tooltip \"%4\"")
+                          .arg(table->objectName(), item->text())
+                          .arg(table->columnWidth(column))
+                          .arg(tip);
+    }
+    return faults;
 }
 
 } // namespace
@@ -612,6 +722,162 @@ private slots:
         const QStringList faults = elided_segment_cells(w);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         w.setWindowModified(false);
+    }
+
+    // With 1, 3 and 100 segments (the most a project may bring) and the segment at the pump selected, whose
+    // caption is the longest: from the width of a 1366 × 768 screen at 125 % no page of the inputs scrolls
+    // sideways; on a 960 × 540 screen the caption and the two buttons still show whole across the page, the
+    // segment numbers are whole up to 100, and the segment values whole or elided with their tooltips.
+    void segment_counts_data() { add_sizes({QSize(960, 540), QSize(INPUTS_WHOLE_FROM, 614)}); }
+    void segment_counts() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        const auto restore = in_language(english);
+        QTemporaryDir dir;
+        MainWindow w;
+        show_at(w, size);
+        show_input_page(w, w.table_segments);
+        for (const int count : {1, 3, kavitar::gui::WINDOW_MAX_SEGMENTS}) {
+            const QString path = project_with_segments(dir, count);
+            w.open_file(path);
+            QCOMPARE(int(w.segments().size()), count);
+            show_input_page(w, w.table_segments);
+            QTableWidget *table = w.table_segments;
+            for (const int row : {count - 1, 0, count - 1}) {
+                table->setCurrentCell(row, kavitar::gui::SEG_COL_LENGTH);
+                settle();
+                QCOMPARE(w.segment_index(), row);
+                QVERIFY(w.label_segment_selected->text().contains(QString::number(row + 1)));
+                const QString situation =
+                    QStringLiteral("%1 segments, segment %2 selected: ").arg(count).arg(row + 1);
+                QStringList faults;
+                for (QWidget *widget : {static_cast<QWidget *>(w.label_segment_selected),
+                                        static_cast<QWidget *>(w.button_add_segment),
+                                        static_cast<QWidget *>(w.button_remove_segment)}) {
+                    if (widget->width() < widget->sizeHint().width())
+                        faults << QStringLiteral("%1 %2 px wide, needs %3")
+                                      .arg(widget->objectName())
+                                      .arg(widget->width())
+                                      .arg(widget->sizeHint().width());
+                    if (const QString beyond = beyond_page(widget); !beyond.isEmpty())
+                        faults << beyond;
+                }
+                const int number = table->columnWidth(kavitar::gui::SEG_COL_NUMBER);
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    const QString text = table->item(r, kavitar::gui::SEG_COL_NUMBER)->text();
+                    if (number < table->fontMetrics().horizontalAdvance(text) + 6)
+                        faults << QStringLiteral("segment number %1 in %2 px").arg(text).arg(number);
+                }
+                faults << sideways(w) << elided_segment_cells(w);
+                QVERIFY2(faults.isEmpty(), qPrintable(situation + faults.join('\n')));
+            }
+        }
+        w.setWindowModified(false);
+    }
+
+    // On a 960 × 540 screen the liquid box shows each liquid's name whole, or elided with "…" and the whole
+    // name first in its tooltip; a fitting name its column cuts gives its whole name in its tooltip.
+    void names_show_whole_or_elided_data() { add_sizes({QSize(960, 540), QSize(1400, 900)}); }
+    void names_show_whole_or_elided() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        const auto restore = in_language(english);
+        MainWindow w;
+        show_at(w, size);
+        show_input_page(w, w.combo_fluid);
+        auto *box = qobject_cast<kavitar::gui::ChoiceBox *>(w.combo_fluid);
+        QVERIFY(box != nullptr);
+        QStringList faults;
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            settle();
+            const QString name = box->currentText();
+            const QString shown = box->shown_text();
+            QHelpEvent help(QEvent::ToolTip, box->rect().center(), box->mapToGlobal(box->rect().center()));
+            QToolTip::hideText();
+            QApplication::sendEvent(box, &help);
+            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            if (shown == name) {
+                // Whole: the text fits the field the style gives it.
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.editable = false;
+                option.subControls = QStyle::SC_All;
+                const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                 QStyle::SC_ComboBoxEditField, box);
+                if (box->fontMetrics().horizontalAdvance(name) > field.width())
+                    faults << QStringLiteral("\"%1\" shown whole in a field of %2 px")
+                                  .arg(name)
+                                  .arg(field.width());
+                if (tip != box->toolTip())
+                    faults << QStringLiteral("\"%1\" whole with the tooltip \"%2\"").arg(name, tip);
+            } else if (!shown.endsWith(QChar(0x2026)) || !name.startsWith(shown.chopped(1))) {
+                faults << QStringLiteral("\"%1\" shown as \"%2\"").arg(name, shown);
+            } else if (tip != name + QLatin1Char('\n') + box->toolTip()) {
+                faults << QStringLiteral("\"%1\" elided with the tooltip \"%2\"").arg(name, tip);
+            }
+        }
+        show_input_page(w, w.table_fittings);
+        faults << elided_without_tip(w.table_fittings, 0);
+        w.setWindowModified(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // In every example and in every flow unit, in both languages and in the error state, no window text lets
+    // a line break inside a unit or between a number and its unit.
+    void units_hold_together_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("bs") << false;
+        QTest::newRow("en") << true;
+    }
+    void units_hold_together() {
+        QFETCH(bool, english);
+        const auto restore = in_language(english);
+        MainWindow w;
+        show_at(w, QSize(1400, 900));
+        QStringList faults;
+        int checked = 0;
+        const auto check = [&](const QString &situation) {
+            settle();
+            for (QLabel *label : value_labels(w))
+                checked +=
+                    laid_out_text(label).remove(QChar(0x2060)).contains(w.combo_flow_unit->currentText());
+            for (const QString &fault : parted_units(w))
+                faults << situation + QStringLiteral(": ") + fault;
+        };
+        for (const QString &name : QDir(EXAMPLES).entryList({"*.npsh"}, QDir::Files, QDir::Name)) {
+            w.open_file(QDir(EXAMPLES).filePath(name));
+            for (int unit = 0; unit < w.combo_flow_unit->count(); ++unit) {
+                w.combo_flow_unit->setCurrentIndex(unit);
+                check(name + QStringLiteral(" in ") + w.combo_flow_unit->currentText());
+            }
+        }
+        w.spin_roughness->setValue(w.spin_diameter->value());
+        QVERIFY(!w.last_result().has_value());
+        check(QStringLiteral("error state"));
+        w.setWindowModified(false);
+        // The flow units stand in the window's texts, so the rules above were put to the test.
+        QVERIFY(checked > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // The line breaking rules break after the "/" of a unit, and between a number and its unit at an ordinary
+    // space: the check above finds both, and passes the window's way of joining them.
+    void unit_breaks_are_found() {
+        const QString nbsp(QChar(0x00A0));
+        const QString joiner(QChar(0x2060));
+        QVERIFY(!unit_breaks(QStringLiteral("do kraja krive (Q = 150,00") + nbsp +
+                             QStringLiteral("m³/h) — dalje"))
+                     .isEmpty());
+        QVERIFY(!unit_breaks(QStringLiteral("do kraja krive (Q = 150,00 m³/") + joiner +
+                             QStringLiteral("h) — dalje"))
+                     .isEmpty());
+        QVERIFY(unit_breaks(QStringLiteral("do kraja krive (Q = 150,00") + nbsp + QStringLiteral("m³/") +
+                            joiner + QStringLiteral("h) — dalje"))
+                    .isEmpty());
+        QVERIFY(
+            unit_breaks(QStringLiteral("nivo bar 1,09") + nbsp + QStringLiteral("m iznad ose")).isEmpty());
+        QVERIFY(!unit_breaks(QStringLiteral("nivo bar 1,09 m iznad ose")).isEmpty());
     }
 
     // On a 960 × 540 screen Tab and Shift+Tab reach every field of every page of the inputs, and each

@@ -43,6 +43,11 @@ const QString DASH = QStringLiteral("—");
 QString plain(double value, int decimals) {
     return QString::number(value, 'f', decimals).replace('.', ',');
 }
+// A window text as the shared text it was made from reads: the window joins numbers to their units with
+// no-break spaces and holds the units with a "/" together with word joiners.
+QString shared(const QString &window_text) {
+    return QString(window_text).replace(NBSP, " ").remove(QChar(0x2060));
+}
 QString with_unit(const QString &number, const char *unit) {
     return number + NBSP + unit;
 }
@@ -268,12 +273,12 @@ private slots:
                     "Unesite NPSH<sub>r</sub> pumpe (kataloški podatak) za provjeru kavitacije.");
                 break;
             }
-            QCOMPARE(QString(window->label_status->text()).replace(NBSP, " "), status_text);
+            QCOMPARE(shared(window->label_status->text()), status_text);
 
             QStringList warning_lines;
             for (const QString &key : c.warnings)
                 warning_lines << QString::fromUtf8("⚠ ") + warning_texts.at(key.toStdString());
-            QCOMPARE(QString(window->label_warnings->text()).replace(NBSP, " "), warning_lines.join("<br>"));
+            QCOMPARE(shared(window->label_warnings->text()), warning_lines.join("<br>"));
             QCOMPARE(window->label_warnings->isHidden(), c.warnings.isEmpty());
 
             // NPSHr field: the curve's value, read-only and captioned as such, or the manual value.
@@ -300,8 +305,7 @@ private slots:
                 QCOMPARE(rows.size(), std::size_t(3));
                 // The shared texts, with a no-break space that keeps each number on the line of its unit.
                 for (std::size_t i = 0; i < 3; ++i)
-                    QCOMPARE(QString(limit_values[i]->text()).replace(NBSP, " "),
-                             QString::fromStdString(rows[i].value));
+                    QCOMPARE(shared(limit_values[i]->text()), QString::fromStdString(rows[i].value));
                 QVERIFY(
                     window->label_limits_note->text().contains(plain(r.npsh_r + r.margin, 2) + NBSP + "m"));
             } else {
@@ -317,7 +321,7 @@ private slots:
                                                                         labels::curve_texts().text_table(),
                                                                         window->formatter(), "m³/h"))
                 sentences << QString::fromStdString(s);
-            QCOMPARE(QString(window->label_curve_result->text()).replace(NBSP, " "), sentences.join("<br>"));
+            QCOMPARE(shared(window->label_curve_result->text()), sentences.join("<br>"));
             QCOMPARE(window->label_diagram_note->text(), window->label_curve_result->text());
             QVERIFY(window->statusbar->currentMessage().isEmpty());
         }
