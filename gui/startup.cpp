@@ -1,8 +1,6 @@
 #include "gui/startup.h"
 
-#include "core/errors.h"
 #include "core/version.h"
-#include "gui/labels.h"
 #include "gui/message_box.h"
 #include "gui/paths.h"
 
@@ -179,34 +177,22 @@ std::optional<QString> project_argument(const QStringList &args) {
 
 namespace {
 
-QString cannot_start() {
-    return QCoreApplication::translate("Startup", "Kavitar se ne može pokrenuti.");
-}
-
-QString unknown_failure() {
-    return QCoreApplication::translate("Startup", "nepoznata greška");
-}
-
-// The message of a failure: a keyed error's in the interface language, any other error's own text.
-QString failure_message(const std::exception &e) {
-    if (dynamic_cast<const core::KeyedError *>(&e) != nullptr)
-        return labels::error_text(e);
-    return QString::fromUtf8(e.what());
-}
+// The report of a failed start is never translated: it reads the same whatever the chosen language.
+const QString CANNOT_START = QStringLiteral("Kavitar se ne može pokrenuti.");
 
 } // namespace
 
 QString start_failure_text(const std::exception &e) {
-    return cannot_start() + QLatin1Char('\n') + QString::fromStdString(kind_of(e)) + QStringLiteral(": ") +
-           failure_message(e);
+    return CANNOT_START + QLatin1Char('\n') + QString::fromStdString(kind_of(e)) + QStringLiteral(": ") +
+           QString::fromUtf8(e.what());
 }
 
 QString start_failure_text() {
-    return cannot_start() + QLatin1Char('\n') + unknown_failure();
+    return CANNOT_START + QStringLiteral("\nnepoznata greška");
 }
 
 QString start_failure_box_text(const std::exception &e) {
-    return cannot_start() + QLatin1Char('\n') + failure_message(e);
+    return CANNOT_START + QLatin1Char('\n') + QString::fromUtf8(e.what());
 }
 
 void report_start_failure(bool show_box) {

@@ -74,8 +74,8 @@ std::string kind_of(const std::exception &e);
 std::string short_kind(const std::string &full_name);
 // The report of a start that failed, for standard error: "Kavitar se ne može pokrenuti." and, on the next
 // line, "<kind_of(e)>: <message>"; "nepoznata greška" in place of the second line for an exception of
-// another type. The message is a keyed error's in the interface language, else the error's own text. The
-// texts are translated (context "Startup") once the translators are installed.
+// another type. The message is the error's own text, in the source language of a keyed error: the report
+// is never translated.
 QString start_failure_text(const std::exception &e);
 QString start_failure_text();
 // The same report for the start-up failure box: the first line, then the message without its kind.

@@ -1,7 +1,6 @@
 #include "gui/ui_loader.h"
 
 #include "gui/paths.h"
-#include "gui/text.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -17,9 +16,6 @@
 namespace kavitar::gui {
 
 namespace {
-
-// The translation context of the loader's own messages.
-constexpr const char *CONTEXT = "FormLoader";
 
 // A QUiLoader whose first widget, the form's root, is the existing window object instead of a new widget.
 class InstanceLoader : public QUiLoader {
@@ -89,12 +85,11 @@ QObject *Form::find(const QString &name) const {
 }
 
 void Form::fail_missing(const QString &name, const QString &class_name, bool wrong_class) const {
-    const QString text =
-        wrong_class
-            ? fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "UI fajl {0}: objekat „{1}“ nije klase {2}"),
-                   {path_, name, class_name})
-            : fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "UI fajl {0} nema objekat „{1}“ klase {2}"),
-                   {path_, name, class_name});
+    const QString text = wrong_class
+                             ? QStringLiteral("UI fajl ") + path_ + QStringLiteral(": objekat „") + name +
+                                   QStringLiteral("“ nije klase ") + class_name
+                             : QStringLiteral("UI fajl ") + path_ + QStringLiteral(" nema objekat „") + name +
+                                   QStringLiteral("“ klase ") + class_name;
     throw std::runtime_error(text.toStdString());
 }
 
@@ -111,10 +106,7 @@ Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidge
             throw std::filesystem::filesystem_error("", std::make_error_code(std::errc::is_a_directory));
         bytes = read_installed(path, core::MAX_FORM_BYTES);
     } catch (const std::filesystem::filesystem_error &e) {
-        throw FormFileError(
-            fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "Ne mogu otvoriti UI fajl: {0}"), {path})
-                .toStdString(),
-            fs_path(path), e.code());
+        throw FormFileError("Ne mogu otvoriti UI fajl: " + path.toStdString(), fs_path(path), e.code());
     }
     // The pictures a form names are read by Qt's form builder itself: one that is no sound file counts as
     // missing, never as a pipe to wait on.
@@ -133,10 +125,8 @@ Form load_ui_file(const QString &path, QWidget *base_instance, const CustomWidge
     QWidget *root = loader.load(&file, base_instance->parentWidget());
     file.close();
     if (root == nullptr) {
-        throw std::runtime_error(
-            fill(CONTEXT, QT_TRANSLATE_NOOP("FormLoader", "Greška pri učitavanju UI fajla {0}: {1}"),
-                 {path, loader.errorString()})
-                .toStdString());
+        throw std::runtime_error("Greška pri učitavanju UI fajla " + path.toStdString() + ": " +
+                                 loader.errorString().toStdString());
     }
     QMetaObject::connectSlotsByName(base_instance);
     return form;

@@ -23,8 +23,7 @@ template <class W> WidgetFactory widget_factory() {
     return [](QWidget *parent) -> QWidget * { return new W(parent); };
 }
 
-// The form file cannot be opened. what() is exactly "Ne mogu otvoriti UI fajl: <path>", translated (context
-// "FormLoader") when a translation is installed; code() tells why.
+// The form file cannot be opened. what() is exactly "Ne mogu otvoriti UI fajl: <path>"; code() tells why.
 class FormFileError : public std::filesystem::filesystem_error {
 public:
     FormFileError(const std::string &message, const std::filesystem::path &path, std::error_code code);
@@ -71,8 +70,8 @@ private:
 
 // Loads the form ui_path(name) into base_instance (see above). Errors: FormFileError when the file cannot
 // be opened (nothing loaded, base_instance unchanged); std::runtime_error "Greška pri učitavanju UI fajla
-// <path>: <Qt's message>" when the file is not a readable form (both texts in the interface language, context
-// "FormLoader"). The file is closed in every case.
+// <path>: <Qt's message>" when the file is not a readable form. The file is closed in every case. These
+// texts end up in the report of a failed start, which is never translated: they stand in every language.
 Form load_ui(const QString &name, QWidget *base_instance, const CustomWidgets &custom_widgets = {});
 
 // The same for a form file given by its full path (relative paths inside it still resolve against ui_dir()).

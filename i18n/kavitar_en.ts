@@ -316,25 +316,6 @@
     </message>
 </context>
 <context>
-    <name>FormLoader</name>
-    <message>
-        <source>UI fajl {0}: objekat „{1}“ nije klase {2}</source>
-        <translation>Form file {0}: the object “{1}” is not of the class {2}</translation>
-    </message>
-    <message>
-        <source>UI fajl {0} nema objekat „{1}“ klase {2}</source>
-        <translation>Form file {0} has no object “{1}” of the class {2}</translation>
-    </message>
-    <message>
-        <source>Ne mogu otvoriti UI fajl: {0}</source>
-        <translation>Cannot open the form file: {0}</translation>
-    </message>
-    <message>
-        <source>Greška pri učitavanju UI fajla {0}: {1}</source>
-        <translation>Error loading the form file {0}: {1}</translation>
-    </message>
-</context>
-<context>
     <name>Labels</name>
     <message>
         <source>Otvoren rezervoar — usisna visina</source>
@@ -1637,17 +1618,6 @@
     <message>
         <source>Priprema glavnog prozora...</source>
         <translation>Preparing the main window...</translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Kavitar se ne može pokrenuti.</source>
-        <translation>Kavitar cannot start.</translation>
-    </message>
-    <message>
-        <source>nepoznata greška</source>
-        <translation>unknown error</translation>
     </message>
 </context>
 </TS>

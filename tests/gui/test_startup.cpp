@@ -390,42 +390,27 @@ private slots:
     }
 
     // The report of a failed start on standard error ends with the error's kind, the type's own name (never
-    // the library's wrapper of an error thrown with its cause, nor a namespace), and its message, in the
-    // interface language: the real program with a water table that is no database and without its main
-    // form, in both languages.
+    // the library's wrapper of an error thrown with its cause, nor a namespace), and its message: the real
+    // program with a water table that is no database and without its main form. The report is never
+    // translated: English as the chosen language gives the same text.
     void start_failure_reports() {
         struct Case {
-            const char *name;
+            QString name;
             bool junk_database;
             QStringList missing;
             bool english;
             QString ending; // "%1": the program folder
         };
-        const Case cases[] = {
-            {"junk water table",
-             true,
-             {},
-             false,
-             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a "
-             "database\n"},
-            {"junk water table, English",
-             true,
-             {},
-             true,
-             "Kavitar cannot start.\nDataError: Error reading the liquid property database: file is not a "
-             "database\n"},
-            {"missing main form",
-             false,
-             {"ui/main_window.ui"},
-             false,
-             "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: "
-             "%1/ui/main_window.ui\n"},
-            {"missing main form, English",
-             false,
-             {"ui/main_window.ui"},
-             true,
-             "Kavitar cannot start.\nFormFileError: Cannot open the form file: %1/ui/main_window.ui\n"},
-        };
+        std::vector<Case> cases;
+        for (const bool english : {false, true}) {
+            const QString language = english ? QStringLiteral(", English") : QString();
+            cases.push_back({"junk water table" + language, true, {}, english,
+                             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is "
+                             "not a database\n"});
+            cases.push_back({"missing main form" + language, false, {"ui/main_window.ui"}, english,
+                             "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: "
+                             "%1/ui/main_window.ui\n"});
+        }
         std::vector<std::unique_ptr<QTemporaryDir>> roots;
         std::vector<std::unique_ptr<QProcess>> programs;
         for (const Case &c : cases) {
@@ -441,7 +426,7 @@ private slots:
         }
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             QProcess &program = *programs[i];
-            QVERIFY2(program.waitForFinished(60000), cases[i].name);
+            QVERIFY2(program.waitForFinished(60000), qPrintable(cases[i].name));
             QCOMPARE(program.exitCode(), 1);
             const QString err = QString::fromLocal8Bit(program.readAllStandardError());
             const QString ending = cases[i].ending.arg(roots[i]->path());
@@ -480,21 +465,19 @@ private slots:
     }
 
     // A start that fails once the application exists shows its report in a box as well: its first line and
-    // the error's message in the interface language, without the error's kind. The box is closed here as
+    // the error's message, without the error's kind, in every language the same. The box is closed here as
     // a user would.
     void start_failure_box() {
         struct Case {
             const char *name;
             std::function<void()> fail;
-            QString report, report_en, box, box_en;
+            QString report, box;
         };
         const QString form = kavitar::gui::ui_path("nema_je");
         const Case cases[] = {
             {"plain error", [] { throw std::runtime_error("ui/main_window.ui: nema ga"); },
              "Kavitar se ne može pokrenuti.\nruntime_error: ui/main_window.ui: nema ga",
-             "Kavitar cannot start.\nruntime_error: ui/main_window.ui: nema ga",
-             "Kavitar se ne može pokrenuti.\nui/main_window.ui: nema ga",
-             "Kavitar cannot start.\nui/main_window.ui: nema ga"},
+             "Kavitar se ne može pokrenuti.\nui/main_window.ui: nema ga"},
             {"keyed error thrown with its cause",
              [] {
                  try {
@@ -506,19 +489,14 @@ private slots:
              },
              "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is not a "
              "database",
-             "Kavitar cannot start.\nDataError: Error reading the liquid property database: file is not a "
-             "database",
-             "Kavitar se ne može pokrenuti.\nGreška pri čitanju baze fluida: file is not a database",
-             "Kavitar cannot start.\nError reading the liquid property database: file is not a database"},
+             "Kavitar se ne može pokrenuti.\nGreška pri čitanju baze fluida: file is not a database"},
             {"missing form",
              [] {
                  QWidget bare;
                  kavitar::gui::load_ui("nema_je", &bare);
              },
              "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: " + form,
-             "Kavitar cannot start.\nFormFileError: Cannot open the form file: " + form,
-             "Kavitar se ne može pokrenuti.\nNe mogu otvoriti UI fajl: " + form,
-             "Kavitar cannot start.\nCannot open the form file: " + form},
+             "Kavitar se ne može pokrenuti.\nNe mogu otvoriti UI fajl: " + form},
         };
         const auto shown_box = [](const std::function<void()> &fail) {
             QString shown;
@@ -543,15 +521,19 @@ private slots:
             }
             return QString();
         };
-        for (const Case &c : cases) {
-            QCOMPARE(report(c.fail), c.report);
-            QCOMPARE(shown_box(c.fail), c.box);
-            const English english;
-            QVERIFY(english.loaded());
-            QCOMPARE(report(c.fail), c.report_en);
-            QCOMPARE(shown_box(c.fail), c.box_en);
+        // The same texts whatever the language: the report is never translated.
+        for (const bool english : {false, true}) {
+            std::optional<English> translation;
+            if (english) {
+                translation.emplace();
+                QVERIFY(translation->loaded());
+            }
+            for (const Case &c : cases) {
+                QCOMPARE(report(c.fail), c.report);
+                QCOMPARE(shown_box(c.fail), c.box);
+            }
+            QCOMPARE(start_failure_text(), QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška"));
         }
-        QCOMPARE(start_failure_text(), QStringLiteral("Kavitar se ne može pokrenuti.\nnepoznata greška"));
         // Without the box nothing waits.
         try {
             throw 7;

@@ -20,8 +20,10 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
+#include "support/english.h"
 #include "support/fifo.h"
 
 using namespace kavitar::gui;
@@ -209,13 +211,21 @@ private slots:
              "nema objekat „label_missing“ klase QLabel"},
             {"other class", [&] { form.get<QLabel>("buttonBox"); }, "objekat „buttonBox“ nije klase QLabel"},
         };
-        for (const Case &c : cases) {
-            try {
-                c.bind();
-                QFAIL(c.name);
-            } catch (const std::runtime_error &e) {
-                const QString what = QString::fromUtf8(e.what());
-                QVERIFY2(what.contains(c.expected) && what.contains(form.path()), qPrintable(what));
+        // The texts end up in the report of a failed start, which is never translated.
+        for (const bool english : {false, true}) {
+            std::optional<English> translation;
+            if (english) {
+                translation.emplace();
+                QVERIFY(translation->loaded());
+            }
+            for (const Case &c : cases) {
+                try {
+                    c.bind();
+                    QFAIL(c.name);
+                } catch (const std::runtime_error &e) {
+                    const QString what = QString::fromUtf8(e.what());
+                    QVERIFY2(what.contains(c.expected) && what.contains(form.path()), qPrintable(what));
+                }
             }
         }
     }
