@@ -6,6 +6,7 @@
 #include "support/english.h"
 #include "support/window_script.h"
 
+#include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -32,6 +33,36 @@ class TestPdfExport : public WindowTest {
     void open_project_file(const QString &name, const core::ProjectDocument &doc = core::new_project()) {
         const QString path = open_document(name, doc);
         QCOMPARE(window->path().value_or(QString()), path);
+    }
+
+    // Copies the program's folders (data, ui, primjeri, resources) from the program folder `from` into
+    // `to`, each folder open to all and each file readable by all.
+    static bool copy_program_files(const QString &from, const QString &to) {
+        const auto folder = [](const QString &path) {
+            return QDir().mkpath(path) &&
+                   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther);
+        };
+        const auto file = [](const QString &source, const QString &target) {
+            return QFile::copy(source, target) &&
+                   QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        };
+        for (const QString sub : {"data", "ui", "primjeri", "resources"}) {
+            if (!folder(to + "/" + sub))
+                return false;
+            QDirIterator it(from + "/" + sub, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString source = it.next();
+                const QString target = to + "/" + QDir(from).relativeFilePath(source);
+                if (!(it.fileInfo().isDir() ? folder(target) : file(source, target)))
+                    return false;
+            }
+        }
+        return true;
     }
 
     static bool is_pdf(const QString &path) {
@@ -313,7 +344,7 @@ private slots:
             script.files << file("izvjestaj.pdf") << file("izvjestaj.pdf");
             window->export_pdf();
             {
-                const English english;
+                const English english(QCoreApplication::applicationDirPath());
                 QVERIFY(english.loaded());
                 window->export_pdf();
             }
@@ -337,7 +368,6 @@ private slots:
             uid = nobody->pw_uid;
             gid = nobody->pw_gid;
         }
-        const QString app = QStringLiteral(KAVITAR_TEST_APP_DIR);
         const QFileDevice::Permissions open_to_all =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
             QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
@@ -349,24 +379,9 @@ private slots:
             const QString program = root.filePath("test_pdf_export");
             QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
             QVERIFY(QFile::setPermissions(program, open_to_all));
-            for (const char *linked : {"data", "ui", "primjeri"})
-                QVERIFY(QFile::link(app + "/" + linked, root.filePath(linked)));
-            // resources/ and the folder of the file are made here, everything else in them is linked.
-            const QString folder = QFileInfo(relative).path();
-            for (const QString &sub : {QString("resources"), folder}) {
-                QVERIFY(QDir(root.path()).mkpath(sub));
-                QVERIFY(QFile::setPermissions(root.filePath(sub), open_to_all));
-                for (const QString &entry :
-                     QDir(app + "/" + sub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-                    const QString path = sub + "/" + entry;
-                    if (path == folder)
-                        continue;
-                    if (path == relative)
-                        QVERIFY(QFile::copy(app + "/" + path, root.filePath(path)));
-                    else
-                        QVERIFY(QFile::link(app + "/" + path, root.filePath(path)));
-                }
-            }
+            // Copies, not links: the user may be unable to enter the build tree (below a home folder of
+            // mode 0700, say), and the child reads nothing of it.
+            QVERIFY(copy_program_files(QStringLiteral(KAVITAR_TEST_APP_DIR), root.path()));
             QVERIFY(QFile::setPermissions(root.filePath(relative), QFileDevice::Permissions()));
             QVERIFY(QDir(root.path()).mkpath("home/tmp"));
             for (const char *sub : {"home", "home/tmp"})

@@ -1,13 +1,15 @@
 #pragma once
 // The program's English translation, installed for as long as the object lives: for tests that compare
-// the texts a user sees in both languages.
+// the texts a user sees in both languages. It is read from the assembled program folder, or from the
+// program folder `app_dir`.
 #include <QCoreApplication>
+#include <QString>
 #include <QTranslator>
 
 class English {
 public:
-    English()
-        : loaded_(translator_.load(QStringLiteral(KAVITAR_TEST_APP_DIR "/resources/i18n/kavitar_en.qm"))) {
+    explicit English(const QString &app_dir = QStringLiteral(KAVITAR_TEST_APP_DIR))
+        : loaded_(translator_.load(app_dir + QStringLiteral("/resources/i18n/kavitar_en.qm"))) {
         if (loaded_)
             QCoreApplication::installTranslator(&translator_);
     }
