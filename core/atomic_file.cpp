@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -217,6 +218,16 @@ bool protected_file(const fs::path &target, const struct stat &st) {
 
 #endif
 
+// The refusal of an existing target that is no regular file: a device, a pipe or a folder in the target's
+// place is no file of this kind, and the rename would put a regular file in place of the node.
+std::optional<std::errc> no_file_error(const fs::path &target) {
+    std::error_code status_error;
+    const fs::file_status status = fs::status(target, status_error);
+    if (status_error || !fs::exists(status) || fs::is_regular_file(status))
+        return std::nullopt;
+    return fs::is_directory(status) ? std::errc::is_a_directory : std::errc::invalid_argument;
+}
+
 } // namespace
 
 fs::path write_target(const fs::path &path) {
@@ -243,6 +254,15 @@ bool write_protected(const fs::path &path) {
 #endif
 }
 
+bool write_refused(const fs::path &path) {
+    try {
+        const fs::path target = write_target(path);
+        return no_file_error(target).has_value() || write_protected(target);
+    } catch (const fs::filesystem_error &) {
+        return true; // a loop of links
+    }
+}
+
 void write_file_atomically(const fs::path &path, std::string_view bytes, const AtomicWrite &how,
                            const SaveProbe &probe) {
     const fs::path target = write_target(path);
@@ -250,15 +270,8 @@ void write_file_atomically(const fs::path &path, std::string_view bytes, const A
         throw WriteProtectedError(message("cannot replace write-protected", how.noun), path,
                                   std::make_error_code(std::errc::permission_denied));
     };
-    // A device, a pipe or a folder in the target's place is no file of this kind: the rename would put a
-    // regular file in place of the node.
-    std::error_code status_error;
-    const fs::file_status status = fs::status(target, status_error);
-    if (!status_error && fs::exists(status) && !fs::is_regular_file(status))
-        throw fs::filesystem_error(message("cannot replace", how.noun), path,
-                                   std::make_error_code(fs::is_directory(status)
-                                                            ? std::errc::is_a_directory
-                                                            : std::errc::invalid_argument));
+    if (const std::optional<std::errc> code = no_file_error(target))
+        throw fs::filesystem_error(message("cannot replace", how.noun), path, std::make_error_code(*code));
 #ifdef _WIN32
     if (protected_file(target))
         refuse();

@@ -39,6 +39,11 @@ std::filesystem::path write_target(const std::filesystem::path &path);
 // exist, or is no regular file, is not protected.
 bool write_protected(const std::filesystem::path &path);
 
+// True when write_file_atomically() would refuse `path` before writing anything: its target (links followed)
+// exists and is no regular file or is write_protected(), or the chain of links is too long. A caller that
+// asks the user before replacing a file asks nothing where the write cannot be carried out.
+bool write_refused(const std::filesystem::path &path);
+
 // The refusal of a write-protected target: errc::permission_denied with the path as given, told apart
 // from a permission error of the operating system without looking at the file again.
 class WriteProtectedError : public std::filesystem::filesystem_error {

@@ -142,11 +142,11 @@ std::optional<QString> unwritable_folder(const QString &path) {
 
 // Replacing an existing file needs the user's word, asked in Qt's own words of its save dialog. The
 // dialog does not ask itself (its box would lay out a file name as markup), and a suffix added after it
-// names a file that it never saw. A file in a folder that cannot be written cannot be replaced: no question
-// whose Yes cannot be carried out is asked, and the writing gives its error at once.
+// names a file that it never saw. No question whose Yes cannot be carried out is asked: where the writing
+// refuses the target (no regular file, write-protected) or the folder cannot be written, the writing
+// gives its error at once.
 bool may_write(MainWindow *window, const QString &path) {
-    const QFileInfo target(path);
-    if (!target.exists() || target.isDir()) // a folder is refused by the writing itself
+    if (!QFileInfo::exists(path) || core::write_refused(fs_path(path)))
         return true;
 #ifndef Q_OS_WIN
     if (unwritable_folder(path))

@@ -271,6 +271,7 @@ TEST_F(AtomicFile, WriteProtectedFileIsRefusedUnchanged) {
             const fs::path real = dir_ / "protected.file";
             const fs::path chosen = old_file(real, c.mode, c.through_link);
             EXPECT_EQ(write_protected(chosen), c.refused);
+            EXPECT_EQ(write_refused(chosen), c.refused);
             try {
                 write_file_atomically(chosen, "new", how);
                 EXPECT_FALSE(c.refused) << "no error";
@@ -338,6 +339,52 @@ TEST_F(AtomicFile, UserIsHeldToTheFilePermissions) {
         }
         return faults;
     });
+}
+
+// write_refused() tells beforehand exactly which targets the write refuses before writing anything, so that
+// a question whether to replace a file is never asked where the answer cannot be carried out.
+TEST_F(AtomicFile, WriteRefusedAgreesWithTheWrite) {
+    std::ofstream(dir_ / "plain.pdf") << "old";
+    std::ofstream(dir_ / "read_only.pdf") << "old";
+    fs::permissions(dir_ / "read_only.pdf",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(dir_ / "folder.pdf");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.pdf").c_str(), 0600), 0);
+    fs::create_symlink("pipe.pdf", dir_ / "to_pipe.pdf");
+    fs::create_symlink("read_only.pdf", dir_ / "to_read_only.pdf");
+    fs::create_symlink("b.pdf", dir_ / "a.pdf");
+    fs::create_symlink("a.pdf", dir_ / "b.pdf");
+    fs::create_symlink("made.pdf", dir_ / "dangling.pdf");
+    struct Case {
+        const char *name;
+        fs::path chosen;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"new file", dir_ / "new.pdf", false},
+        {"writable file", dir_ / "plain.pdf", false},
+        {"dangling link", dir_ / "dangling.pdf", false},
+        {"read-only file", dir_ / "read_only.pdf", true},
+        {"link to a read-only file", dir_ / "to_read_only.pdf", true},
+        {"folder", dir_ / "folder.pdf", true},
+        {"FIFO", dir_ / "pipe.pdf", true},
+        {"link to a FIFO", dir_ / "to_pipe.pdf", true},
+        {"device", "/dev/null", true},
+        {"loop of links", dir_ / "a.pdf", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(write_refused(c.chosen), c.refused);
+        bool thrown = false;
+        try {
+            write_file_atomically(c.chosen, "new", REPORT);
+        } catch (const fs::filesystem_error &) {
+            thrown = true;
+        }
+        EXPECT_EQ(thrown, c.refused);
+    }
+    EXPECT_EQ(read_bytes(dir_ / "read_only.pdf"), "old");
+    EXPECT_TRUE(fs::is_fifo(fs::status(dir_ / "pipe.pdf")));
 }
 
 // Every error of a write names the file that the caller chose, never the hidden temporary file.

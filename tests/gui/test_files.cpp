@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -584,6 +585,62 @@ private slots:
         QVERIFY(!window->path());
         QVERIFY(window->isWindowModified());
 #endif
+    }
+
+    // Save As onto what the save refuses (a FIFO, a link to one, a write-protected project, which binds the
+    // superuser too): no question whose Yes cannot be carried out, the save's error at once, and what
+    // stood there stays as it was.
+    void save_as_onto_what_cannot_be_replaced_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo"
+                              << "nije običan fajl";
+        QTest::newRow("link to a FIFO") << "link"
+                                        << "nije običan fajl";
+        QTest::newRow("write-protected project") << "read_only"
+                                                 << "pristup nije dozvoljen";
+    }
+    void save_as_onto_what_cannot_be_replaced() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = file("cilj.npsh");
+        QByteArray before;
+        if (kind == "read_only") {
+            write_project_file(path, 99.0);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            before = f.readAll();
+            f.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ReadOther));
+        } else {
+            if (!make_fifo(file("cijev")))
+                QSKIP("no FIFOs on this system");
+            QVERIFY(kind == "fifo" ? QFile::rename(file("cijev"), path) : QFile::link("cijev", path));
+        }
+        const QStringList present =
+            QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        window->spin_flow->setValue(12.5);
+        script.files << path;
+
+        QVERIFY(!window->save_project_as());
+
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(questions(), 0);
+        QCOMPARE(script.texts(), QStringList{"Projekat nije snimljen:\n" + path + "\n\n" + reason});
+        if (kind == "read_only") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        } else {
+            QVERIFY(std::filesystem::is_fifo(std::filesystem::status(path.toStdString())));
+        }
+        QCOMPARE(QDir(dir->path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 present);
+        QVERIFY(!window->path());
+        QVERIFY(window->isWindowModified());
     }
 
     // Two windows on one project: a save over a file that changed since this window read or wrote it asks

@@ -4,6 +4,7 @@
 
 #include "core/project.h"
 #include "support/english.h"
+#include "support/fifo.h"
 #include "support/window_script.h"
 
 #include <QDirIterator>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -253,18 +255,45 @@ private slots:
                  "PDF izvještaj nije napravljen:\n\n" + folder + "\nto je folder, a ne fajl");
     }
 
-    // A report its owner made read-only is not replaced: the permission error in the interface language,
-    // not the text of an open viewer or of an unwritable folder.
-    void write_protected_report() {
+    // What the write refuses is not the subject of a question whose Yes cannot be carried out: a report its
+    // owner made read-only (which binds the superuser too), a FIFO or a link to one. The error comes at
+    // once in the interface language (for a read-only report the permission error, not the text of an
+    // open viewer or of an unwritable folder), and what stood there stays as it was.
+    void report_onto_what_cannot_be_replaced_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("reason_en");
+        QTest::newRow("write-protected report") << "read_only"
+                                                << "pristup nije dozvoljen"
+                                                << "permission denied";
+        QTest::newRow("FIFO") << "fifo"
+                              << "nije običan fajl"
+                              << "is not a regular file";
+        QTest::newRow("link to a FIFO") << "link"
+                                        << "nije običan fajl"
+                                        << "is not a regular file";
+    }
+    void report_onto_what_cannot_be_replaced() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, reason_en);
         open_project_file("pumpa.npsh");
         const QString pdf = file("zasticen.pdf");
-        QFile old(pdf);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("staro");
-        old.close();
-        QVERIFY(QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        if (kind == "read_only") {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("staro");
+            old.close();
+            QVERIFY(QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        } else {
+            if (!make_fifo(file("cijev")))
+                QSKIP("no FIFOs on this system");
+            QVERIFY(kind == "fifo" ? QFile::rename(file("cijev"), pdf) : QFile::link("cijev", pdf));
+        }
+        const QStringList present =
+            QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         script.files << pdf << pdf;
-        script.answers << QMessageBox::Yes << QMessageBox::Yes; // to replace the existing report
 
         window->export_pdf();
         {
@@ -273,13 +302,17 @@ private slots:
             window->export_pdf();
         }
 
-        QStringList errors;
-        for (const auto &box : script.boxes)
-            if (box.icon == QMessageBox::Critical)
-                errors << box.text;
-        QCOMPARE(errors, QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\npristup nije dozvoljen",
-                                      "The PDF report was not created:\n\n" + pdf + "\npermission denied"}));
-        QVERIFY(!is_pdf(pdf));
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(script.texts(),
+                 QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\n" + reason,
+                              "The PDF report was not created:\n\n" + pdf + "\n" + reason_en}));
+        if (kind == "read_only")
+            QVERIFY(!is_pdf(pdf));
+        else
+            QVERIFY(std::filesystem::is_fifo(std::filesystem::status(pdf.toStdString())));
+        QCOMPARE(QDir(dir->path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 present);
         QVERIFY(script.opened.isEmpty());
     }
 
@@ -321,7 +354,8 @@ private slots:
                      {text, text, "The PDF cannot be written: the folder " + folder + " is not writable."}));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("staro"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"pumpa.npsh", "staro.pdf"}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"pumpa.npsh", "staro.pdf"}));
         QVERIFY(script.opened.isEmpty());
 #endif
     }
