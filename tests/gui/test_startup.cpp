@@ -404,10 +404,17 @@ private slots:
         std::vector<Case> cases;
         for (const bool english : {false, true}) {
             const QString language = english ? QStringLiteral(", English") : QString();
-            cases.push_back({"junk water table" + language, true, {}, english,
-                             "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is "
-                             "not a database\n"});
-            cases.push_back({"missing main form" + language, false, {"ui/main_window.ui"}, english,
+            cases.push_back(
+                {"junk water table" + language,
+                 true,
+                 {},
+                 english,
+                 "Kavitar se ne može pokrenuti.\nDataError: Greška pri čitanju baze fluida: file is "
+                 "not a database\n"});
+            cases.push_back({"missing main form" + language,
+                             false,
+                             {"ui/main_window.ui"},
+                             english,
                              "Kavitar se ne može pokrenuti.\nFormFileError: Ne mogu otvoriti UI fajl: "
                              "%1/ui/main_window.ui\n"});
         }
