@@ -15,7 +15,7 @@ if(TARGET kavitar)
                   damaged_english_qm damaged_qtbase_qm density_x1000 style_fifo case_png_fifo lock_fifo
                   lock_folder water_rows_deleted water_last_row_deleted water_endless_view style_cut
                   font_flipped logo_link_loop english_case_picture_missing icons_missing
-                  missing_english_qm journal_fifo journal_folder journal_junk wal_fifo shm_fifo
+                  missing_english_qm journal_fifo journal_folder journal_junk wal_fifo wal_folder shm_fifo
                   pictures_fifo pictures_folder pictures_link_loop pdf_fifo pdf_folder pdf_link_loop
                   report_fifo report_folder report_link_loop)
     add_test(NAME self_test.${variant}

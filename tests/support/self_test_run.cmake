@@ -32,7 +32,8 @@
 #     missing_english_qm  resources/i18n/kavitar_en.qm is missing, and English is the chosen language
 #     <beside>_<what>  beside data/fluid_data.db stands its "-journal", "-wal" or "-shm" file (journal, wal,
 #                      shm) as a FIFO that no one ever writes into (fifo), a folder (folder) or a file of
-#                      junk (junk): the table is read as if nothing were there
+#                      junk (junk): the table is read as if nothing were there, and nothing new appears
+#                      beside it; for "-wal" and "-shm" the table is switched to WAL mode first
 #     <output>_<what>  what stands in the output folder at the names of the pictures (pictures: a FIFO, a
 #                      link to one, or the same thing at each of the three), of the PDF (pdf) or of the
 #                      report (report): a FIFO (fifo), a folder (folder) or a link to itself (link_loop)
@@ -306,15 +307,27 @@ elseif(VARIANT STREQUAL "missing_english_qm")
   set(expect_line "[GREŠKA] prevodi (resources/i18n) — kavitar_en.qm: nedostaje")
 elseif(VARIANT MATCHES "^(journal|wal|shm)_(fifo|folder|junk)$")
   # The program never writes the table and never looks beside it: nothing there holds up the start or
-  # changes the reading. A run that waits fails at the time limit.
-  set(_beside "${app}/data/fluid_data.db-${CMAKE_MATCH_1}")
-  if(CMAKE_MATCH_2 STREQUAL "fifo")
+  # changes the reading, and nothing new appears beside it. A run that waits fails at the time limit.
+  set(_file "${CMAKE_MATCH_1}")
+  set(_what "${CMAKE_MATCH_2}")
+  set(_beside "${app}/data/fluid_data.db-${_file}")
+  if(NOT _file STREQUAL "journal")
+    # SQLite looks for a "-wal" or "-shm" file only beside a table in WAL mode (bytes 18 and 19 of its
+    # header are 2); the installed table is in rollback-journal mode.
+    damage("the copy of the water table" "${SQLITE_EXEC}" "${app}/data/fluid_data.db" "PRAGMA journal_mode=WAL")
+    file(READ "${app}/data/fluid_data.db" _modes OFFSET 18 LIMIT 2 HEX)
+    if(NOT _modes STREQUAL "0202")
+      message(FATAL_ERROR "the copy of the water table is not in WAL mode (header bytes 18-19: ${_modes})")
+    endif()
+  endif()
+  if(_what STREQUAL "fifo")
     damage("${_beside}" "${DAMAGE_FILE}" fifo "${_beside}")
-  elseif(CMAKE_MATCH_2 STREQUAL "folder")
+  elseif(_what STREQUAL "folder")
     file(MAKE_DIRECTORY "${_beside}")
   else()
     file(WRITE "${_beside}" "nije dnevnik baze\n")
   endif()
+  file(GLOB _beside_before "${app}/data/*")
   set(TIME_LIMIT 10)
   set(expect_rc 0)
   set(expect_result "REZULTAT: SVE U REDU")
@@ -398,6 +411,12 @@ if(expect_stderr)
   endif()
 endif()
 
+if(DEFINED _beside_before)
+  file(GLOB _beside_after "${app}/data/*")
+  if(NOT _beside_after STREQUAL _beside_before)
+    fail("beside the water table now stand \"${_beside_after}\", before the run \"${_beside_before}\"")
+  endif()
+endif()
 foreach(f ${expect_present})
   if(NOT EXISTS "${out}/${f}")
     fail("${f} was not written")
