@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <numeric>
@@ -137,6 +139,14 @@ std::vector<int> share_out(int room, const std::vector<int> &needs, const std::v
     return widths;
 }
 
+// The room the style leaves the text of a cell, as it works it out where it elides the text it paints: its
+// place for the text less a margin on either side.
+int text_room(const QStyleOptionViewItem &item, const QWidget *widget) {
+    QStyle *style = widget->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width() - 2 * margin;
+}
+
 // A cell too narrow for its text shows it elided; its tooltip then gives the whole text, before the
 // cell's own tooltip.
 class WholeTextTip : public QStyledItemDelegate {
@@ -149,13 +159,8 @@ public:
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
-        const QWidget *widget = item.widget != nullptr ? item.widget : view;
-        QStyle *style = widget->style();
-        // The room the style leaves the text, as it works it out where it elides the text it paints.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const int room =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width() - 2 * margin;
-        if (item.fontMetrics.horizontalAdvance(item.text) <= room)
+        if (item.fontMetrics.horizontalAdvance(item.text) <=
+            text_room(item, item.widget != nullptr ? item.widget : view))
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const QString own = index.data(Qt::ToolTipRole).toString();
         QToolTip::showText(event->globalPos(),
@@ -179,14 +184,28 @@ void share_columns(QTableWidget *table, const QStringList &usual, const QStringL
         bold.setBold(true);
         const QFontMetrics headers(bold);
         const QFontMetrics cells(table->font());
+        // Every column holds at least "…" in the room its cells leave their text, so that a value too long
+        // for its cell shows elided, never as nothing: what a cell keeps around its text is measured on one
+        // of any width. A cell is its column less the grid line, and its text may take the whole cell, as in
+        // every table view.
+        QStyleOptionViewItem cell;
+        cell.initFrom(table);
+        cell.widget = table;
+        cell.font = table->font();
+        cell.features = QStyleOptionViewItem::HasDisplay;
+        cell.text = QChar(0x2026);
+        cell.showDecorationSelected = true;
+        cell.rect = QRect(0, 0, 100, table->verticalHeader()->defaultSectionSize());
+        const int ellipsis = qCeil(QFontMetricsF(table->font()).horizontalAdvance(QChar(0x2026))) +
+                             cell.rect.width() - text_room(cell, table) + (table->showGrid() ? 1 : 0);
         std::vector<int> least;
         std::vector<int> needs;
         int least_total = 2 * table->frameWidth();
         for (int column = 0; column < columns; ++column) {
             const QTableWidgetItem *item = table->horizontalHeaderItem(column);
             least.push_back(
-                std::max(headers.horizontalAdvance(item != nullptr ? item->text() : QString()) + 10,
-                         column < whole.size() ? cells.horizontalAdvance(whole[column]) + 8 : 0));
+                std::max({headers.horizontalAdvance(item != nullptr ? item->text() : QString()) + 10,
+                          column < whole.size() ? cells.horizontalAdvance(whole[column]) + 8 : 0, ellipsis}));
             needs.push_back(std::max(cells.horizontalAdvance(usual[column]) + 8, least.back()));
             least_total += least.back();
         }

@@ -33,10 +33,6 @@ using namespace kavitar::gui;
 
 namespace {
 
-QString with_unit(const QString &value, const char *unit) {
-    return value + QChar(NBSP) + QLatin1String(unit);
-}
-
 const QString DASH = QStringLiteral("—");
 
 // Allows no line break before or after it, and shows nothing.
@@ -53,6 +49,11 @@ QString keep_units(QString text) {
         QStringLiteral("(?<![\\p{L}\\d])(m³|l|m|kg|mm²)/(?=(?:h|s|min|m³)(?![\\p{L}\\d]))"));
     text.replace(number_unit, QStringLiteral("\\1") + QChar(NBSP));
     return text.replace(slash, QStringLiteral("\\1/") + QChar(WORD_JOINER));
+}
+
+// A value and its unit, held together as keep_units holds them in a shared text.
+QString with_unit(const QString &value, const char *unit) {
+    return value + QChar(NBSP) + keep_units(QString::fromLatin1(unit));
 }
 
 // The error state empties or hides some texts of the result area and writes dashes for the values. While

@@ -12,6 +12,7 @@
 #include "gui/widgets/choice_box.h"
 #include "gui/widgets/npsh_plot.h"
 #include "gui/widgets/text_label.h"
+#include "support/tooltip.h"
 #include "support/window_script.h"
 
 #include <QAbstractButton>
@@ -21,8 +22,8 @@
 #include <QDoubleSpinBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QJsonArray>
@@ -53,10 +54,11 @@
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
-#include <QToolTip>
+#include <QTransform>
 #include <QTranslator>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -284,12 +286,9 @@ QStringList cut_spin_texts(MainWindow &w) {
 // The width from which the segment list shows usual values whole: a restored window on a 1280 × 720 screen.
 constexpr int SEGMENTS_WHOLE_FROM = 1264;
 
-// The tooltip a cell of the segment list shows when the mouse rests on it.
+// The tooltip a cell of a table shows when the mouse rests on it; empty when it shows none.
 QString cell_tooltip(QTableWidget *table, int row, int column) {
-    const QPoint at = table->visualItemRect(table->item(row, column)).center();
-    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(table->viewport(), &help);
-    return QToolTip::text();
+    return shown_tooltip(table->viewport(), table->visualItemRect(table->item(row, column)).center());
 }
 
 // Every header of the segment list shows its whole text; so does every cell from SEGMENTS_WHOLE_FROM on,
@@ -347,7 +346,7 @@ QString laid_out_text(const QLabel *label) {
 QStringList unit_breaks(const QString &text) {
     static const QRegularExpression unit(QStringLiteral(
         "(?<![\\p{L}\\d])(m³/\\x{2060}?h|m³/\\x{2060}?s|l/\\x{2060}?min|l/\\x{2060}?s|kg/\\x{2060}?m³|"
-        "mm²/\\x{2060}?s|m/s|kPa|°C|m)(?![\\p{L}\\d])"));
+        "mm²/\\x{2060}?s|m/\\x{2060}?s|kPa|°C|m)(?![\\p{L}\\d])"));
     QList<qsizetype> breaks;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
     for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary())
@@ -363,7 +362,7 @@ QStringList unit_breaks(const QString &text) {
             from = start - 1;
         else if (start >= 1 && text[start - 1].isDigit())
             from = start;
-        const bool whole = match.captured(1).contains(u'/') && match.captured(1) != QStringLiteral("m/s");
+        const bool whole = match.captured(1).contains(u'/');
         for (const qsizetype at : breaks)
             if (at >= from && at < end && (at <= start || whole))
                 faults << QStringLiteral("break at %1 in \"%2\"").arg(at).arg(text.mid(from, end - from));
@@ -457,13 +456,57 @@ QStringList elided_without_tip(QTableWidget *table, int column) {
             table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(item->text()) + 6)
             continue;
         const QString own = item->toolTip();
-        QToolTip::hideText(); // no tooltip of another widget stands in for the cell's
         const QString tip = cell_tooltip(table, row, column);
         if (tip != (own.isEmpty() ? item->text() : item->text() + QLatin1Char('\n') + own))
             faults << QStringLiteral("%1: \"%2\" in %3 px has the tooltip \"%4\"")
                           .arg(table->objectName(), item->text())
                           .arg(table->columnWidth(column))
                           .arg(tip);
+    }
+    return faults;
+}
+
+// The columns of a table with cells that hold a value but paint no text: among the painted pixels of such a
+// cell (the table scrolled to show it), inside its edges, none stands out from the cell's background.
+QStringList blank_cells(QTableWidget *table) {
+    QStringList faults;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QImage shown;
+        QStringList blank;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QTableWidgetItem *item = table->item(row, column);
+            if (item == nullptr || item->text().isEmpty())
+                continue;
+            if (shown.isNull() || !table->viewport()->rect().contains(table->visualItemRect(item))) {
+                table->scrollToItem(item, QAbstractItemView::PositionAtTop);
+                settle();
+                shown = table->viewport()->grab().toImage();
+            }
+            const qreal scale = shown.devicePixelRatio();
+            const QRect cell = QTransform::fromScale(scale, scale)
+                                   .mapRect(table->visualItemRect(item).adjusted(2, 2, -2, -2))
+                                   .intersected(shown.rect());
+            // The background is the colour most of the cell has; text is what differs from it clearly.
+            QHash<QRgb, int> colours;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    ++colours[shown.pixel(x, y)];
+            QRgb background = 0;
+            for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+                if (it.value() > colours.value(background))
+                    background = it.key();
+            bool text = false;
+            for (auto it = colours.cbegin(); it != colours.cend() && !text; ++it)
+                text = std::abs(qGray(it.key()) - qGray(background)) > 60;
+            if (!text)
+                blank << QStringLiteral("\"%1\" (row %2)").arg(item->text()).arg(row + 1);
+        }
+        if (!blank.isEmpty())
+            faults << QStringLiteral("column \"%1\" of %2 px paints nothing for %3 and %4 more")
+                          .arg(table->horizontalHeaderItem(column)->text())
+                          .arg(table->columnWidth(column))
+                          .arg(blank.first())
+                          .arg(blank.size() - 1);
     }
     return faults;
 }
@@ -793,10 +836,7 @@ private slots:
             settle();
             const QString name = box->currentText();
             const QString shown = box->shown_text();
-            QHelpEvent help(QEvent::ToolTip, box->rect().center(), box->mapToGlobal(box->rect().center()));
-            QToolTip::hideText();
-            QApplication::sendEvent(box, &help);
-            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            const QString tip = shown_tooltip(box, box->rect().center());
             if (shown == name) {
                 // Whole: the text fits the field the style gives it.
                 QStyleOptionComboBox option;
@@ -819,6 +859,66 @@ private slots:
         }
         show_input_page(w, w.table_fittings);
         faults << elided_without_tip(w.table_fittings, 0);
+        w.setWindowModified(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // In a window as narrow as a 1366 × 768 screen at 125 % or a 1920 × 1080 one at 200 % gives it, the flow
+    // unit box shows every unit whole, in both languages.
+    void flow_units_show_whole_data() { add_sizes({QSize(960, 540), QSize(INPUTS_WHOLE_FROM, 614)}); }
+    void flow_units_show_whole() {
+        QFETCH(bool, english);
+        QFETCH(QSize, size);
+        const auto restore = in_language(english);
+        MainWindow w;
+        show_at(w, size);
+        const QStringList examples = QDir(EXAMPLES).entryList({"04_*.npsh"}, QDir::Files);
+        QVERIFY(!examples.isEmpty());
+        w.open_file(QDir(EXAMPLES).filePath(examples.first()));
+        show_input_page(w, w.combo_flow_unit);
+        auto *box = qobject_cast<kavitar::gui::ChoiceBox *>(w.combo_flow_unit);
+        QVERIFY(box != nullptr);
+        QVERIFY(box->findText(QStringLiteral("l/min")) >= 0);
+        QStringList faults;
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            settle();
+            if (box->elided() || box->shown_text() != box->currentText())
+                faults << QStringLiteral("\"%1\" shown as \"%2\" in a box %3 px wide")
+                              .arg(box->currentText(), box->shown_text())
+                              .arg(box->width());
+        }
+        w.setWindowModified(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // With the segment list as narrow as it can be, every column at its least width, each cell that holds a
+    // value paints text, elided where it must be, never nothing: 100 segments on a 1366 × 768 screen at 125 %
+    // with the splitter dragged to the left, in both languages.
+    void narrowest_segment_cells_show_text_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("bs") << false;
+        QTest::newRow("en") << true;
+    }
+    void narrowest_segment_cells_show_text() {
+        QFETCH(bool, english);
+        const auto restore = in_language(english);
+        QTemporaryDir dir;
+        MainWindow w;
+        show_at(w, QSize(INPUTS_WHOLE_FROM, 614));
+        w.open_file(project_with_segments(dir, kavitar::gui::WINDOW_MAX_SEGMENTS));
+        QCOMPARE(int(w.segments().size()), kavitar::gui::WINDOW_MAX_SEGMENTS);
+        w.splitter->setSizes({0, w.width()});
+        show_input_page(w, w.table_segments);
+        // Where the page's other fields hold the list wider, it is held to its least width.
+        QTableWidget *table = w.table_segments;
+        table->setMaximumWidth(table->minimumWidth());
+        settle();
+        QCOMPARE(table->width(), table->minimumWidth());
+        QStringList faults = blank_cells(table);
+        // The values elided stay whole in their tooltips.
+        for (int column = 0; column < table->columnCount(); ++column)
+            faults << elided_without_tip(table, column);
         w.setWindowModified(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
@@ -863,21 +963,32 @@ private slots:
 
     // The line breaking rules break after the "/" of a unit, and between a number and its unit at an ordinary
     // space: the check above finds both, and passes the window's way of joining them.
-    void unit_breaks_are_found() {
+    void unit_breaks_are_found_data() {
         const QString nbsp(QChar(0x00A0));
         const QString joiner(QChar(0x2060));
-        QVERIFY(!unit_breaks(QStringLiteral("do kraja krive (Q = 150,00") + nbsp +
-                             QStringLiteral("m³/h) — dalje"))
-                     .isEmpty());
-        QVERIFY(!unit_breaks(QStringLiteral("do kraja krive (Q = 150,00 m³/") + joiner +
-                             QStringLiteral("h) — dalje"))
-                     .isEmpty());
-        QVERIFY(unit_breaks(QStringLiteral("do kraja krive (Q = 150,00") + nbsp + QStringLiteral("m³/") +
-                            joiner + QStringLiteral("h) — dalje"))
-                    .isEmpty());
-        QVERIFY(
-            unit_breaks(QStringLiteral("nivo bar 1,09") + nbsp + QStringLiteral("m iznad ose")).isEmpty());
-        QVERIFY(!unit_breaks(QStringLiteral("nivo bar 1,09 m iznad ose")).isEmpty());
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("parted");
+        QTest::newRow("m³/h without a joiner")
+            << QStringLiteral("do kraja krive (Q = 150,00") + nbsp + QStringLiteral("m³/h) — dalje") << true;
+        QTest::newRow("m³/h after a space")
+            << QStringLiteral("do kraja krive (Q = 150,00 m³/") + joiner + QStringLiteral("h) — dalje")
+            << true;
+        QTest::newRow("m³/h joined") << QStringLiteral("do kraja krive (Q = 150,00") + nbsp +
+                                            QStringLiteral("m³/") + joiner + QStringLiteral("h) — dalje")
+                                     << false;
+        QTest::newRow("m/s without a joiner")
+            << QStringLiteral("1,234") + nbsp + QStringLiteral("m/s") << true;
+        QTest::newRow("m/s joined") << QStringLiteral("1,234") + nbsp + QStringLiteral("m/") + joiner +
+                                           QStringLiteral("s")
+                                    << false;
+        QTest::newRow("m joined") << QStringLiteral("nivo bar 1,09") + nbsp + QStringLiteral("m iznad ose")
+                                  << false;
+        QTest::newRow("m after a space") << QStringLiteral("nivo bar 1,09 m iznad ose") << true;
+    }
+    void unit_breaks_are_found() {
+        QFETCH(QString, text);
+        QFETCH(bool, parted);
+        QCOMPARE(!unit_breaks(text).isEmpty(), parted);
     }
 
     // On a 960 × 540 screen Tab and Shift+Tab reach every field of every page of the inputs, and each

@@ -232,7 +232,7 @@ private slots:
             QCOMPARE(window->label_static_head->text(), with_unit(signed_plain(r.static_head, 2), "m"));
             QCOMPARE(window->label_h_loss->text(), with_unit(plain(r.h_loss, 3), "m"));
             QCOMPARE(window->label_p_inlet->text(), with_unit(plain(r.p_inlet, 3), "kPa"));
-            QCOMPARE(window->label_velocity->text(), with_unit(plain(r.velocity, 3), "m/s"));
+            QCOMPARE(window->label_velocity->text(), with_unit(plain(r.velocity, 3), "m/\u2060s"));
             QCOMPARE(window->label_velocity_head->text(), with_unit(plain(r.velocity_head, 4), "m"));
             QCOMPARE(window->label_reynolds->text(), kavitar::gui::reynolds_text(r.reynolds));
             QCOMPARE(window->label_regime->text(), regimes.at(r.regime));
