@@ -530,11 +530,8 @@ private slots:
         };
         // The same texts whatever the language: the report is never translated.
         for (const bool english : {false, true}) {
-            std::optional<English> translation;
-            if (english) {
-                translation.emplace();
-                QVERIFY(translation->loaded());
-            }
+            const std::optional<English> translation = english_if(english);
+            QVERIFY(!translation || translation->loaded());
             for (const Case &c : cases) {
                 QCOMPARE(report(c.fail), c.report);
                 QCOMPARE(shown_box(c.fail), c.box);

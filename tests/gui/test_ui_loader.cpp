@@ -213,11 +213,8 @@ private slots:
         };
         // The texts end up in the report of a failed start, which is never translated.
         for (const bool english : {false, true}) {
-            std::optional<English> translation;
-            if (english) {
-                translation.emplace();
-                QVERIFY(translation->loaded());
-            }
+            const std::optional<English> translation = english_if(english);
+            QVERIFY(!translation || translation->loaded());
             for (const Case &c : cases) {
                 try {
                     c.bind();

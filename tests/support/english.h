@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTranslator>
 
+#include <optional>
+
 class English {
 public:
     explicit English(const QString &app_dir = QStringLiteral(KAVITAR_TEST_APP_DIR))
@@ -23,3 +25,10 @@ private:
     QTranslator translator_;
     bool loaded_;
 };
+
+// The English translation installed when `english` is true, else nothing: for checks run in both languages.
+inline std::optional<English> english_if(bool english) {
+    if (english)
+        return std::optional<English>(std::in_place);
+    return std::nullopt;
+}
