@@ -604,23 +604,12 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QString path = file("cilj.npsh");
-        QByteArray before;
-        if (kind == "read_only") {
-            write_project_file(path, 99.0);
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            before = f.readAll();
-            f.close();
-            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                                    QFileDevice::ReadOther));
-        } else {
-            if (!make_fifo(file("cijev")))
-                QSKIP("no FIFOs on this system");
-            QVERIFY(kind == "fifo" ? QFile::rename(file("cijev"), path) : QFile::link("cijev", path));
-        }
-        const QStringList present =
-            QDir(dir->path())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QByteArray before = "staro";
+        const bool made = make_unreplaceable(kind, path, before);
+        if (!made && kind != "read_only")
+            QSKIP("no FIFOs on this system");
+        QVERIFY(made);
+        const QStringList present = entries();
         window->spin_flow->setValue(12.5);
         script.files << path;
 
@@ -629,16 +618,8 @@ private slots:
         QCOMPARE(script.unexpected, 0);
         QCOMPARE(questions(), 0);
         QCOMPARE(script.texts(), QStringList{"Projekat nije snimljen:\n" + path + "\n\n" + reason});
-        if (kind == "read_only") {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), before);
-        } else {
-            QVERIFY(std::filesystem::is_fifo(std::filesystem::status(path.toStdString())));
-        }
-        QCOMPARE(QDir(dir->path())
-                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 present);
+        QVERIFY(unreplaced(kind, path, before));
+        QCOMPARE(entries(), present);
         QVERIFY(!window->path());
         QVERIFY(window->isWindowModified());
     }

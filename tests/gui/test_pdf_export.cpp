@@ -279,20 +279,11 @@ private slots:
         QFETCH(QString, reason_en);
         open_project_file("pumpa.npsh");
         const QString pdf = file("zasticen.pdf");
-        if (kind == "read_only") {
-            QFile old(pdf);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("staro");
-            old.close();
-            QVERIFY(QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-        } else {
-            if (!make_fifo(file("cijev")))
-                QSKIP("no FIFOs on this system");
-            QVERIFY(kind == "fifo" ? QFile::rename(file("cijev"), pdf) : QFile::link("cijev", pdf));
-        }
-        const QStringList present =
-            QDir(dir->path())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool made = make_unreplaceable(kind, pdf, "staro");
+        if (!made && kind != "read_only")
+            QSKIP("no FIFOs on this system");
+        QVERIFY(made);
+        const QStringList present = entries();
         script.files << pdf << pdf;
 
         window->export_pdf();
@@ -306,13 +297,8 @@ private slots:
         QCOMPARE(script.texts(),
                  QStringList({"PDF izvještaj nije napravljen:\n\n" + pdf + "\n" + reason,
                               "The PDF report was not created:\n\n" + pdf + "\n" + reason_en}));
-        if (kind == "read_only")
-            QVERIFY(!is_pdf(pdf));
-        else
-            QVERIFY(std::filesystem::is_fifo(std::filesystem::status(pdf.toStdString())));
-        QCOMPARE(QDir(dir->path())
-                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 present);
+        QVERIFY(unreplaced(kind, pdf, "staro"));
+        QCOMPARE(entries(), present);
         QVERIFY(script.opened.isEmpty());
     }
 

@@ -8,6 +8,7 @@
 #include "gui/main_window.h"
 
 #include "core/project.h"
+#include "support/fifo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,5 +148,34 @@ protected:
     void close_window() {
         window->setWindowModified(false);
         window.reset();
+    }
+
+    // Every entry of the test's folder, by name.
+    QStringList entries() const {
+        return QDir(dir->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    // Puts at `path` what a write refuses, of the `kind` "read_only" (a file of `bytes` that no one may
+    // write), "fifo" (a FIFO) or "link" (a link to a FIFO beside it); false where that cannot be made (no
+    // FIFOs).
+    bool make_unreplaceable(const QString &kind, const QString &path, const QByteArray &bytes) const {
+        if (kind == "read_only") {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() &&
+                   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                   QFileDevice::ReadOther);
+        }
+        if (!make_fifo(file("cijev")))
+            return false;
+        return kind == "fifo" ? QFile::rename(file("cijev"), path) : QFile::link("cijev", path);
+    }
+
+    // True while `path` still holds what make_unreplaceable put there.
+    static bool unreplaced(const QString &kind, const QString &path, const QByteArray &bytes) {
+        if (kind != "read_only")
+            return std::filesystem::is_fifo(std::filesystem::status(path.toStdString()));
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
     }
 };
